@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/ProgramState.h"
+#include "platform/RandomSource.h"
+
+#include <array>
+
+namespace numbrook {
+
+// Left and top of a control in twips.
+struct TwipPosition {
+    int left = 0;
+    int top = 0;
+    friend bool operator==(const TwipPosition&, const TwipPosition&) = default;
+};
+
+// Where Label2..Label5 (answers A..D) sit when they are not dancing.
+inline constexpr std::array<TwipPosition, 4> kAnswerLabelHomes{{
+    {1200, 2520},
+    {1200, 3780},
+    {5820, 2520},
+    {5820, 3780},
+}};
+
+// The tick on which the dance comes to rest.
+inline constexpr int kDanceTicks = 10;
+
+// What one tick does to Label2..Label5, in that order: their background palette entries and
+// their new left-top corners. When atRest is set the timer must stop; the labels are then home
+// and yellow.
+struct DanceStep {
+    std::array<int, 4> colours{};
+    bool atRest = false;
+    std::array<TwipPosition, 4> positions{};
+};
+
+// One tick of the answer dance: reseeds, draws the four colours, counts the tick in
+// state.tickCount, and either settles the labels or draws their next places.
+DanceStep stepAnswerDance(ProgramState& state, RandomSource& random);
+
+} // namespace numbrook

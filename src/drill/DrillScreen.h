@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/Screen.h"
+
+namespace numbrook {
+
+// Form1: the drill screen that asks the cards of a session.
+class DrillScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit DrillScreen(ScreenFlow& flow);
+    void load() override;
+
+protected:
+    void closeRequested() override;
+};
+
+} // namespace numbrook

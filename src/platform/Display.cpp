@@ -1,0 +1,17 @@
+#include "platform/Display.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace numbrook {
+
+bool displayAvailable() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+} // namespace numbrook

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+namespace numbrook {
+
+// A box with a single-line border that draws its picture at the top left, on its own
+// background colour; clicks are reported for the pictures that act as switches.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    void setPicture(const QString& name);
+    QString picture() const { return picture_; }
+    void setBackColour(const QColor& colour);
+    QColor backColour() const;
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString picture_;
+};
+
+} // namespace numbrook

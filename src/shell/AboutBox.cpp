@@ -1,0 +1,25 @@
+#include "shell/AboutBox.h"
+
+#include "shell/HelpText.h"
+#include "shell/ScreenFlow.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace numbrook {
+
+AboutBox::AboutBox(ScreenFlow& flow) : Screen(flow, aboutLayout(), Border::Dialog) {
+    connect(&control<QPushButton>(QStringLiteral("Cmd_OK")), &QPushButton::clicked, this,
+            [this] { this->flow().about().unload(); });
+}
+
+void AboutBox::load() {
+    centreOnDisplayInWholeTwips();
+    const ProgramState& state = flow().state();
+    control<QLabel>(QStringLiteral("Lbl_IconWorks")).setText(state.productTitle);
+    control<QLabel>(QStringLiteral("Lbl_Info")).setText(aboutAddressLine());
+    control<QLabel>(QStringLiteral("Lbl_InfoValues")).setText(aboutTelephoneLine());
+    control<QLabel>(QStringLiteral("Lbl_Version")).setText(state.versionText);
+}
+
+} // namespace numbrook

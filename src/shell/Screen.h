@@ -1,0 +1,70 @@
+#pragma once
+
+#include "screens/Layout.h"
+
+#include <QWidget>
+
+class QMenuBar;
+class QVBoxLayout;
+
+namespace numbrook {
+
+class ScreenFlow;
+
+// A top-level window built from its design: a fixed-size client area holding the controls,
+// optionally under a menu bar. Screens are created by Show or by touching a control, and
+// destroyed by Unload; load() is the load handler, run once per creation.
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    enum class Border { Fixed, Dialog, Backdrop };
+
+    Screen(ScreenFlow& flow, const WindowSpec& spec, Border border = Border::Fixed);
+
+    virtual void load() {}
+    // Make visible and bring to the front.
+    virtual void present();
+
+    QWidget& clientArea() { return *client_; }
+    const WindowSpec& spec() const { return spec_; }
+
+    template <typename T> T& control(const QString& name) const {
+        auto* widget = client_->findChild<T*>(name, Qt::FindDirectChildrenOnly);
+        Q_ASSERT_X(widget, "Screen::control", qPrintable(name));
+        return *widget;
+    }
+
+    // left = (display width − window width) / 2, top likewise, with the window's outer size.
+    void centreOnDisplay();
+    // The same in whole twips: the difference is made whole and halved without remainder.
+    void centreOnDisplayInWholeTwips();
+
+    void setBackgroundColour(const QColor& colour);
+    QColor backgroundColour() const;
+
+    // Called by the flow when it closes the window itself, so the close is not mistaken for a
+    // request from the window manager.
+    void closeByProgram();
+
+protected:
+    ScreenFlow& flow() const { return flow_; }
+    void setMenuBar(QMenuBar* menuBar);
+    // A close request from the window manager (Alt+F4); windows close only through their own
+    // commands unless a screen says otherwise.
+    virtual void closeRequested() {}
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPoint centredTopLeft(bool wholeTwips) const;
+
+    enum class Centring { None, Exact, WholeTwips };
+
+    ScreenFlow& flow_;
+    const WindowSpec& spec_;
+    Centring centring_ = Centring::None;
+    QVBoxLayout* layout_ = nullptr;
+    QWidget* client_ = nullptr;
+    bool closingByProgram_ = false;
+};
+
+} // namespace numbrook

@@ -1,0 +1,197 @@
+#include "ProgramHarness.h"
+
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
+#include "screens/LayoutBuilder.h"
+#include "screens/LineControl.h"
+#include "screens/PictureBox.h"
+#include "screens/SSCheck.h"
+#include "screens/SSCommand.h"
+#include "screens/SSPanel.h"
+#include "setup/OperationChoiceScreen.h"
+#include "shell/AboutBox.h"
+#include "shell/WelcomeScreen.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace numbrook;
+using namespace numbrook::testing;
+
+Q_DECLARE_METATYPE(const WindowSpec*)
+
+namespace {
+
+// A freshly created window, before its load handler runs: the state the design describes.
+std::unique_ptr<Screen> createFresh(ProgramHarness& h, const QString& name) {
+    if (name == QLatin1String("startfrm"))
+        return std::make_unique<WelcomeScreen>(h.flow);
+    if (name == QLatin1String("Form6"))
+        return std::make_unique<OperationChoiceScreen>(h.flow);
+    if (name == QLatin1String("Form1"))
+        return std::make_unique<DrillScreen>(h.flow);
+    if (name == QLatin1String("Form3"))
+        return std::make_unique<ResultsScreen>(h.flow);
+    if (name == QLatin1String("AboutBox"))
+        return std::make_unique<AboutBox>(h.flow);
+    return nullptr;
+}
+
+const char* expectedClass(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label: return "QLabel";
+    case ControlKind::CommandButton: return "QPushButton";
+    case ControlKind::PictureBox: return "numbrook::PictureBox";
+    case ControlKind::Command3D: return "numbrook::SSCommand";
+    case ControlKind::Check3D: return "numbrook::SSCheck";
+    case ControlKind::Panel3D: return "numbrook::SSPanel";
+    case ControlKind::Line: return "numbrook::LineControl";
+    }
+    return "";
+}
+
+QString shownText(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* panel = qobject_cast<SSPanel*>(w))
+        return panel->text();
+    return {};
+}
+
+QColor textColourOf(QWidget* w) {
+    if (auto* button = qobject_cast<SSCommand*>(w))
+        return button->textColour();
+    return w->palette().color(QPalette::WindowText);
+}
+
+QColor backColourOf(QWidget* w) { return w->palette().color(QPalette::Window); }
+
+std::vector<const WindowSpec*> designedWindows() {
+    return {&welcomeLayout(), &operationChoiceLayout(), &drillLayout(), &resultsLayout(),
+            &aboutLayout()};
+}
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowMatchesItsDesign_data();
+    void windowMatchesItsDesign();
+    void controlMatchesItsDesign_data();
+    void controlMatchesItsDesign();
+    void earlierControlsLieInFront_data();
+    void earlierControlsLieInFront();
+};
+
+void LayoutTest::windowMatchesItsDesign_data() {
+    QTest::addColumn<const WindowSpec*>("spec");
+    for (const WindowSpec* spec : designedWindows())
+        QTest::newRow(qPrintable(spec->name)) << spec;
+}
+
+void LayoutTest::windowMatchesItsDesign() {
+    QFETCH(const WindowSpec*, spec);
+    ProgramHarness h;
+    auto window = createFresh(h, spec->name);
+    QVERIFY(window);
+    window->show();
+    QCOMPARE(window->objectName(), spec->name);
+    QCOMPARE(window->clientArea().size(),
+             QSize(twipsToPixels(spec->clientWidth), twipsToPixels(spec->clientHeight)));
+    if (spec->background)
+        QCOMPARE(window->backgroundColour(), toQColor(*spec->background));
+    const QFontInfo font(window->font());
+    QCOMPARE(window->font().pointSizeF(), spec->font.points);
+    QCOMPARE(window->font().bold(), spec->font.bold);
+    QVERIFY2(font.family().startsWith(QStringLiteral("Liberation")), qPrintable(font.family()));
+
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->minimumSize(), window->maximumSize()); // a fixed border
+    QCOMPARE(window->windowType() == Qt::Dialog, spec->name == QLatin1String("AboutBox"));
+}
+
+void LayoutTest::controlMatchesItsDesign_data() {
+    QTest::addColumn<const WindowSpec*>("spec");
+    QTest::addColumn<QString>("control");
+    for (const WindowSpec* spec : designedWindows())
+        for (const ControlSpec& c : spec->controls)
+            QTest::newRow(qPrintable(spec->name + QLatin1Char('.') + c.name)) << spec << c.name;
+}
+
+void LayoutTest::controlMatchesItsDesign() {
+    QFETCH(const WindowSpec*, spec);
+    QFETCH(QString, control);
+    const ControlSpec& design = controlSpec(*spec, control);
+    ProgramHarness h;
+    auto window = createFresh(h, spec->name);
+    window->show();
+
+    auto* w = window->clientArea().findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
+    QVERIFY2(w, "missing control");
+    QCOMPARE(w->metaObject()->className(), expectedClass(design.kind));
+    QCOMPARE(w->isVisibleTo(window.get()), design.visible);
+
+    if (design.kind == ControlKind::Line) {
+        auto* line = static_cast<LineControl*>(w);
+        QCOMPARE(line->from(), QPoint(twipsToPixels(design.left), twipsToPixels(design.top)));
+        QCOMPARE(line->to(), QPoint(twipsToPixels(design.width), twipsToPixels(design.height)));
+        QCOMPARE(line->lineWidth(), design.lineWidth);
+        return;
+    }
+
+    QCOMPARE(w->geometry(), twipsRect(design));
+    QCOMPARE(shownText(w), design.text);
+    const FontSpec font = design.font.isSet() ? design.font : spec->font;
+    QCOMPARE(w->font().pointSizeF(), font.points);
+    QCOMPARE(w->font().bold(), font.bold);
+    QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
+    const QString family = QFontInfo(w->font()).family();
+    const bool serif = font.face == QLatin1String("Times New Roman") ||
+                       font.face == QLatin1String("MS Serif");
+    QCOMPARE(family, serif ? QStringLiteral("Liberation Serif") : QStringLiteral("Liberation Sans"));
+    if (design.textColour)
+        QCOMPARE(textColourOf(w), toQColor(*design.textColour));
+    if (design.backColour)
+        QCOMPARE(backColourOf(w), toQColor(*design.backColour));
+    if (design.kind == ControlKind::Check3D)
+        QCOMPARE(static_cast<SSCheck*>(w)->isChecked(), design.checked);
+    if (design.kind == ControlKind::PictureBox)
+        QCOMPARE(static_cast<PictureBox*>(w)->picture(), design.picture);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        QCOMPARE(label->frameShape() == QFrame::Box, design.border);
+        QCOMPARE(bool(label->alignment() & Qt::AlignHCenter), design.align == TextAlign::Centre);
+    }
+}
+
+void LayoutTest::earlierControlsLieInFront_data() { windowMatchesItsDesign_data(); }
+
+void LayoutTest::earlierControlsLieInFront() {
+    QFETCH(const WindowSpec*, spec);
+    ProgramHarness h;
+    auto window = createFresh(h, spec->name);
+    // Qt paints later siblings over earlier ones.
+    QList<QWidget*> paintOrder = window->clientArea().findChildren<QWidget*>(
+        QString(), Qt::FindDirectChildrenOnly);
+    int previousIndex = paintOrder.size();
+    for (const ControlSpec& c : spec->controls) {
+        const int index = paintOrder.indexOf(
+            window->clientArea().findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly));
+        QVERIFY2(index >= 0 && index < previousIndex, qPrintable(c.name));
+        previousIndex = index;
+    }
+}
+
+QTEST_MAIN(LayoutTest)
+#include "tst_layouts.moc"

@@ -1,0 +1,145 @@
+#include "setup/SessionSettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <limits>
+#include <memory>
+
+using namespace numbrook;
+
+namespace {
+
+const QByteArray kMissing = QByteArrayLiteral("<missing>");
+const QByteArray kDefaultsFile = QByteArrayLiteral("1,9,50\r\n");
+
+} // namespace
+
+class TestSessionSettingsStore : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+
+    QString iniPath() const { return dir_->filePath(QStringLiteral("ini")); }
+    QByteArray fileContent() const {
+        QFile file(iniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : kMissing;
+    }
+    void putFile(const QByteArray& content) {
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+private Q_SLOTS:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void load_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<double>("smallest");
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QByteArray>("after");
+
+        const auto kept = [](const char* name, const QByteArray& file, double s, double l,
+                             double c) { QTest::newRow(name) << file << s << l << c << file; };
+        const auto replaced = [](const char* name, const QByteArray& file) {
+            QTest::newRow(name) << file << 1.0 << 9.0 << 50.0 << kDefaultsFile;
+        };
+
+        replaced("missing", kMissing);
+        replaced("two values", "3,8\r\n");
+        replaced("empty", "");
+        replaced("garbage", "hello, world\r\n");
+        replaced("not finite", "1,inf,50\r\n");
+        replaced("beyond the storable range", "1,20000000,50\r\n");
+        kept("defaults", kDefaultsFile, 1, 9, 50);
+        kept("hand-edited wide range", "0,2000,30\r\n", 0, 2000, 30);
+        kept("smallest above largest", "10,2,5\r\n", 10, 2, 5);
+        kept("extra values and lines", "4,6,12,99\r\n7,7,7\r\n", 4, 6, 12);
+        kept("LF only", "-5,5,20\n", -5, 5, 20);
+        kept("fractional range used as it stands", "0.5,7.5,10\r\n", 0.5, 7.5, 10);
+        // A count the pool cannot serve is served as the dialog would have stored it.
+        kept("count zero", "1,9,0\r\n", 1, 9, 50);
+        kept("count above 50", "1,9,70\r\n", 1, 9, 50);
+        kept("negative count", "1,9,-3\r\n", 1, 9, 50);
+        kept("fractional count", "1,9,12.9\r\n", 1, 9, 12);
+        kept("count below one", "1,9,0.5\r\n", 1, 9, 50);
+        kept("count one", "1,9,1\r\n", 1, 9, 1);
+    }
+
+    void load() {
+        QFETCH(QByteArray, before);
+        if (before != kMissing)
+            putFile(before);
+        ProgramState state;
+        state.problemsPerSession = 33;
+        SettingsFile file(dir_->path());
+
+        const SessionSettings settings = LoadSessionSettings(state, file);
+
+        QTEST(settings.smallest, "smallest");
+        QTEST(settings.largest, "largest");
+        QTEST(settings.count, "count");
+        QTEST(state.problemsPerSession, "count");
+        QTEST(fileContent(), "after");
+    }
+
+    // Nowhere to write the defaults: the session still gets them.
+    void loadGoesOnWhenDefaultsCannotBeWritten() {
+        QFile plain(dir_->filePath(QStringLiteral("plainfile")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        SettingsFile file(dir_->filePath(QStringLiteral("plainfile")),
+                          [](const QString&) { return true; });
+        ProgramState state;
+        state.problemsPerSession = 33;
+
+        const SessionSettings settings = LoadSessionSettings(state, file);
+
+        QCOMPARE(settings.smallest, 1.0);
+        QCOMPARE(settings.largest, 9.0);
+        QCOMPARE(settings.count, 50.0);
+        QCOMPARE(state.problemsPerSession, 50.0);
+    }
+
+    void saveWritesInFileOrder() {
+        SettingsFile file(dir_->path());
+        const WriteResult result = SaveSessionSettings(file, 10, 2, 5);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(fileContent(), QByteArray("10,2,5\r\n"));
+    }
+
+    // The file only ever holds values that read back; anything else leaves it as it was.
+    void saveRefusesValuesThatWouldNotReadBack_data() {
+        QTest::addColumn<double>("smallest");
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<double>("count");
+
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 9.0 << 50.0;
+        QTest::newRow("infinity") << 1.0 << std::numeric_limits<double>::infinity() << 50.0;
+        QTest::newRow("too large") << 1.0 << 9.0 << 1e8;
+    }
+
+    void saveRefusesValuesThatWouldNotReadBack() {
+        QFETCH(double, smallest);
+        QFETCH(double, largest);
+        QFETCH(double, count);
+        putFile("3,4,5\r\n");
+        SettingsFile file(dir_->path());
+
+        const WriteResult result = SaveSessionSettings(file, smallest, largest, count);
+
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+        QCOMPARE(fileContent(), QByteArray("3,4,5\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionSettingsStore)
+#include "tst_sessionsettingsstore.moc"

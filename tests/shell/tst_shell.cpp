@@ -1,0 +1,263 @@
+#include "ProgramHarness.h"
+
+#include "drill/DrillScreen.h"
+#include "platform/ProgramLocation.h"
+#include "results/ResultsScreen.h"
+#include "setup/OperationChoiceScreen.h"
+#include "shell/AboutBox.h"
+#include "shell/HelpText.h"
+#include "shell/WelcomeScreen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+using namespace numbrook;
+using namespace numbrook::testing;
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startupShowsBackdropThenCentredWelcome();
+    void startupSetsIdentityAndSeedsOnce();
+    void programDirectoryLosesOnlyATrailingSeparator_data();
+    void programDirectoryLosesOnlyATrailingSeparator();
+    void startupClosesDrillAndResultsScreens();
+    void menuHasTheDesignedEntries();
+    void continueTwiceLeavesOneOperationChoiceScreen();
+    void aboutTwiceRaisesTheSameBoxAndOkClosesIt();
+    void aboutBoxShowsIdentityAndContactLines();
+    void exitEndsAtOnceAlsoWithOtherWindowsOpen();
+    void helpShowsTheMessageWithQuestionIcon();
+    void helpTextIsExact();
+    void closeRequestEndsOnlyFromMainScreens();
+    void aboutBoxIsCentredInWholeTwips();
+};
+
+namespace {
+
+QAction& menuAction(ProgramHarness& h, const char* name) {
+    return h.flow.welcome().get()->action(QString::fromLatin1(name));
+}
+
+bool sendCloseRequest(QWidget* window) {
+    QCloseEvent event;
+    QApplication::sendEvent(window, &event);
+    return event.isAccepted();
+}
+
+} // namespace
+
+void ShellTest::startupShowsBackdropThenCentredWelcome() {
+    ProgramHarness h;
+    h.flow.start();
+
+    BackdropScreen* backdrop = h.flow.backdrop().get();
+    WelcomeScreen* welcome = h.flow.welcome().get();
+    QVERIFY(backdrop && backdrop->isVisible());
+    QVERIFY(backdrop->windowTitle().isEmpty());
+    QVERIFY(welcome && welcome->isVisible());
+    QCOMPARE(welcome->windowTitle(), QStringLiteral("NUMBROOK "));
+
+    const QRect display = welcome->screen()->geometry();
+    const QRect frame = welcome->frameGeometry();
+    QVERIFY(qAbs(frame.left() - (display.width() - frame.width()) / 2) <= 1);
+    QVERIFY(qAbs(frame.top() - (display.height() - frame.height()) / 2) <= 1);
+    QCOMPARE(backdrop->geometry().size(), display.size());
+}
+
+void ShellTest::startupSetsIdentityAndSeedsOnce() {
+    ProgramHarness h;
+    h.flow.start();
+    QCOMPARE(h.state.productTitle, QStringLiteral("NUMBROOK "));
+    QCOMPARE(h.state.versionText, QStringLiteral(" VER. 4.00"));
+    QCOMPARE(h.state.programDirectory, h.programDirectory.path());
+    QCOMPARE(h.random.reseeds(), 1);
+    QVERIFY(!h.ended());
+}
+
+void ShellTest::programDirectoryLosesOnlyATrailingSeparator_data() {
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("root") << "/" << "";
+    QTest::newRow("sub-directory") << "/opt/drill" << "/opt/drill";
+    QTest::newRow("drive root") << "C:\\" << "C:";
+    QTest::newRow("drive sub-directory") << "C:\\DRILL" << "C:\\DRILL";
+}
+
+void ShellTest::programDirectoryLosesOnlyATrailingSeparator() {
+    QFETCH(QString, directory);
+    QFETCH(QString, expected);
+    ProgramHarness h;
+    h.location.directory = directory;
+    h.flow.start();
+    QCOMPARE(h.state.programDirectory, expected);
+}
+
+void ShellTest::startupClosesDrillAndResultsScreens() {
+    ProgramHarness h;
+    h.flow.drill().touch(h.flow);
+    h.flow.results().touch(h.flow);
+    h.flow.start();
+    QVERIFY(!h.flow.drill().exists());
+    QVERIFY(!h.flow.results().exists());
+    QVERIFY(h.flow.welcome().exists());
+}
+
+void ShellTest::menuHasTheDesignedEntries() {
+    ProgramHarness h;
+    h.flow.start();
+    QMenuBar& bar = h.flow.welcome().get()->menuBar();
+    const QList<QAction*> top = bar.actions();
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top[0]->text(), QStringLiteral("Exit"));
+    QCOMPARE(top[1]->text(), QStringLiteral("Help"));
+    QCOMPARE(top[2]->text(), QStringLiteral("Continue"));
+    QCOMPARE(top[2]->objectName(), QStringLiteral("mcontinue"));
+    QVERIFY(top[2]->menu() == nullptr);
+
+    const QList<QAction*> file = top[0]->menu()->actions();
+    QCOMPARE(file.size(), 1);
+    QCOMPARE(file[0]->text(), QStringLiteral("E&xit"));
+    QCOMPARE(file[0]->objectName(), QStringLiteral("mexit"));
+
+    const QList<QAction*> help = top[1]->menu()->actions();
+    QCOMPARE(help.size(), 3);
+    QCOMPARE(help[0]->objectName(), QStringLiteral("mnucontents"));
+    QCOMPARE(help[0]->text(), QStringLiteral("Contents"));
+    QVERIFY(help[1]->isSeparator());
+    QCOMPARE(help[2]->objectName(), QStringLiteral("mabout"));
+    QCOMPARE(help[2]->text(), QStringLiteral("About"));
+}
+
+void ShellTest::continueTwiceLeavesOneOperationChoiceScreen() {
+    ProgramHarness h;
+    h.flow.start();
+    // A real click on the top-level entry, where the pupil would press it.
+    QMenuBar& bar = h.flow.welcome().get()->menuBar();
+    QAction& next = menuAction(h, "mcontinue");
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(&next).center());
+    OperationChoiceScreen* first = h.flow.operationChoice().get();
+    QVERIFY(first && first->isVisible());
+    next.trigger();
+    QCOMPARE(h.flow.operationChoice().get(), first);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget* w) { return qobject_cast<OperationChoiceScreen*>(w); }),
+             1);
+    QVERIFY(h.flow.welcome().get()->isVisible());
+}
+
+void ShellTest::aboutTwiceRaisesTheSameBoxAndOkClosesIt() {
+    ProgramHarness h;
+    h.flow.start();
+    menuAction(h, "mabout").trigger();
+    AboutBox* box = h.flow.about().get();
+    QVERIFY(box && box->isVisible());
+    menuAction(h, "mabout").trigger();
+    QCOMPARE(h.flow.about().get(), box);
+
+    QTest::mouseClick(&box->control<QPushButton>(QStringLiteral("Cmd_OK")), Qt::LeftButton);
+    QVERIFY(!h.flow.about().exists());
+    QVERIFY(h.flow.welcome().get()->isVisible());
+    QVERIFY(!h.ended());
+}
+
+void ShellTest::aboutBoxShowsIdentityAndContactLines() {
+    ProgramHarness h;
+    h.flow.start();
+    menuAction(h, "mabout").trigger();
+    AboutBox* box = h.flow.about().get();
+    QCOMPARE(box->windowTitle(), QStringLiteral("About"));
+    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_IconWorks")).text(), QStringLiteral("NUMBROOK "));
+    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_Version")).text(), QStringLiteral(" VER. 4.00"));
+    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_Microsoft")).text(),
+             QStringLiteral("Ostrel Software "));
+    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_Info")).text(), aboutAddressLine());
+    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_InfoValues")).text(), aboutTelephoneLine());
+    QVERIFY(aboutTelephoneLine().contains(QStringLiteral("555")));
+}
+
+void ShellTest::exitEndsAtOnceAlsoWithOtherWindowsOpen() {
+    ProgramHarness h;
+    h.flow.start();
+    menuAction(h, "mabout").trigger();
+    menuAction(h, "mcontinue").trigger();
+    menuAction(h, "mexit").trigger();
+    QCOMPARE(h.endCount(), 1);
+    QVERIFY(h.messages.shown.empty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<Screen*>(w) || !w->isVisible(), qPrintable(w->objectName()));
+    QVERIFY(!h.flow.about().exists());
+    QVERIFY(!h.flow.operationChoice().exists());
+    QVERIFY(!h.flow.welcome().exists());
+}
+
+void ShellTest::helpShowsTheMessageWithQuestionIcon() {
+    ProgramHarness h;
+    h.flow.start();
+    menuAction(h, "mnucontents").trigger();
+    QCOMPARE(h.messages.shown.size(), std::size_t(1));
+    const ShownMessage& box = h.messages.shown.front();
+    QCOMPARE(box.text, helpMessage());
+    QCOMPARE(box.buttons, MessageButtons::QuestionOk);
+    QCOMPARE(static_cast<int>(box.buttons), 32);
+    QCOMPARE(box.title, QStringLiteral("NUMBROOK "));
+    QVERIFY(h.flow.welcome().get()->isVisible());
+}
+
+void ShellTest::helpTextIsExact() {
+    const QString text = helpMessage();
+    const QString expectedStart = QStringLiteral(
+        "Select Re-initial from the main menu (The following menu after selecting the Continue) "
+        "then enter the largest and smallest number that you want to work with in this session; "
+        "including the negative numbers; between -999 to 999.\n"
+        " Defaul after run setup, the smallest number is 1, the largest number is 9, and 50 math "
+        "problems per each session. \n\n"
+        "You can turn on or turn off the digital effect sound by point and click on the ear or "
+        "speaker icon.\n\n");
+    QVERIFY(text.startsWith(expectedStart));
+    QVERIFY(!text.contains(QLatin1Char('\r')));
+    const QString contact = text.mid(expectedStart.size());
+    QVERIFY(!contact.contains(QLatin1Char('\n')));
+    QVERIFY(contact.endsWith(QLatin1Char(' ')));
+    QVERIFY(contact.contains(QStringLiteral("555")));
+    QVERIFY(contact.contains(QStringLiteral("central time")));
+}
+
+void ShellTest::closeRequestEndsOnlyFromMainScreens() {
+    ProgramHarness h;
+    h.flow.start();
+    menuAction(h, "mabout").trigger();
+    menuAction(h, "mcontinue").trigger();
+
+    QVERIFY(!sendCloseRequest(h.flow.about().get()));
+    QVERIFY(!sendCloseRequest(h.flow.operationChoice().get()));
+    QVERIFY(h.flow.about().get()->isVisible());
+    QVERIFY(h.flow.operationChoice().get()->isVisible());
+    QVERIFY(!h.ended());
+
+    sendCloseRequest(h.flow.welcome().get());
+    QCOMPARE(h.endCount(), 1);
+}
+
+void ShellTest::aboutBoxIsCentredInWholeTwips() {
+    ProgramHarness h;
+    h.flow.start();
+    menuAction(h, "mabout").trigger();
+    AboutBox* box = h.flow.about().get();
+    const QRect display = box->screen()->geometry();
+    const QRect frame = box->frameGeometry();
+    QVERIFY(qAbs(frame.left() - (display.width() - frame.width()) / 2) <= 1);
+    QVERIFY(qAbs(frame.top() - (display.height() - frame.height()) / 2) <= 1);
+}
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"

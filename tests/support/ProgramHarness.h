@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FakeClock.h"
+#include "RecordingPrinter.h"
+#include "RecordingSoundDriver.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedRandom.h"
+
+#include "engine/ProgramState.h"
+#include "platform/ProgramLocation.h"
+#include "shell/ScreenFlow.h"
+
+#include <QTemporaryDir>
+
+namespace numbrook::testing {
+
+class TemporaryProgramLocation final : public ProgramLocation {
+public:
+    QString directoryOfProgram() const override { return directory; }
+    QString directory;
+};
+
+// The whole program wired to doubles: scripted dialogs and random values, a fixed clock,
+// recorded sound and printing, and a program directory of its own. Ending the program is
+// recorded instead of quitting the test.
+class ProgramHarness {
+public:
+    ProgramHarness();
+    ~ProgramHarness();
+
+    ScriptedMessageBoxes messages;
+    ScriptedInputBoxes input;
+    FakeClock clock;
+    ScriptedRandom random;
+    RecordingSoundDriver sound;
+    RecordingAlert alert;
+    RecordingPrinter printer;
+    TemporaryProgramLocation location;
+    QTemporaryDir programDirectory;
+    ProgramState state;
+    ScreenFlow flow;
+
+    bool ended() const { return endCount_ > 0; }
+    int endCount() const { return endCount_; }
+
+    // Lets deferred deletions of unloaded screens run, as the event loop would.
+    static void settle();
+
+private:
+    int endCount_ = 0;
+};
+
+} // namespace numbrook::testing

@@ -11,6 +11,9 @@ public:
     explicit DrillScreen(ScreenFlow& flow);
     void load() override;
 
+    // Speaker while the sound is on, ear while it is off; exactly one is visible.
+    void showSoundSwitch(bool on);
+
 protected:
     void closeRequested() override;
 };

@@ -206,7 +206,8 @@ void SoundModule::RandomSweeps() {
     for (int pair = 0; pair < kSweepPairs; ++pair) {
         Sweep up = DrawSweepRange();
         driver_.openSound();
-        up.step = whole16((random_.uniform() * 10 + 1) * (static_cast<double>(up.to - up.from) / 50));
+        up.step =
+            whole16((random_.uniform() * 10 + 1) * (static_cast<double>(up.to - up.from) / 50));
         PlaySweep(up);
 
         const Sweep range = DrawSweepRange();

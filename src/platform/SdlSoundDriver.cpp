@@ -22,7 +22,7 @@ constexpr int kSamplesPerUnit = kSampleRate / 1000;
 constexpr std::int64_t kDriverHertz = 65536;
 constexpr std::int64_t kLowestHertz = 10;
 constexpr std::int64_t kHighestHertz = 5500;
-constexpr int kLongestNote = 32767; // the longest duration a caller can pass
+constexpr int kLongestNote = 32767;   // the longest duration a caller can pass
 constexpr std::int16_t kLevel = 6000; // about a fifth of full scale: square waves sound loud
 // How long past its expected end a sound may still be queued before the device counts as hung.
 constexpr auto kStallGrace = std::chrono::seconds(5);
@@ -143,7 +143,7 @@ void SdlSoundDriver::closeSound() {
     pending_.clear();
     if (!hasDevice() || !playedSinceDrain_)
         return;
-    while (false) {
+    while (SDL_GetQueuedAudioSize(device_) > 0) {
         if (stalled()) {
             dropDevice();
             return;
@@ -151,6 +151,7 @@ void SdlSoundDriver::closeSound() {
         SDL_Delay(1);
     }
     // The last samples are still in the device's own buffer: let them play out.
+    SDL_Delay(static_cast<Uint32>(2 * kBufferTime.count()));
     playedSinceDrain_ = false;
 }
 

@@ -1,10 +1,9 @@
-#include "drill/SoundModule.h"
 #include "RecordingSoundDriver.h"
 #include "ScriptedRandom.h"
+#include "drill/SoundModule.h"
 
 #include <QRegularExpression>
 #include <QTest>
-
 #include <numeric>
 
 using namespace numbrook;
@@ -356,12 +355,21 @@ void TestSoundModule::randomSweepsDrawInOrder() {
     f.random.queue({
         // up: lo = round(0.5 × 150 + 10) = 85, k = round(0 × 15 + 10) = 10,
         // hi = round(10 × (0.5 × 150 + 10) + 85) = 935, s = round(1 × 850 / 50) = 17
-        0.5, 0.0, 0.5, 0.0,
+        0.5,
+        0.0,
+        0.5,
+        0.0,
         // down: lo = 10, k = round(0.2 × 15 + 10) = 13, hi = round(13 × 10 + 10) = 140,
         // s = round(-(0.1 × 10 + 1) × 130 / 50) = round(-5.2) = -5
-        0.0, 0.2, 0.0, 0.1,
+        0.0,
+        0.2,
+        0.0,
+        0.1,
         // up, halves to even: lo = round(122.5) = 122, k = 10, hi = 222, s = round(4.5) = 4
-        0.75, 0.0, 0.0, 0.125,
+        0.75,
+        0.0,
+        0.0,
+        0.125,
     });
     // The rest: lo = 10, k = 10, hi = 110, s = ±2.
     f.sound.PlayTune(kRandomSweepsTune);

@@ -1,17 +1,17 @@
+#include "ScriptedRandom.h"
 #include "drill/SoundModule.h"
 #include "platform/SdlSoundDriver.h"
-#include "ScriptedRandom.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <unistd.h>
 
 using namespace numbrook;
 using numbrook::testing::ScriptedRandom;
@@ -117,6 +117,7 @@ private Q_SLOTS:
     void manyShortNotesKeepTheirPace();
     void signalsStayWithTheProgram();
     void withoutADeviceNothingPlaysAndNothingWaits();
+    void aMissingSoundCardLeavesStderrQuiet();
 
 private:
     QTemporaryDir dir_;
@@ -182,9 +183,8 @@ void TestSdlSoundDriver::manyShortNotesKeepTheirPace() {
     const double playedMs = double(last - first) / kSamplesPerMs;
     qInfo("tune 8 spans %.1f ms in %zu stretch(es)", playedMs, sounds.size());
     QVERIFY2(std::abs(playedMs - expectedMs) <= 0.1 * expectedMs,
-             qPrintable(QStringLiteral("%1 ms played for %2 ms of notes")
-                            .arg(playedMs)
-                            .arg(expectedMs)));
+             qPrintable(
+                 QStringLiteral("%1 ms played for %2 ms of notes").arg(playedMs).arg(expectedMs)));
 }
 
 void TestSdlSoundDriver::signalsStayWithTheProgram() {
@@ -228,6 +228,31 @@ void TestSdlSoundDriver::withoutADeviceNothingPlaysAndNothingWaits() {
 
     QVERIFY(!driver.hasDevice());
     QCOMPARE(driver.samplesQueued(), std::int64_t{0});
+}
+
+void TestSdlSoundDriver::aMissingSoundCardLeavesStderrQuiet() {
+    // On a machine without a sound card ALSA explains at length why it found none; on one with
+    // a card it has nothing to say. Either way nothing may reach the terminal.
+    qputenv("SDL_AUDIODRIVER", "alsa");
+    const QString captured = dir_.filePath(QStringLiteral("stderr.txt"));
+    QFile sink(captured);
+    QVERIFY(sink.open(QIODevice::WriteOnly));
+    std::fflush(stderr);
+    const int savedStderr = dup(STDERR_FILENO);
+    dup2(sink.handle(), STDERR_FILENO);
+    {
+        SdlSoundDriver driver;
+        driver.prepare();
+    }
+    std::fflush(stderr);
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+    sink.close();
+
+    QFile written(captured);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY2(!text.contains("ALSA"), text.constData());
 }
 
 QTEST_GUILESS_MAIN(TestSdlSoundDriver)

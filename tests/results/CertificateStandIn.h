@@ -9,8 +9,8 @@
 namespace numbrook::testing {
 
 // A window of the results screen's size with a few of its lines, for printing tests that must
-// not depend on the results screen itself. Its background colour marks the certificate's
-// area on a rendered page.
+// not depend on the results screen itself. Its dark background marks the certificate's area on
+// a rendered page, in colour or in grey.
 inline const QColor kStandInBackground{0, 128, 128};
 inline constexpr int kStandInWidth = 640;
 inline constexpr int kStandInHeight = 456;

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <cstdlib>
 
 namespace numbrook::testing {
@@ -61,16 +62,14 @@ QImage pdfFirstPage(const QString& pdfPath, int dotsPerInch) {
     return QImage(stem + QStringLiteral(".png"));
 }
 
-QRect areaOfColour(const QImage& image, const QColor& colour) {
-    const auto near = [&](QRgb pixel) {
-        return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-                   std::abs(qBlue(pixel) - colour.blue()) <=
-               48;
+QRect inkedArea(const QImage& image) {
+    const auto paper = [](QRgb pixel) {
+        return qRed(pixel) > 230 && qGreen(pixel) > 230 && qBlue(pixel) > 230;
     };
     QRect area;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (near(image.pixel(x, y)))
+            if (!paper(image.pixel(x, y)))
                 area |= QRect(x, y, 1, 1);
         }
     }
@@ -80,8 +79,10 @@ QRect areaOfColour(const QImage& image, const QColor& colour) {
 void verifyCertificateFillsPage(const QString& pdfPath) {
     const QImage page = pdfFirstPage(pdfPath, 40);
     QVERIFY2(!page.isNull(), "pdftoppm gave no image");
-    const QRect certificate = areaOfColour(page, kStandInBackground);
-    QVERIFY2(!certificate.isEmpty(), "the certificate's background is nowhere on the page");
+    // The certificate's background covers its whole area; a printer without colour prints
+    // it grey, so any ink counts.
+    const QRect certificate = inkedArea(page);
+    QVERIFY2(!certificate.isEmpty(), "the page is blank");
 
     const QString where = QStringLiteral("certificate at %1,%2 %3x%4 on a page of %5x%6")
                               .arg(certificate.x())

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -17,8 +16,8 @@ int pdfPageCount(const QString& pdfPath);  // -1 when the file cannot be read
 int pdfImageCount(const QString& pdfPath); // -1 when the file cannot be read
 QImage pdfFirstPage(const QString& pdfPath, int dotsPerInch);
 
-// The smallest rectangle holding every pixel close to `colour`; empty when there is none.
-QRect areaOfColour(const QImage& image, const QColor& colour);
+// The smallest rectangle holding every pixel that is not paper white; empty on a blank page.
+QRect inkedArea(const QImage& image);
 
 // Checks, with QTest's macros, that the stand-in certificate fills the page's width with its
 // proportions kept and sits in the middle. Call QTest::currentTestFailed() afterwards.

@@ -3,7 +3,6 @@
 #include "platform/SoundDriver.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <vector>

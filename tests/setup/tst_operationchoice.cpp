@@ -1,0 +1,184 @@
+#include "ProgramHarness.h"
+
+#include "drill/DrillScreen.h"
+#include "screens/PictureBox.h"
+#include "screens/SSCheck.h"
+#include "setup/OperationChoiceScreen.h"
+#include "shell/WelcomeScreen.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace numbrook;
+using namespace numbrook::testing;
+
+namespace {
+
+struct OnOperationChoice : ProgramHarness {
+    OnOperationChoice() {
+        flow.start();
+        flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+    }
+    OperationChoiceScreen& screen() { return *flow.operationChoice().get(); }
+    SSCheck& box(int index) { return screen().control<SSCheck>(QStringLiteral("Check3D%1").arg(index)); }
+    void click(const char* name) {
+        QTest::mouseClick(&screen().control<QPushButton>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+    void tickOnly(std::initializer_list<int> indexes) {
+        for (int i = 1; i <= 4; ++i)
+            box(i).setChecked(std::find(indexes.begin(), indexes.end(), i) != indexes.end());
+    }
+    QByteArray settingsFile() const {
+        QFile f(programDirectory.path() + QStringLiteral("/ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+const QString kNothingTicked = QStringLiteral(
+    "You did not select any option.  Select one by point and click on the white square box in "
+    "front of desired option.");
+
+} // namespace
+
+class OperationChoiceTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensWithOnlyAdditionTickedAndTimerRunning();
+    void timerCopiesTheBoxesIntoTheFlags();
+    void nextWithNothingTickedWarnsAndSamplesFaster();
+    void nextStartsTheSessionWithTheBoxesAsTicked_data();
+    void nextStartsTheSessionWithTheBoxesAsTicked();
+    void nextAfterTheWarningStartsTheSession();
+    void reinitialRewritesTheFileAndLeavesTheScreen();
+    void everyVisitStartsWithOnlyAddition();
+};
+
+void OperationChoiceTest::opensWithOnlyAdditionTickedAndTimerRunning() {
+    OnOperationChoice h;
+    QCOMPARE(h.screen().windowTitle(), QStringLiteral("Numbrook"));
+    QVERIFY(h.box(1).isChecked());
+    for (int i = 2; i <= 4; ++i)
+        QVERIFY(!h.box(i).isChecked());
+    QVERIFY(h.screen().samplingTimer().isActive());
+    QCOMPARE(h.screen().samplingTimer().interval(), 200);
+    // Before the first tick the flags still hold what an earlier visit left: all 0 at start.
+    QCOMPARE(h.state.operationSelected, (std::array<int, 5>{0, 0, 0, 0, 0}));
+}
+
+void OperationChoiceTest::timerCopiesTheBoxesIntoTheFlags() {
+    OnOperationChoice h;
+    h.tickOnly({4});
+    QTRY_COMPARE_WITH_TIMEOUT(h.state.operationSelected, (std::array<int, 5>{0, 0, 0, 0, 1}), 2000);
+    h.tickOnly({1, 3});
+    QTRY_COMPARE_WITH_TIMEOUT(h.state.operationSelected, (std::array<int, 5>{0, 1, 0, 1, 0}), 2000);
+}
+
+void OperationChoiceTest::nextWithNothingTickedWarnsAndSamplesFaster() {
+    OnOperationChoice h;
+    h.tickOnly({});
+    bool timerStoppedDuringBox = false;
+    h.messages.onShow = [&](const ShownMessage&) {
+        timerStoppedDuringBox = !h.screen().samplingTimer().isActive();
+    };
+    h.click("Command1");
+
+    QCOMPARE(h.messages.shown.size(), std::size_t(1));
+    QCOMPARE(h.messages.shown[0].text, kNothingTicked);
+    QCOMPARE(h.messages.shown[0].buttons, MessageButtons::Ok);
+    QCOMPARE(h.messages.shown[0].title, QStringLiteral("Numbrook"));
+    QVERIFY(timerStoppedDuringBox);
+    QVERIFY(h.flow.operationChoice().exists());
+    QVERIFY(!h.flow.drill().exists());
+    QCOMPARE(h.screen().samplingTimer().interval(), 1);
+    QVERIFY(h.screen().samplingTimer().isActive());
+    for (int i = 1; i <= 4; ++i)
+        QVERIFY(!h.box(i).isChecked());
+}
+
+void OperationChoiceTest::nextStartsTheSessionWithTheBoxesAsTicked_data() {
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<QString>("allowedOperators");
+    QTest::newRow("division only") << QList<int>{4} << QStringLiteral("÷");
+    QTest::newRow("addition only") << QList<int>{1} << QStringLiteral("+");
+    QTest::newRow("subtraction and multiplication") << QList<int>{2, 3} << QStringLiteral("-X");
+}
+
+void OperationChoiceTest::nextStartsTheSessionWithTheBoxesAsTicked() {
+    QFETCH(QList<int>, ticked);
+    QFETCH(QString, allowedOperators);
+    OnOperationChoice h;
+    h.clock.setTime(QTime(10, 15, 30));
+    for (int i = 1; i <= 4; ++i)
+        h.box(i).setChecked(ticked.contains(i));
+    // No timer tick has happened: NEXT itself must take the boxes as ticked.
+    h.click("Command1");
+
+    QVERIFY(h.messages.shown.empty());
+    QVERIFY(!h.flow.operationChoice().exists());
+    DrillScreen* drill = h.flow.drill().get();
+    QVERIFY(drill && drill->isVisible());
+    QCOMPARE(h.state.sessionStart, QTime(10, 15, 30));
+    QVERIFY(h.state.soundOn);
+    QVERIFY(drill->control<PictureBox>(QStringLiteral("Picture8")).isVisibleTo(drill));
+    QVERIFY(!drill->control<PictureBox>(QStringLiteral("Picture9")).isVisibleTo(drill));
+    QCOMPARE(h.state.poolSize, 50);
+    for (const PoolRow& row : h.state.questionPool) {
+        QVERIFY(row.built);
+        const QString op = row.question.section(QLatin1Char(' '), 1, 1);
+        QVERIFY2(op.size() == 1 && allowedOperators.contains(op), qPrintable(row.question));
+    }
+    QCOMPARE(h.settingsFile(), QByteArray("1,9,50\r\n"));
+}
+
+void OperationChoiceTest::nextAfterTheWarningStartsTheSession() {
+    OnOperationChoice h;
+    h.tickOnly({});
+    h.click("Command1");
+    h.tickOnly({2});
+    h.click("Command1");
+    QCOMPARE(h.messages.shown.size(), std::size_t(1));
+    QVERIFY(h.flow.drill().exists());
+    QCOMPARE(h.state.operationSelected, (std::array<int, 5>{0, 0, 1, 0, 0}));
+}
+
+void OperationChoiceTest::reinitialRewritesTheFileAndLeavesTheScreen() {
+    OnOperationChoice h;
+    h.tickOnly({3});
+    h.input.queue({QStringLiteral("20"), QStringLiteral("5"), QStringLiteral("10")});
+    h.click("Command2");
+    QCOMPARE(h.input.asked.size(), std::size_t(3));
+    QCOMPARE(h.settingsFile(), QByteArray("5,20,10\r\n"));
+    QCOMPARE(h.state.problemsPerSession, 10.0);
+    QVERIFY(h.flow.operationChoice().exists());
+    QVERIFY(h.box(3).isChecked());
+    QVERIFY(!h.box(1).isChecked());
+
+    // The new range applies to the session NEXT starts.
+    h.click("Command1");
+    for (const PoolRow& row : h.state.questionPool) {
+        const QStringList parts = row.question.split(QStringLiteral(" X "));
+        QCOMPARE(parts.size(), 2);
+        for (const QString& operand : parts)
+            QVERIFY2(operand.toInt() >= 5 && operand.toInt() <= 20, qPrintable(row.question));
+    }
+}
+
+void OperationChoiceTest::everyVisitStartsWithOnlyAddition() {
+    OnOperationChoice h;
+    h.tickOnly({4});
+    h.click("Command1");
+    QVERIFY(!h.flow.operationChoice().exists());
+    ProgramHarness::settle();
+    // Straight back to the welcome screen, as F2 and Yes on the results screen would lead.
+    h.flow.show(h.flow.welcome());
+    h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+    QVERIFY(h.box(1).isChecked());
+    QVERIFY(!h.box(4).isChecked());
+}
+
+QTEST_MAIN(OperationChoiceTest)
+#include "tst_operationchoice.moc"

@@ -1,7 +1,10 @@
-// Times the NEXT QUESTION drawing burst on a window of the drill screen's size, with every
-// shape made visible by repainting just the area it touched, and sets it against one plain
-// repaint of the same window measured in the same run, so the figures carry over between
-// machines. Run: QT_QPA_PLATFORM=offscreen ./burst_bench (offscreen is the default here).
+// Times the NEXT QUESTION drawing burst on a window of the drill screen's size and sets it
+// against one plain repaint of the same window measured in the same run, so the figures carry
+// over between machines. Two ways of making the burst visible are timed:
+//   per shape: after each shape, repaint the rects it touched;
+//   per frame: collect the touched area and repaint its bounding rect once a 60 Hz frame has
+//              passed (and at the end), which looks the same to the pupil.
+// Run: ./burst_bench (offscreen unless QT_QPA_PLATFORM says otherwise).
 
 #include "drill/BurstPainter.h"
 #include "drill/DrawingBurst.h"
@@ -14,7 +17,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QWidget>
-
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -26,6 +28,7 @@ constexpr int kWidth = 633;  // 9495 twips
 constexpr int kHeight = 456; // 6840 twips
 constexpr int kPlainRepaints = 200;
 constexpr int kRunsPerPattern = 7;
+constexpr qint64 kFrameNs = 1'000'000'000 / 60;
 
 // Deterministic draws, except that the first draw after a reseed picks the pattern under test.
 class PatternRandom final : public numbrook::RandomSource {
@@ -46,12 +49,15 @@ private:
     std::mt19937_64 engine_{20240601};
 };
 
+enum class Showing { PerShape, PerFrame, NotAtAll };
+
 // Stands in for the drill screen: a drawing layer under a dozen child controls placed like
-// its answer labels, buttons and face boxes.
+// its question, answer labels, buttons and caption panel.
 class DrillLikeWindow final : public QWidget {
 public:
     DrillLikeWindow() : layer_(kWidth, kHeight, QImage::Format_RGB32) {
         setFixedSize(kWidth, kHeight);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         clear();
         const QList<QPoint> labels{{80, 168}, {80, 252}, {388, 168}, {388, 252}};
         for (const QPoint& at : labels) {
@@ -62,8 +68,7 @@ public:
             label->setPalette(palette);
             label->setAutoFillBackground(true);
         }
-        auto* question = new QLabel(QStringLiteral("28 ÷ 7"), this);
-        question->setGeometry(80, 40, 470, 80);
+        (new QLabel(QStringLiteral("28 ÷ 7"), this))->setGeometry(80, 40, 470, 80);
         const QList<QPoint> buttons{{28, 168}, {28, 252}, {336, 168}, {336, 252}};
         for (const QPoint& at : buttons)
             (new QPushButton(QStringLiteral("A"), this))->setGeometry(QRect(at, QSize(49, 49)));
@@ -74,8 +79,10 @@ public:
 
     void clear() { layer_.fill(QColor(0, 0, 128)); }
 
-    // Draws each shape on the layer and shows it at once, as the drill screen does.
-    void drawBurst(const numbrook::Burst& burst) {
+    void drawBurst(const numbrook::Burst& burst, Showing showing) {
+        QElapsedTimer sinceShown;
+        sinceShown.start();
+        QRegion pending;
         for (const numbrook::BurstShape& shape : burst.shapes) {
             QRegion touched;
             {
@@ -83,22 +90,27 @@ public:
                 touched = numbrook::paintBurstShape(painter, shape, burst.lineWidth);
             }
             touched &= rect();
-            if (!touched.isEmpty())
-                repaint(touched);
+            if (showing == Showing::PerShape) {
+                for (const QRect& part : touched)
+                    repaint(part);
+            } else if (showing == Showing::PerFrame) {
+                pending |= touched.boundingRect();
+                if (sinceShown.nsecsElapsed() >= kFrameNs) {
+                    repaint(pending.boundingRect());
+                    pending = QRegion();
+                    sinceShown.restart();
+                }
+            }
         }
-    }
-
-    // The same burst drawn on the layer alone, for the share that painting takes.
-    void paintOnly(const numbrook::Burst& burst) {
-        QPainter painter(&layer_);
-        for (const numbrook::BurstShape& shape : burst.shapes)
-            numbrook::paintBurstShape(painter, shape, burst.lineWidth);
+        if (!pending.isEmpty())
+            repaint(pending.boundingRect());
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.drawImage(event->rect(), layer_, event->rect());
+        for (const QRect& part : event->region())
+            painter.drawImage(part, layer_, part);
     }
 
 private:
@@ -108,6 +120,15 @@ private:
 double medianOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+double burstMs(DrillLikeWindow& window, const numbrook::Burst& burst, Showing showing) {
+    window.clear();
+    window.repaint();
+    QElapsedTimer timer;
+    timer.start();
+    window.drawBurst(burst, showing);
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -129,40 +150,40 @@ int main(int argc, char** argv) {
         window.repaint();
     const double plainMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 / kPlainRepaints;
 
-    std::printf("platform %s, window %d x %d px, one plain repaint %.3f ms (median of %d bursts "
-                "per pattern below)\n\n",
+    std::printf("platform %s, window %d x %d px; unit = one plain repaint of the window "
+                "(%.3f ms here); medians of %d bursts\n\n",
                 qPrintable(QApplication::platformName()), kWidth, kHeight, plainMs,
                 kRunsPerPattern);
-    std::printf("%-7s %6s %6s %11s %12s %13s %12s\n", "pattern", "shapes", "width", "burst ms",
-                "burst/plain", "shape/plain", "paint share");
+    std::printf("%-20s | %-31s | %-9s | %-9s\n", "", "shown shape by shape", "per frame",
+                "no showing");
+    std::printf("%-7s %6s %5s | %11s %8s %10s | %9s | %9s\n", "pattern", "shapes", "width",
+                "burst/plain", "burst ms", "shape/plain", "burst/plain", "burst/plain");
 
     double slowestMs = 0;
+    double slowestRatio = 0;
     for (int pattern = 0; pattern < numbrook::kBurstPatterns; ++pattern) {
         PatternRandom random(pattern);
-        std::vector<double> shownMs;
-        std::vector<double> paintMs;
+        std::vector<double> perShape;
+        std::vector<double> perFrame;
+        std::vector<double> paintingOnly;
         numbrook::Burst burst;
         for (int run = 0; run < kRunsPerPattern; ++run) {
             burst = numbrook::makeBurst(random, 4);
-            window.clear();
-            window.repaint();
-            timer.start();
-            window.drawBurst(burst);
-            shownMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-
-            window.clear();
-            timer.start();
-            window.paintOnly(burst);
-            paintMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            perShape.push_back(burstMs(window, burst, Showing::PerShape));
+            perFrame.push_back(burstMs(window, burst, Showing::PerFrame));
+            paintingOnly.push_back(burstMs(window, burst, Showing::NotAtAll));
         }
-        const double burstMs = medianOf(shownMs);
+        const double shownMs = medianOf(perShape);
         const auto shapes = static_cast<double>(burst.shapes.size());
-        slowestMs = std::max(slowestMs, burstMs);
-        std::printf("%-7d %6zu %6d %11.2f %12.1f %13.3f %11.0f%%\n", pattern, burst.shapes.size(),
-                    burst.lineWidth, burstMs, burstMs / plainMs, burstMs / shapes / plainMs,
-                    100 * medianOf(paintMs) / burstMs);
+        slowestMs = std::max(slowestMs, shownMs);
+        slowestRatio = std::max(slowestRatio, shownMs / plainMs);
+        std::printf("%-7d %6zu %5d | %11.1f %8.2f %10.3f | %11.1f | %11.1f\n", pattern,
+                    burst.shapes.size(), burst.lineWidth, shownMs / plainMs, shownMs,
+                    shownMs / shapes / plainMs, medianOf(perFrame) / plainMs,
+                    medianOf(paintingOnly) / plainMs);
     }
-    std::printf("\nslowest burst %.2f ms = %.1f plain repaints = %.0f%% of the 100 ms aim\n",
-                slowestMs, slowestMs / plainMs, slowestMs);
+    std::printf("\nslowest burst shown shape by shape: %.1f plain repaints, %.2f ms = %.0f%% of "
+                "the 100 ms aim\n",
+                slowestRatio, slowestMs, slowestMs);
     return 0;
 }

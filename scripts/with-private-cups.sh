@@ -172,7 +172,7 @@ EOF
     (
         while kill -0 $$ 2>/dev/null; do sleep 1; done
         kill "$cupsd_pid" 2>/dev/null
-    ) &
+    ) </dev/null >/dev/null 2>&1 &
     watchdog_pid=$!
 
     local ready=

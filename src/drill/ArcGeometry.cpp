@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kFullTurn = 2 * std::numbers::pi;
 
-double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+double finiteOr(double value, double fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
 
 // The magnitude of an angle within one turn; the sign only asks for an edge. A whole turn
 // counts as zero, so an arc from 0 to 2π closes on itself like any arc whose ends meet.

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -18,10 +17,16 @@ namespace {
 constexpr double kTwipsPerPixel = 15.0;
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
-double toPixels(double twips) { return twips / kTwipsPerPixel; }
-QPointF toPixels(const TwipPoint& point) { return {toPixels(point.x), toPixels(point.y)}; }
+double toPixels(double twips) {
+    return twips / kTwipsPerPixel;
+}
+QPointF toPixels(const TwipPoint& point) {
+    return {toPixels(point.x), toPixels(point.y)};
+}
 
-QColor toColour(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+QColor toColour(const Rgb& rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
 QColor paletteQColour(int entry) {
     return toColour(paletteColour(std::clamp(entry, 0, static_cast<int>(kPalette.size()) - 1)));
 }
@@ -103,7 +108,7 @@ private:
     // A long slanting line crosses only a thin band of its bounding box; covering it piece by
     // piece keeps the repaint, and the controls it has to redraw, small.
     QRegion alongLine(const QPointF& from, const QPointF& to) const {
-        constexpr double kPieceLength = 24;
+        constexpr double kPieceLength = 64;
         constexpr int kMostPieces = 64;
         const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
         const int pieces =

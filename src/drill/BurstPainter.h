@@ -16,7 +16,10 @@ namespace numbrook {
 //
 // Returns the pixels the shape may have changed, in the painter's logical coordinates and not
 // clipped to the device, so a window can repaint just that part while a burst grows. Lines
-// and boxes give a region that follows their strokes, not their whole bounding box.
+// and boxes give a region that follows their strokes, not their whole bounding box. Repaint
+// it rect by rect: a region whose rects lie side by side (a box's left and right sides) puts
+// a complex clip on the window's painter, and drawing an image through that costs more than
+// repainting the whole window.
 QRegion paintBurstShape(QPainter& painter, const BurstShape& shape, int lineWidth);
 
 } // namespace numbrook

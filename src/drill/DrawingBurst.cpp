@@ -13,7 +13,9 @@ namespace {
 // Several steps below build a value from more than one draw; braced initialisers evaluate
 // their elements left to right, which keeps the draws in the order the values are listed.
 
-int floorOf(double x) { return static_cast<int>(std::floor(x)); }
+int floorOf(double x) {
+    return static_cast<int>(std::floor(x));
+}
 
 TwipPoint randomPlace(RandomSource& random) {
     return TwipPoint{random.uniform() * 9900, random.uniform() * 7000};
@@ -97,8 +99,8 @@ Burst makeBurst(RandomSource& random, double lastColumn) {
             break;
         case 3:
             // centre x, centre y, radius, then red, green, blue
-            burst.shapes.emplace_back(CircleShape{randomCentre(random), random.uniform() * 990,
-                                                  randomRgb(random, 255)});
+            burst.shapes.emplace_back(
+                CircleShape{randomCentre(random), random.uniform() * 990, randomRgb(random, 255)});
             break;
         case 4:
             burst.shapes.emplace_back(
@@ -109,12 +111,12 @@ Burst makeBurst(RandomSource& random, double lastColumn) {
             break;
         case 6:
             // centre x, centre y, then red, green, blue
-            burst.shapes.emplace_back(ArcShape{randomCentre(random), arc.radius, arc.start,
-                                               arc.end, lastColumn, randomRgb(random, 250)});
+            burst.shapes.emplace_back(ArcShape{randomCentre(random), arc.radius, arc.start, arc.end,
+                                               lastColumn, randomRgb(random, 250)});
             break;
         default:
-            burst.shapes.emplace_back(ArcShape{randomCentre(random), arc.radius, arc.start,
-                                               arc.end, 1, randomRgb(random, 255)});
+            burst.shapes.emplace_back(ArcShape{randomCentre(random), arc.radius, arc.start, arc.end,
+                                               1, randomRgb(random, 255)});
             break;
         }
     }

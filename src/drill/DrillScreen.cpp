@@ -1,20 +1,240 @@
 #include "drill/DrillScreen.h"
 
+#include "platform/MessageBoxService.h"
+#include "platform/RandomSource.h"
+#include "results/ResultsScreen.h"
 #include "screens/PictureBox.h"
+#include "screens/SSCommand.h"
+#include "setup/NumberText.h"
+#include "shell/KeyPreview.h"
 #include "shell/ScreenFlow.h"
+#include "shell/SessionPool.h"
+#include "shell/WelcomeScreen.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include <cmath>
+#include <stdexcept>
 
 namespace numbrook {
 
-DrillScreen::DrillScreen(ScreenFlow& flow) : Screen(flow, drillLayout()) {}
+namespace {
+
+constexpr int kDanceInterval = 5;
+// A session never asks more cards than the pool holds, so an unasked row is always left; the
+// bound only keeps a broken random source from hanging the screen.
+constexpr int kMaxRowDraws = 100000;
+
+enum Key : int { KeyA = 65, KeyB = 66, KeyC = 67, KeyD = 68, KeyE = 69, KeyN = 78 };
+
+template <typename Step> void ignoringErrors(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+DrillScreen::DrillScreen(ScreenFlow& flow)
+    : Screen(flow, drillLayout()),
+      sound_(flow.services().sound, flow.services().random, flow.state()) {
+    danceTimer_ = new QTimer(this);
+    danceTimer_->setObjectName(QStringLiteral("Timer1"));
+    danceTimer_->setInterval(kDanceInterval);
+    feedback_ = std::make_unique<DrillFeedback>(*this, *danceTimer_, flow.state(),
+                                                flow.services().random);
+    connect(danceTimer_, &QTimer::timeout, this, [this] { feedback_->danceTick(); });
+    danceTimer_->start();
+
+    question_ = &control<QLabel>(QStringLiteral("Label1"));
+    for (int i = 0; i < 4; ++i) {
+        answers_[static_cast<std::size_t>(i)] = &control<QLabel>(QStringLiteral("Label%1").arg(i + 2));
+        auto& button = control<SSCommand>(QStringLiteral("Command3D%1").arg(i + 1));
+        connect(&button, &SSCommand::clicked, this, [this, i] { CheckAnswer(i + 1); });
+    }
+    counter_ = &control<SSCommand>(QStringLiteral("Command3D7"));
+    connect(&control<SSCommand>(QStringLiteral("Command3D5")), &SSCommand::clicked, this,
+            &DrillScreen::NextQuestion);
+    connect(&control<SSCommand>(QStringLiteral("Command3D6")), &SSCommand::clicked, this,
+            &DrillScreen::Exit);
+    connect(&control<PictureBox>(QStringLiteral("Picture8")), &PictureBox::clicked, this,
+            &DrillScreen::switchSoundOff);
+    connect(&control<PictureBox>(QStringLiteral("Picture9")), &PictureBox::clicked, this,
+            &DrillScreen::switchSoundOn);
+
+    keyPreview_ = new KeyPreview(*this, [this](int code) { return handleKey(code); });
+}
+
+DrillScreen::~DrillScreen() = default;
 
 void DrillScreen::load() {
     showSoundSwitch(flow().state().soundOn);
+    ShowQuestion();
+}
+
+void DrillScreen::ShowQuestion() {
+    ScreenFlow& f = flow();
+    ProgramState& state = f.state();
+    RandomSource& random = f.services().random;
+
+    state.tickCount = 0;
     centreOnDisplay();
+    feedback_->startDance();
+    feedback_->labelsHome();
+    if (state.poolRebuildPending) {
+        state.poolRebuildPending = false;
+        if (!buildPoolOrEnd(f))
+            return;
+        rowAsked_.fill(false);
+        state.rightAnswerCount = 0;
+    }
+    setWindowTitle(state.productTitle);
+    feedback_->hideFaces();
+    keyPreview_->setEnabled(true);
+    feedback_->newBackgroundColour();
+    counter_->setText(QStringLiteral("Question %1 of %2")
+                          .arg(state.questionNumber)
+                          .arg(plainDecimal(state.problemsPerSession)));
+    random.reseed();
+    chooseRow();
+    rowAsked_[static_cast<std::size_t>(state.currentRow)] = true;
+
+    try {
+        question_->setText(state.questionPool.at(static_cast<std::size_t>(state.currentRow)).question);
+        layOutAnswers();
+        f.welcome().unload();
+        f.results().unload();
+        repaint();
+    } catch (const std::exception& error) {
+        f.services().messages.show(QStringLiteral(" HERE ") + QString::fromUtf8(error.what()));
+        f.end();
+    }
+}
+
+void DrillScreen::chooseRow() {
+    ProgramState& state = flow().state();
+    RandomSource& random = flow().services().random;
+    const int rows = std::clamp(state.poolSize, 0, kPoolRows);
+    for (int draw = 0; draw < kMaxRowDraws; ++draw) {
+        state.currentRow = std::clamp(static_cast<int>(std::floor(random.uniform() * rows)), 0,
+                                      kPoolRows - 1);
+        state.answered = false;
+        if (!rowAsked_[static_cast<std::size_t>(state.currentRow)])
+            return;
+    }
+    for (int row = 0; row < kPoolRows; ++row) {
+        if (!rowAsked_[static_cast<std::size_t>(row)]) {
+            state.currentRow = row;
+            return;
+        }
+    }
+}
+
+void DrillScreen::layOutAnswers() {
+    ProgramState& state = flow().state();
+    const PoolRow& row = state.questionPool.at(static_cast<std::size_t>(state.currentRow));
+    const int s = static_cast<int>(std::floor(4 * flow().services().random.uniform()));
+    state.correctPosition = 1 - s;
+    if (state.correctPosition == 0)
+        state.correctPosition = 4;
+    else if (state.correctPosition < 0)
+        state.correctPosition += 4;
+    state.startColumn = s + 1;
+
+    answers_[0]->setText(plainDecimal(row.column(state.startColumn)));
+    for (std::size_t i = 1; i < answers_.size(); ++i) {
+        state.startColumn += 1;
+        if (state.startColumn > 4)
+            state.startColumn = 1;
+        answers_[i]->setText(plainDecimal(row.column(state.startColumn)));
+    }
+}
+
+void DrillScreen::CheckAnswer(int k) {
+    ProgramState& state = flow().state();
+    const bool right = k == state.correctPosition;
+    feedback_->markPressed(k);
+    if (!right && state.soundOn) {
+        paintBeforeSound();
+        sound_.WrongAnswerBuzz();
+        sound_.WrongAnswerBuzz();
+    }
+    feedback_->showNeutralFace(k);
+    if (right) {
+        feedback_->showSmilingFace(k);
+        if (state.soundOn) {
+            paintBeforeSound();
+            sound_.PlayRewardTune();
+            sound_.PlayRewardTune();
+        }
+    }
+    if (!state.answered) {
+        state.answered = true;
+        if (right)
+            state.rightAnswerCount += 1;
+    }
+}
+
+void DrillScreen::NextQuestion() {
+    ScreenFlow& f = flow();
+    ProgramState& state = f.state();
+    ignoringErrors([&] { f.services().alert.beep(); });
+    ignoringErrors([&] { feedback_->drawBurst(); });
+    ignoringErrors([&] { state.questionNumber += 1; });
+    if (state.questionNumber >= state.problemsPerSession + 1) {
+        f.show(f.results());
+        return;
+    }
+    ignoringErrors([&] { ShowQuestion(); });
+    if (f.hasEnded())
+        return;
+    ignoringErrors([&] { feedback_->resetAnswerCaptions(); });
+}
+
+void DrillScreen::Exit() {
+    feedback_->clearDrawing();
+    flow().end();
 }
 
 void DrillScreen::showSoundSwitch(bool on) {
     control<PictureBox>(QStringLiteral("Picture8")).setVisible(on);
     control<PictureBox>(QStringLiteral("Picture9")).setVisible(!on);
+}
+
+void DrillScreen::switchSoundOff() {
+    flow().state().soundOn = false;
+    showSoundSwitch(false);
+}
+
+void DrillScreen::switchSoundOn() {
+    flow().state().soundOn = true;
+    showSoundSwitch(true);
+}
+
+void DrillScreen::paintBeforeSound() { repaint(); }
+
+bool DrillScreen::handleKey(int keyCode) {
+    switch (keyCode) {
+    case KeyA:
+    case KeyB:
+    case KeyC:
+    case KeyD:
+        CheckAnswer(keyCode - KeyA + 1);
+        break;
+    case KeyN:
+        NextQuestion();
+        break;
+    case KeyE:
+        Exit();
+        break;
+    default:
+        break;
+    }
+    // Whatever the key, the focused control gets nothing: Space or Enter on EXIT must not end
+    // the program.
+    return true;
 }
 
 void DrillScreen::closeRequested() { flow().end(); }

@@ -29,6 +29,8 @@ Rgb randomRgb(RandomSource& random, double top) {
     return colour;
 }
 
-Rgb randomBackgroundColour(RandomSource& random) { return randomRgb(random, 255); }
+Rgb randomBackgroundColour(RandomSource& random) {
+    return randomRgb(random, 255);
+}
 
 } // namespace numbrook

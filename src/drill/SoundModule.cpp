@@ -20,6 +20,9 @@ constexpr int kTuneZeroPasses = 4;
 constexpr int kChordPasses = 4;
 constexpr int kSweepPairs = 4;
 
+constexpr int kLastSweepTuneChoice = 9; // choices 0..9 are the tune of that number
+constexpr int kLastChordChoice = 25;
+
 constexpr int kChordLowest = 150;
 constexpr int kChordSpan = 1500 - kChordLowest;
 constexpr Note kChordClosing{800, 250};
@@ -105,9 +108,9 @@ int rewardChoice(double u) {
 }
 
 int tuneForChoice(int choice) {
-    if (choice <= 9)
+    if (choice <= kLastSweepTuneChoice)
         return choice;
-    return choice <= 25 ? kRandomChordTune : kRandomSweepsTune;
+    return choice <= kLastChordChoice ? kRandomChordTune : kRandomSweepsTune;
 }
 
 SoundModule::SoundModule(SoundDriver& driver, RandomSource& random, ProgramState& state)

@@ -62,11 +62,11 @@ QtCertificatePrinter::QtCertificatePrinter(const Clock& clock) : clock_(clock) {
 PrintOutcome QtCertificatePrinter::printClientArea(QWidget& window) {
     // A picture keeps the labels as text, so the page prints as sharp vector text; rendering
     // the widget straight onto a printer would send one large bitmap.
-    QPicture page;
-    window.render(&page);
     const QSize pageSize = window.size();
     if (pageSize.isEmpty())
         return {PrintOutcome::Kind::Failed, QStringLiteral("The window has no area to print.")};
+    QPicture page;
+    window.render(&page);
 
     const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
     if (!defaultPrinter.isNull()) {
@@ -81,10 +81,11 @@ PrintOutcome QtCertificatePrinter::printClientArea(QWidget& window) {
 PrintOutcome QtCertificatePrinter::saveAsPdf(const QPicture& page, const QSize& pageSize) const {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
-        return {PrintOutcome::Kind::Failed, QStringLiteral("No printer and no documents folder.")};
+        return {PrintOutcome::Kind::Failed,
+                QStringLiteral("Not printed, and there is no documents folder.")};
     if (!QDir().mkpath(folder))
         return {PrintOutcome::Kind::Failed,
-                QStringLiteral("No printer, and the folder %1 cannot be created.")
+                QStringLiteral("Not printed, and the folder %1 cannot be created.")
                     .arg(QDir::toNativeSeparators(folder))};
 
     const QString path = unusedPdfPath(folder);
@@ -93,7 +94,7 @@ PrintOutcome QtCertificatePrinter::saveAsPdf(const QPicture& page, const QSize& 
     pdf.setOutputFileName(path);
     pdf.setDocName(kDocumentName);
     if (!playOnto(pdf, page, pageSize) || !QFileInfo(path).isFile())
-        return {PrintOutcome::Kind::Failed, QStringLiteral("No printer, and %1 cannot be written.")
+        return {PrintOutcome::Kind::Failed, QStringLiteral("Not printed, and %1 cannot be written.")
                                                 .arg(QDir::toNativeSeparators(path))};
     return {PrintOutcome::Kind::SavedAsPdf, path};
 }

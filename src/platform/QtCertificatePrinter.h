@@ -5,7 +5,6 @@
 #include <QString>
 
 class QPicture;
-class QPrinter;
 class QSize;
 
 namespace numbrook {
@@ -14,7 +13,8 @@ class Clock;
 
 // Prints on the system's default printer. When there is none, or it refuses the job, the page
 // is saved as a PDF in the user's documents folder instead: a certificate the pupil asked for
-// is never dropped while the screen carries on as if it had been printed.
+// is never dropped while the screen carries on as if it had been printed. The outcome's detail
+// names the printer, the PDF's path or what went wrong.
 class QtCertificatePrinter final : public CertificatePrinter {
 public:
     explicit QtCertificatePrinter(const Clock& clock);

@@ -6,29 +6,21 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtProgramLocation.h"
 #include "platform/RandomSource.h"
-#include "platform/SilentSoundDriver.h"
+#include "platform/QtCertificatePrinter.h"
+#include "platform/SdlSoundDriver.h"
 #include "screens/FontFaces.h"
 #include "shell/ScreenFlow.h"
 
 namespace numbrook {
-
-namespace {
-
-class NoPrinter final : public CertificatePrinter {
-public:
-    PrintOutcome printClientArea(QWidget&) override { return {PrintOutcome::Kind::Failed, {}}; }
-};
-
-} // namespace
 
 struct DesktopProgram::Parts {
     QtMessageBox messages;
     QtInputBox input;
     SystemClock clock;
     ClockSeededRandom random;
-    SilentSoundDriver sound;
+    SdlSoundDriver sound;
     QtSystemAlert alert;
-    NoPrinter printer;
+    QtCertificatePrinter printer{clock};
     QtProgramLocation location;
     ProgramState state;
     ScreenFlow flow{state, Services{messages, input, clock, random, sound, alert, printer, location}};
@@ -41,6 +33,11 @@ DesktopProgram::DesktopProgram() {
 
 DesktopProgram::~DesktopProgram() = default;
 
-void DesktopProgram::start() { parts_->flow.start(); }
+void DesktopProgram::start() {
+    // Opening the sound device takes a while on some sound servers: not before the pupil
+    // sees the welcome screen.
+    parts_->flow.onFirstPaint([this] { parts_->sound.prepare(); });
+    parts_->flow.start();
+}
 
 } // namespace numbrook

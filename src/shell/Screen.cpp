@@ -1,5 +1,6 @@
 #include "shell/Screen.h"
 
+#include "screens/ClientArea.h"
 #include "screens/FontFaces.h"
 #include "screens/LayoutBuilder.h"
 #include "screens/Pictures.h"
@@ -28,14 +29,10 @@ Screen::Screen(ScreenFlow& flow, const WindowSpec& spec, Border border)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
 
-    client_ = new QWidget(this);
+    client_ = new ClientArea(this);
     client_->setObjectName(QStringLiteral("clientArea"));
-    if (spec.background) {
-        client_->setAutoFillBackground(true);
-        QPalette p = client_->palette();
-        p.setColor(QPalette::Window, toQColor(*spec.background));
-        client_->setPalette(p);
-    }
+    if (spec.background)
+        client_->setBackgroundColour(toQColor(*spec.background));
     layout_->addWidget(client_);
     if (border == Border::Backdrop) {
         client_->setMinimumSize(twipsToPixels(spec.clientWidth), twipsToPixels(spec.clientHeight));
@@ -84,14 +81,9 @@ void Screen::centreOnDisplayInWholeTwips() {
     move(centredTopLeft(true));
 }
 
-void Screen::setBackgroundColour(const QColor& colour) {
-    QPalette p = client_->palette();
-    p.setColor(QPalette::Window, colour);
-    client_->setPalette(p);
-    client_->setAutoFillBackground(true);
-}
+void Screen::setBackgroundColour(const QColor& colour) { client_->setBackgroundColour(colour); }
 
-QColor Screen::backgroundColour() const { return client_->palette().color(QPalette::Window); }
+QColor Screen::backgroundColour() const { return client_->backgroundColour(); }
 
 void Screen::closeByProgram() {
     closingByProgram_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/ClientArea.h"
 #include "screens/Layout.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@ public:
     // Make visible and bring to the front.
     virtual void present();
 
-    QWidget& clientArea() { return *client_; }
+    ClientArea& clientArea() const { return *client_; }
     const WindowSpec& spec() const { return spec_; }
 
     template <typename T> T& control(const QString& name) const {
@@ -63,7 +64,7 @@ private:
     const WindowSpec& spec_;
     Centring centring_ = Centring::None;
     QVBoxLayout* layout_ = nullptr;
-    QWidget* client_ = nullptr;
+    ClientArea* client_ = nullptr;
     bool closingByProgram_ = false;
 };
 

@@ -1,6 +1,5 @@
-#include "drill/AnswerDance.h"
-
 #include "ScriptedRandom.h"
+#include "drill/AnswerDance.h"
 
 #include <QTest>
 

@@ -1,7 +1,6 @@
 #include "drill/ArcGeometry.h"
 
 #include <QTest>
-
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -17,16 +16,18 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-bool near(double actual, double expected) { return std::abs(actual - expected) < 1e-9; }
+bool near(double actual, double expected) {
+    return std::abs(actual - expected) < 1e-9;
+}
 
 QByteArray pointText(const TwipPoint& p) {
     return QByteArray::number(p.x, 'g', 12) + "," + QByteArray::number(p.y, 'g', 12);
 }
 
 #define COMPARE_NEAR(actual, expected)                                                             \
-    QVERIFY2(near(actual, expected), QByteArray(#actual " = " + QByteArray::number(actual, 'g', 12) + \
-                                                ", expected " +                                    \
-                                                QByteArray::number(expected, 'g', 12)))
+    QVERIFY2(near(actual, expected),                                                               \
+             QByteArray(#actual " = " + QByteArray::number(actual, 'g', 12) + ", expected " +      \
+                        QByteArray::number(expected, 'g', 12)))
 
 #define COMPARE_POINT(actual, expected)                                                            \
     QVERIFY2(near((actual).x, (expected).x) && near((actual).y, (expected).y),                     \
@@ -104,9 +105,8 @@ void TestArcGeometry::convertsToEllipseAnglesAndEdges_data() {
         << pi / 4 << -3 * pi / 4 << 4.0 << 200.0 << 800.0 << t << pi - 2 * t << false << true
         << TwipPoint{onRay, -onRay} << TwipPoint{-onRay, -onRay};
     // Aspect 1/2: the radius is the horizontal half-axis, the vertical one 200.
-    QTest::newRow("wide: top to left")
-        << pi / 2 << pi << 0.5 << 800.0 << 400.0 << pi / 2 << pi / 2 << false << false
-        << TwipPoint{0, -200} << TwipPoint{-r, 0};
+    QTest::newRow("wide: top to left") << pi / 2 << pi << 0.5 << 800.0 << 400.0 << pi / 2 << pi / 2
+                                       << false << false << TwipPoint{0, -200} << TwipPoint{-r, 0};
     // Exactly 1 counts as "not above 1": the radius stays horizontal, which is the same circle.
     QTest::newRow("aspect 1 is a circle")
         << pi << 3 * pi / 2 << 1.0 << 2 * r << 2 * r << pi << pi / 2 << false << false
@@ -127,7 +127,8 @@ void TestArcGeometry::convertsToEllipseAnglesAndEdges() {
     QFETCH(TwipPoint, endPoint);
 
     const TwipPoint centre{1000, 2000};
-    const EllipseArc got = numbrook::ellipseArcFor(arcAt(centre.x, centre.y, 400, start, end, aspect));
+    const EllipseArc got =
+        numbrook::ellipseArcFor(arcAt(centre.x, centre.y, 400, start, end, aspect));
 
     COMPARE_NEAR(got.width, width);
     COMPARE_NEAR(got.height, height);
@@ -152,12 +153,14 @@ void TestArcGeometry::oddInputStaysFinite_data() {
     QTest::newRow("zero radius") << arcAt(10, 20, 0, 1.5, -0.5, 4) << 0.0 << 0.0;
     QTest::newRow("aspect 1499: a thin vertical stroke")
         << arcAt(10, 20, 360, 1.5, 0.5, 1499) << 720.0 / 1499 << 720.0;
-    QTest::newRow("aspect 0: a horizontal line") << arcAt(10, 20, 360, 1.5, -0.5, 0) << 720.0 << 0.0;
+    QTest::newRow("aspect 0: a horizontal line")
+        << arcAt(10, 20, 360, 1.5, -0.5, 0) << 720.0 << 0.0;
     QTest::newRow("infinite aspect: a vertical line")
         << arcAt(10, 20, 360, 0.5, -1.5, inf) << 0.0 << 720.0;
     QTest::newRow("negative aspect counts by its size")
         << arcAt(10, 20, 360, 0.5, 1.5, -4) << 180.0 << 720.0;
-    QTest::newRow("missing aspect is a circle") << arcAt(10, 20, 360, 0.5, 1.5, nan) << 720.0 << 720.0;
+    QTest::newRow("missing aspect is a circle")
+        << arcAt(10, 20, 360, 0.5, 1.5, nan) << 720.0 << 720.0;
     QTest::newRow("negative radius draws a dot") << arcAt(10, 20, -5, 0.5, 1.5, 1) << 0.0 << 0.0;
     QTest::newRow("missing angles") << arcAt(10, 20, 360, nan, inf, 1) << 720.0 << 720.0;
 }

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-
 #include <numbers>
 
 using numbrook::ArcShape;
@@ -23,11 +22,13 @@ constexpr double pi = std::numbers::pi;
 const QColor kBackground(0, 0, 128);
 
 // Pixels to twips, so the rows below read in the pixels they check.
-TwipPoint px(double x, double y) { return TwipPoint{x * 15, y * 15}; }
+TwipPoint px(double x, double y) {
+    return TwipPoint{x * 15, y * 15};
+}
 
 BurstShape arc(QPointF centre, double radiusPixels, double start, double end, double aspect) {
-    return ArcShape{px(centre.x(), centre.y()), radiusPixels * 15, start, end, aspect,
-                    Rgb{0, 255, 0}};
+    return ArcShape{
+        px(centre.x(), centre.y()), radiusPixels * 15, start, end, aspect, Rgb{0, 255, 0}};
 }
 
 // The drill window's drawing layer at its design size.
@@ -62,7 +63,16 @@ void TestBurstPainter::paintsShapesWhereTheySay_data() {
         << QList<QPoint>{{100, 100}, {103, 100}, {100, 97}} << QList<QPoint>{{106, 100}, {100, 94}};
     QTest::newRow("line in the drawing colour")
         << BurstShape{LineShape{px(20, 20), px(80, 20), 14}} << 3 << QColor(255, 255, 0)
-        << QList<QPoint>{{20, 20}, {50, 20}, {50, 21}, {80, 19}} << QList<QPoint>{{50, 24}, {85, 20}};
+        << QList<QPoint>{{20, 20}, {50, 20}, {50, 21}, {80, 19}}
+        << QList<QPoint>{{50, 24}, {85, 20}};
+    // Long and wide, so the repaint area that follows the stroke piece by piece is put to the
+    // test by the check below that nothing changed outside it.
+    QTest::newRow("long slanting line")
+        << BurstShape{LineShape{px(10, 440), px(620, 15), 9}} << 21 << QColor(0, 0, 255)
+        << QList<QPoint>{{10, 440}, {315, 228}, {620, 15}} << QList<QPoint>{{10, 15}, {620, 440}};
+    QTest::newRow("wide box sides")
+        << BurstShape{BoxShape{px(100, 100), px(500, 400), 10}} << 21 << QColor(0, 255, 0)
+        << QList<QPoint>{{90, 250}, {510, 250}, {300, 110}} << QList<QPoint>{{300, 250}};
     QTest::newRow("box is an outline through either corner order")
         << BurstShape{BoxShape{px(60, 90), px(10, 50), 15}} << 1 << QColor(255, 255, 255)
         << QList<QPoint>{{35, 50}, {35, 90}, {10, 70}, {60, 70}} << QList<QPoint>{{35, 70}};
@@ -109,18 +119,25 @@ void TestBurstPainter::paintsShapesWhereTheySay() {
     }
 
     for (const QPoint& p : painted)
-        QVERIFY2(layer.pixelColor(p) == colour,
-                 qPrintable(QStringLiteral("%1,%2 is %3").arg(p.x()).arg(p.y()).arg(layer.pixelColor(p).name())));
+        QVERIFY2(layer.pixelColor(p) == colour, qPrintable(QStringLiteral("%1,%2 is %3")
+                                                               .arg(p.x())
+                                                               .arg(p.y())
+                                                               .arg(layer.pixelColor(p).name())));
     for (const QPoint& p : untouched)
         QVERIFY2(layer.pixelColor(p) == kBackground,
-                 qPrintable(QStringLiteral("%1,%2 is %3").arg(p.x()).arg(p.y()).arg(layer.pixelColor(p).name())));
+                 qPrintable(QStringLiteral("%1,%2 is %3")
+                                .arg(p.x())
+                                .arg(p.y())
+                                .arg(layer.pixelColor(p).name())));
 
     // A window repaints only the touched area as the burst grows: nothing may lie outside it.
     for (int y = 0; y < layer.height(); ++y)
         for (int x = 0; x < layer.width(); ++x)
             if (layer.pixelColor(x, y) != kBackground)
-                QVERIFY2(touched.contains(QPoint(x, y)),
-                         qPrintable(QStringLiteral("%1,%2 changed outside the touched area").arg(x).arg(y)));
+                QVERIFY2(
+                    touched.contains(QPoint(x, y)),
+                    qPrintable(
+                        QStringLiteral("%1,%2 changed outside the touched area").arg(x).arg(y)));
 }
 
 void TestBurstPainter::aBurstListAddsUpOnOneLayer() {

@@ -1,6 +1,5 @@
-#include "drill/DrawingBurst.h"
-
 #include "ScriptedRandom.h"
+#include "drill/DrawingBurst.h"
 
 #include <QStringList>
 #include <QTest>
@@ -11,9 +10,13 @@ using numbrook::testing::ScriptedRandom;
 namespace {
 
 // The draw that selects a pattern: floor(u × 15) lands in the middle of its step.
-double patternDraw(int pattern) { return (pattern + 0.5) / 15; }
+double patternDraw(int pattern) {
+    return (pattern + 0.5) / 15;
+}
 
-QString number(double value) { return QString::number(value, 'g', 17); }
+QString number(double value) {
+    return QString::number(value, 'g', 17);
+}
 QString rgbText(const numbrook::Rgb& rgb) {
     return QStringLiteral("rgb %1 %2 %3").arg(rgb.red).arg(rgb.green).arg(rgb.blue);
 }
@@ -21,7 +24,9 @@ QString rgbText(const numbrook::Rgb& rgb) {
 // One line per shape, so a failing comparison shows which value went astray.
 struct Describe {
     QString operator()(const numbrook::PointShape& s) const {
-        return QStringLiteral("point %1 %2 colour %3").arg(number(s.at.x), number(s.at.y)).arg(s.colour);
+        return QStringLiteral("point %1 %2 colour %3")
+            .arg(number(s.at.x), number(s.at.y))
+            .arg(s.colour);
     }
     QString operator()(const numbrook::LineShape& s) const {
         return QStringLiteral("line %1 %2 %3 %4 colour %5")
@@ -135,9 +140,8 @@ void TestDrawingBurst::shapesTakeTheirValuesInDrawOrder_data() {
     // for both.
     QTest::newRow("0 point x, y") << 0 << 4.0 << QList<double>{0.2, 0.5, 0.25}
                                   << QStringList{"point 4950 1750 colour 3"};
-    QTest::newRow("1 line x1, y1, x2, y2")
-        << 1 << 4.0 << QList<double>{0.2, 0.5, 0.25, 0.75, 0.125}
-        << QStringList{"line 4950 1750 7425 875 colour 3"};
+    QTest::newRow("1 line x1, y1, x2, y2") << 1 << 4.0 << QList<double>{0.2, 0.5, 0.25, 0.75, 0.125}
+                                           << QStringList{"line 4950 1750 7425 875 colour 3"};
     QTest::newRow("2 point, then line in the same colour")
         << 2 << 4.0 << QList<double>{0.2, 0.5, 0.25, 0.75, 0.125, 0.0625, 0.375}
         << QStringList{"point 4950 1750 colour 3", "line 7425 875 618.75 2625 colour 3"};
@@ -146,8 +150,7 @@ void TestDrawingBurst::shapesTakeTheirValuesInDrawOrder_data() {
         << QStringList{"circle 4950 2475 r 123.75 rgb 128 64 191"};
     // Pattern 4's radius is drawn once, after the line width: floor(0.5 × 990 + 1) = 496.
     QTest::newRow("4 circles share the burst's radius")
-        << 4 << 4.0
-        << QList<double>{0.5, 0.2, 0.5, 0.25, 0.5, 0.25, 0.75, 0.4, 0.25, 0.5, 0, 0, 0}
+        << 4 << 4.0 << QList<double>{0.5, 0.2, 0.5, 0.25, 0.5, 0.25, 0.75, 0.4, 0.25, 0.5, 0, 0, 0}
         << QStringList{"circle 4950 2475 r 496 rgb 128 64 191", "circle 2475 4950 r 496 rgb 0 0 0"};
     QTest::newRow("5 box corners") << 5 << 4.0 << QList<double>{0.2, 0.75, 0.125, 0.5, 0.25}
                                    << QStringList{"box 7425 875 4950 1750 colour 3"};

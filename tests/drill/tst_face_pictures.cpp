@@ -48,9 +48,9 @@ void TestFacePictures::faceLooksAsDescribed() {
 
     for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
         QCOMPARE(at(corner.x(), corner.y()).alpha(), 0);
-    QCOMPARE(at(16, 6), QColor(255, 255, 0));  // forehead
-    QCOMPARE(at(11, 12), QColor(0, 0, 0));     // left eye
-    QCOMPARE(at(21, 12), QColor(0, 0, 0));     // right eye
+    QCOMPARE(at(16, 6), QColor(255, 255, 0)); // forehead
+    QCOMPARE(at(11, 12), QColor(0, 0, 0));    // left eye
+    QCOMPARE(at(21, 12), QColor(0, 0, 0));    // right eye
     QCOMPARE(at(16, 22), mouth);
     QCOMPARE(at(16, 25), belowMouth);
 }

@@ -1,6 +1,5 @@
-#include "drill/FeedbackColours.h"
-
 #include "ScriptedRandom.h"
+#include "drill/FeedbackColours.h"
 
 #include <QTest>
 

@@ -1,0 +1,123 @@
+#include "drill/DrillFeedback.h"
+
+#include "drill/AnswerDance.h"
+#include "drill/BurstPainter.h"
+#include "drill/DrawingBurst.h"
+#include "drill/FeedbackColours.h"
+#include "engine/ProgramState.h"
+#include "screens/LayoutBuilder.h"
+#include "screens/PictureBox.h"
+#include "screens/SSCommand.h"
+#include "shell/Screen.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+namespace numbrook {
+
+namespace {
+
+QColor palette(int entry) { return toQColor(paletteColour(entry)); }
+
+void setLabelBackground(QLabel& label, const QColor& colour) {
+    QPalette p = label.palette();
+    p.setColor(QPalette::Window, colour);
+    label.setPalette(p);
+}
+
+const QString kNeutralFace = QStringLiteral("face-neutral");
+const QString kSmilingFace = QStringLiteral("face-smiling");
+
+} // namespace
+
+DrillFeedback::DrillFeedback(Screen& screen, QTimer& danceTimer, ProgramState& state,
+                             RandomSource& random)
+    : screen_(screen), danceTimer_(danceTimer), state_(state), random_(random) {
+    for (int i = 0; i < 4; ++i) {
+        answerLabels_[static_cast<std::size_t>(i)] =
+            &screen.control<QLabel>(QStringLiteral("Label%1").arg(i + 2));
+        answerButtons_[static_cast<std::size_t>(i)] =
+            &screen.control<SSCommand>(QStringLiteral("Command3D%1").arg(i + 1));
+    }
+    for (int i = 0; i < 6; ++i)
+        faceBoxes_[static_cast<std::size_t>(i)] =
+            &screen.control<PictureBox>(QStringLiteral("Picture%1").arg(i + 1));
+}
+
+void DrillFeedback::newBackgroundColour() {
+    screen_.setBackgroundColour(toQColor(randomBackgroundColour(random_)));
+}
+
+void DrillFeedback::startDance() { danceTimer_.start(); }
+
+void DrillFeedback::danceTick() {
+    const DanceStep step = stepAnswerDance(state_, random_);
+    for (std::size_t i = 0; i < answerLabels_.size(); ++i)
+        setLabelBackground(*answerLabels_[i], palette(step.colours[i]));
+    if (step.atRest) {
+        danceTimer_.stop();
+        labelsHome();
+        for (QLabel* label : answerLabels_)
+            setLabelBackground(*label, palette(kYellow));
+        return;
+    }
+    for (std::size_t i = 0; i < answerLabels_.size(); ++i)
+        answerLabels_[i]->move(twipsToPixels(step.positions[i].left),
+                               twipsToPixels(step.positions[i].top));
+}
+
+void DrillFeedback::labelsHome() {
+    for (std::size_t i = 0; i < answerLabels_.size(); ++i)
+        answerLabels_[i]->move(twipsToPixels(kAnswerLabelHomes[i].left),
+                               twipsToPixels(kAnswerLabelHomes[i].top));
+}
+
+void DrillFeedback::hideFaces() {
+    for (PictureBox* box : faceBoxes_)
+        box->hide();
+}
+
+void DrillFeedback::markPressed(int k) {
+    answerButtons_.at(static_cast<std::size_t>(k - 1))->setTextColour(palette(kLightRed));
+}
+
+void DrillFeedback::showNeutralFace(int k) {
+    PictureBox* box = faceBoxes_.at(static_cast<std::size_t>(k - 1));
+    box->setPicture(kNeutralFace);
+    box->show();
+    box->setBackColour(palette(kLightMagenta));
+}
+
+void DrillFeedback::showSmilingFace(int k) {
+    PictureBox* box = faceBoxes_.at(static_cast<std::size_t>(k - 1));
+    box->setPicture(kSmilingFace);
+    box->show();
+    box->setBackColour(palette(randomPaletteEntry(random_)));
+}
+
+void DrillFeedback::resetAnswerCaptions() {
+    static const char* const kCaptions[] = {"A", "B", "C", "D"};
+    for (int i = 3; i >= 0; --i) {
+        SSCommand* button = answerButtons_[static_cast<std::size_t>(i)];
+        button->setTextColour(palette(kLightBlue));
+        button->setText(QString::fromLatin1(kCaptions[i]));
+    }
+}
+
+void DrillFeedback::drawBurst() {
+    const Burst burst = makeBurst(random_, state_.lastColumn);
+    ClientArea& area = screen_.clientArea();
+    QImage& layer = area.drawingLayer();
+    QPainter painter(&layer);
+    const QRect visible = area.rect();
+    for (const BurstShape& shape : burst.shapes) {
+        const QRegion touched = paintBurstShape(painter, shape, burst.lineWidth) & visible;
+        if (!touched.isEmpty())
+            area.repaint(touched);
+    }
+}
+
+void DrillFeedback::clearDrawing() { screen_.clientArea().clearDrawing(); }
+
+} // namespace numbrook

@@ -1,0 +1,381 @@
+#include "ProgramHarness.h"
+
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
+#include "screens/PictureBox.h"
+#include "screens/SSCheck.h"
+#include "screens/SSCommand.h"
+#include "setup/OperationChoiceScreen.h"
+#include "shell/WelcomeScreen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+using namespace numbrook;
+using namespace numbrook::testing;
+
+namespace {
+
+// Program start → Continue → only Addition → NEXT, with the given settings file.
+struct InSession : ProgramHarness {
+    explicit InSession(const QByteArray& settings = "1,9,50\r\n") {
+        QFile file(programDirectory.path() + QStringLiteral("/ini"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(settings);
+        file.close();
+        flow.start();
+        flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+        QTest::mouseClick(&flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        settle();
+    }
+    DrillScreen& drill() { return *flow.drill().get(); }
+    SSCommand& button(const QString& name) { return drill().control<SSCommand>(name); }
+    SSCommand& answerButton(int k) { return button(QStringLiteral("Command3D%1").arg(k)); }
+    PictureBox& picture(int n) { return drill().control<PictureBox>(QStringLiteral("Picture%1").arg(n)); }
+    QString label(int n) { return drill().control<QLabel>(QStringLiteral("Label%1").arg(n)).text(); }
+    QString counter() { return button(QStringLiteral("Command3D7")).text(); }
+    int wrongPosition() const { return state.correctPosition % 4 + 1; }
+    void press(int k) { QTest::mouseClick(&answerButton(k), Qt::LeftButton); }
+    void next() { QTest::mouseClick(&button(QStringLiteral("Command3D5")), Qt::LeftButton); }
+    // Keys arrive where the pupil's keyboard sends them: at the control with the focus.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : &drill(), key, modifiers);
+    }
+    void focusExit() {
+        QApplication::setActiveWindow(&drill());
+        button(QStringLiteral("Command3D6")).setFocus(Qt::OtherFocusReason);
+    }
+};
+
+const QColor kRedCaption(255, 0, 0);
+const QColor kBlueCaption(0, 0, 255);
+
+} // namespace
+
+class DrillScreenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void threeCardSessionCountsUpAndHandsOver();
+    void fiftyCardSessionAsksEveryRowOnce();
+    void onlyTheFirstAnswerCounts_data();
+    void onlyTheFirstAnswerCounts();
+    void answersAreRotated_data();
+    void answersAreRotated();
+    void lettersActAsTheirButtons_data();
+    void lettersActAsTheirButtons();
+    void spaceAndEnterOnExitDoNothing_data();
+    void spaceAndEnterOnExitDoNothing();
+    void tabMovesAlongTheFocusOrder();
+    void exitEndsTheProgram();
+    void movedWindowReturnsToTheMiddle();
+    void nextQuestionResetsTheCaptionsAndBeeps();
+    void newDrillScreenStartsWithAllRowsUnmarked();
+    void poolRebuildStartsAFreshSession();
+    void wrongAnswerBuzzesWithTheRedCaptionShowing();
+    void rightAnswerPlaysTwoTunesWithTheSmileShowing();
+    void soundOffSilencesAnswersButNotTheBeep();
+    void soundSwitchIconsToggle();
+    void closeRequestEndsTheProgram();
+};
+
+void DrillScreenTest::threeCardSessionCountsUpAndHandsOver() {
+    InSession h("1,9,3\r\n");
+    QCOMPARE(h.counter(), QStringLiteral("Question 1 of 3"));
+    QCOMPARE(h.drill().windowTitle(), QStringLiteral("NUMBROOK "));
+    QVERIFY(!h.flow.welcome().exists()); // closed by the first card
+    h.next();
+    QCOMPARE(h.counter(), QStringLiteral("Question 2 of 3"));
+    h.next();
+    QCOMPARE(h.counter(), QStringLiteral("Question 3 of 3"));
+    int numberAtHandOver = 0;
+    h.alert.onBeep = [&] { numberAtHandOver = h.state.questionNumber + 1; };
+    h.next();
+    QCOMPARE(numberAtHandOver, 4);
+    QVERIFY(h.flow.results().exists());
+    QVERIFY(!h.flow.drill().exists());
+}
+
+void DrillScreenTest::fiftyCardSessionAsksEveryRowOnce() {
+    InSession h;
+    QSet<int> rows{h.state.currentRow};
+    for (int card = 2; card <= 50; ++card) {
+        h.next();
+        QCOMPARE(h.counter(), QStringLiteral("Question %1 of 50").arg(card));
+        rows.insert(h.state.currentRow);
+    }
+    QCOMPARE(rows.size(), 50);
+    for (int row = 0; row < 50; ++row)
+        QVERIFY(h.drill().rowAsked(row));
+}
+
+void DrillScreenTest::onlyTheFirstAnswerCounts_data() {
+    QTest::addColumn<QString>("presses"); // r = right, w = wrong
+    QTest::addColumn<int>("counted");
+    QTest::newRow("wrong then right") << "wr" << 0;
+    QTest::newRow("right then wrong") << "rw" << 1;
+    QTest::newRow("right twice") << "rr" << 1;
+    QTest::newRow("no answer") << "" << 0;
+}
+
+void DrillScreenTest::onlyTheFirstAnswerCounts() {
+    QFETCH(QString, presses);
+    QFETCH(int, counted);
+    InSession h("1,9,2\r\n");
+    for (QChar p : presses)
+        h.press(p == QLatin1Char('r') ? h.state.correctPosition : h.wrongPosition());
+    QCOMPARE(h.state.answered, !presses.isEmpty());
+    QCOMPARE(h.state.rightAnswerCount, counted);
+    h.next();
+    QCOMPARE(h.state.rightAnswerCount, counted);
+    QVERIFY(!h.state.answered);
+}
+
+void DrillScreenTest::answersAreRotated_data() {
+    QTest::addColumn<double>("u");
+    QTest::addColumn<QStringList>("shown"); // A, B, C, D
+    QTest::addColumn<int>("correctPosition");
+    // Row: correct 12, distractors 13, 11, 10.
+    QTest::newRow("s = 0") << 0.1 << QStringList{"12", "13", "11", "10"} << 1;
+    QTest::newRow("s = 1") << 0.3 << QStringList{"13", "11", "10", "12"} << 4;
+    QTest::newRow("s = 2") << 0.6 << QStringList{"11", "10", "12", "13"} << 3;
+    QTest::newRow("s = 3") << 0.9 << QStringList{"10", "12", "13", "11"} << 2;
+}
+
+void DrillScreenTest::answersAreRotated() {
+    QFETCH(double, u);
+    QFETCH(QStringList, shown);
+    QFETCH(int, correctPosition);
+    InSession h;
+    h.state.questionPool[7] = PoolRow{QStringLiteral("7 + 5"), {12, 13, 11, 10}, true};
+    h.drill().danceTimer().stop();
+    // Background red, green, blue; then the row (7 of 50) and the rotation.
+    h.random.queue({0.2, 0.4, 0.6, 7.5 / 50, u});
+    h.drill().ShowQuestion();
+    QCOMPARE(h.state.currentRow, 7);
+    QCOMPARE(h.drill().control<QLabel>(QStringLiteral("Label1")).text(), QStringLiteral("7 + 5"));
+    QCOMPARE((QStringList{h.label(2), h.label(3), h.label(4), h.label(5)}), shown);
+    QCOMPARE(h.state.correctPosition, correctPosition);
+}
+
+void DrillScreenTest::lettersActAsTheirButtons_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect"); // "answer k", "next", "exit", "nothing"
+    QTest::newRow("a") << int(Qt::Key_A) << 0 << "answer 1";
+    QTest::newRow("Shift+A") << int(Qt::Key_A) << int(Qt::ShiftModifier) << "answer 1";
+    QTest::newRow("b") << int(Qt::Key_B) << 0 << "answer 2";
+    QTest::newRow("c") << int(Qt::Key_C) << 0 << "answer 3";
+    QTest::newRow("Shift+D") << int(Qt::Key_D) << int(Qt::ShiftModifier) << "answer 4";
+    QTest::newRow("n") << int(Qt::Key_N) << 0 << "next";
+    QTest::newRow("e") << int(Qt::Key_E) << 0 << "exit";
+    QTest::newRow("x") << int(Qt::Key_X) << 0 << "nothing";
+    QTest::newRow("digit") << int(Qt::Key_1) << 0 << "nothing";
+}
+
+void DrillScreenTest::lettersActAsTheirButtons() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+    InSession h;
+    h.focusExit();
+    h.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (effect.startsWith(QLatin1String("answer"))) {
+        const int k = effect.back().digitValue();
+        QCOMPARE(h.answerButton(k).textColour(), kRedCaption);
+        QVERIFY(h.picture(k).isVisibleTo(&h.drill()));
+        QVERIFY(h.state.answered);
+    } else if (effect == QLatin1String("next")) {
+        QCOMPARE(h.state.questionNumber, 2);
+    } else if (effect == QLatin1String("exit")) {
+        QVERIFY(h.ended());
+    } else {
+        QVERIFY(!h.ended());
+        QCOMPARE(h.state.questionNumber, 1);
+        QVERIFY(!h.state.answered);
+    }
+}
+
+void DrillScreenTest::spaceAndEnterOnExitDoNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("space") << int(Qt::Key_Space);
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("enter") << int(Qt::Key_Enter);
+}
+
+void DrillScreenTest::spaceAndEnterOnExitDoNothing() {
+    QFETCH(int, key);
+    InSession h;
+    h.focusExit();
+    QCOMPARE(QApplication::focusWidget(), &h.button(QStringLiteral("Command3D6")));
+    h.key(Qt::Key(key));
+    QVERIFY(!h.ended());
+    QVERIFY(h.flow.drill().exists());
+}
+
+void DrillScreenTest::tabMovesAlongTheFocusOrder() {
+    InSession h;
+    h.focusExit();
+    const QStringList order{"Command3D1", "Command3D2", "Command3D3", "Command3D4",
+                            "Command3D5", "Command3D7", "Picture8"};
+    for (const QString& name : order) {
+        h.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+    h.key(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command3D7"));
+    QVERIFY(!h.ended());
+}
+
+void DrillScreenTest::exitEndsTheProgram() {
+    InSession h;
+    QTest::mouseClick(&h.button(QStringLiteral("Command3D6")), Qt::LeftButton);
+    QCOMPARE(h.endCount(), 1);
+    QVERIFY(h.messages.shown.empty());
+}
+
+void DrillScreenTest::movedWindowReturnsToTheMiddle() {
+    InSession h;
+    const QPoint middle = h.drill().pos();
+    h.drill().move(10, 10);
+    h.next();
+    QCOMPARE(h.drill().pos(), middle);
+}
+
+void DrillScreenTest::nextQuestionResetsTheCaptionsAndBeeps() {
+    InSession h;
+    h.press(1);
+    h.press(3);
+    QCOMPARE(h.answerButton(1).textColour(), kRedCaption);
+    QCOMPARE(h.answerButton(3).textColour(), kRedCaption);
+    h.next();
+    QCOMPARE(h.alert.beeps, 1);
+    const QStringList captions{"A", "B", "C", "D"};
+    for (int k = 1; k <= 4; ++k) {
+        QCOMPARE(h.answerButton(k).textColour(), kBlueCaption);
+        QCOMPARE(h.answerButton(k).text(), captions[k - 1]);
+        QVERIFY(!h.picture(k).isVisibleTo(&h.drill()));
+    }
+}
+
+void DrillScreenTest::newDrillScreenStartsWithAllRowsUnmarked() {
+    InSession h("1,9,2\r\n");
+    h.next();
+    h.next(); // results
+    ProgramHarness::settle();
+    // Back through the welcome screen, as F2 and Yes lead.
+    h.flow.show(h.flow.welcome());
+    h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+    QTest::mouseClick(&h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+                      Qt::LeftButton);
+    int marked = 0;
+    for (int row = 0; row < 50; ++row)
+        marked += h.drill().rowAsked(row);
+    QCOMPARE(marked, 1);
+    QCOMPARE(h.state.questionNumber, 1);
+    QCOMPARE(h.state.rightAnswerCount, 0);
+}
+
+void DrillScreenTest::poolRebuildStartsAFreshSession() {
+    InSession h("1,9,2\r\n");
+    h.press(h.state.correctPosition);
+    h.next();
+    h.next();
+    QVERIFY(h.flow.results().exists());
+    const QString firstQuestion = h.state.questionPool[0].question;
+    h.state.poolRebuildPending = true;
+    h.flow.show(h.flow.drill());
+    QVERIFY(!h.state.poolRebuildPending);
+    QVERIFY(!h.flow.results().exists());
+    QCOMPARE(h.state.rightAnswerCount, 0);
+    QCOMPARE(h.state.questionNumber, 1);
+    QCOMPARE(h.counter(), QStringLiteral("Question 1 of 2"));
+    int marked = 0;
+    for (int row = 0; row < 50; ++row)
+        marked += h.drill().rowAsked(row);
+    QCOMPARE(marked, 1);
+    Q_UNUSED(firstQuestion);
+}
+
+void DrillScreenTest::wrongAnswerBuzzesWithTheRedCaptionShowing() {
+    InSession h;
+    const int k = h.wrongPosition();
+    bool redDuringBuzz = false;
+    bool faceHiddenDuringBuzz = false;
+    h.sound.onEvent = [&](const SoundEvent& e) {
+        if (e.call == SoundCall::Open && h.sound.count(SoundCall::Open) == 1) {
+            redDuringBuzz = h.answerButton(k).textColour() == kRedCaption;
+            faceHiddenDuringBuzz = !h.picture(k).isVisibleTo(&h.drill());
+        }
+    };
+    h.press(k);
+    QVERIFY(redDuringBuzz);
+    QVERIFY(faceHiddenDuringBuzz);
+    const auto notes = h.sound.notes();
+    QCOMPARE(notes.size(), std::size_t(12));
+    QCOMPARE(h.sound.count(SoundCall::Open), 4);
+    QCOMPARE(h.sound.count(SoundCall::Close), 4);
+    QCOMPARE(h.picture(k).picture(), QStringLiteral("face-neutral"));
+    QCOMPARE(h.picture(k).backColour(), QColor(255, 0, 255));
+}
+
+void DrillScreenTest::rightAnswerPlaysTwoTunesWithTheSmileShowing() {
+    InSession h;
+    const int k = h.state.correctPosition;
+    bool smilingDuringTune = false;
+    h.sound.onEvent = [&](const SoundEvent& e) {
+        if (e.call == SoundCall::Open && !smilingDuringTune)
+            smilingDuringTune = h.picture(k).isVisibleTo(&h.drill()) &&
+                                h.picture(k).picture() == QLatin1String("face-smiling");
+    };
+    // Each tune reseeds and draws its choice first: 0 → tune 0 (four passes of three notes).
+    h.random.queue({/* smiling face colour */ 0.5, /* tune */ 0.0});
+    h.press(k);
+    QVERIFY(smilingDuringTune);
+    QVERIFY(h.sound.count(SoundCall::Open) >= 5);
+    QCOMPARE(h.state.rightAnswerCount, 1);
+}
+
+void DrillScreenTest::soundOffSilencesAnswersButNotTheBeep() {
+    InSession h;
+    QTest::mouseClick(&h.picture(8), Qt::LeftButton);
+    QVERIFY(!h.state.soundOn);
+    h.press(h.wrongPosition());
+    h.press(h.state.correctPosition);
+    QVERIFY(h.sound.events().empty());
+    h.next();
+    QCOMPARE(h.alert.beeps, 1);
+}
+
+void DrillScreenTest::soundSwitchIconsToggle() {
+    InSession h;
+    DrillScreen& d = h.drill();
+    QVERIFY(h.picture(8).isVisibleTo(&d));
+    QVERIFY(!h.picture(9).isVisibleTo(&d));
+    QTest::mouseClick(&h.picture(8), Qt::LeftButton);
+    QVERIFY(!h.state.soundOn);
+    QVERIFY(!h.picture(8).isVisibleTo(&d));
+    QVERIFY(h.picture(9).isVisibleTo(&d));
+    QTest::mouseClick(&h.picture(9), Qt::LeftButton);
+    QVERIFY(h.state.soundOn);
+    QVERIFY(h.picture(8).isVisibleTo(&d));
+    QVERIFY(!h.picture(9).isVisibleTo(&d));
+}
+
+void DrillScreenTest::closeRequestEndsTheProgram() {
+    InSession h;
+    h.drill().close();
+    QCOMPARE(h.endCount(), 1);
+}
+
+QTEST_MAIN(DrillScreenTest)
+#include "tst_drillscreen.moc"

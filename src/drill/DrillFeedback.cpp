@@ -108,11 +108,14 @@ void DrillFeedback::resetAnswerCaptions() {
 void DrillFeedback::drawBurst() {
     const Burst burst = makeBurst(random_, state_.lastColumn);
     ClientArea& area = screen_.clientArea();
-    QImage& layer = area.drawingLayer();
-    QPainter painter(&layer);
     const QRect visible = area.rect();
     for (const BurstShape& shape : burst.shapes) {
-        const QRegion touched = paintBurstShape(painter, shape, burst.lineWidth) & visible;
+        QRegion touched;
+        {
+            // The painter must be done with the layer before the window reads it back.
+            QPainter painter(&area.drawingLayer());
+            touched = paintBurstShape(painter, shape, burst.lineWidth) & visible;
+        }
         if (!touched.isEmpty())
             area.repaint(touched);
     }

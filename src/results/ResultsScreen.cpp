@@ -1,15 +1,127 @@
 #include "results/ResultsScreen.h"
 
 #include "drill/DrillScreen.h"
+#include "engine/Rounding.h"
+#include "platform/CertificatePrinter.h"
+#include "platform/Clock.h"
+#include "platform/InputBoxService.h"
+#include "platform/MessageBoxService.h"
+#include "platform/RandomSource.h"
+#include "results/Score.h"
+#include "screens/FontFaces.h"
+#include "screens/SSPanel.h"
+#include "shell/KeyPreview.h"
 #include "shell/ScreenFlow.h"
+#include "shell/WelcomeScreen.h"
 
 namespace numbrook {
 
-ResultsScreen::ResultsScreen(ScreenFlow& flow) : Screen(flow, resultsLayout()) {}
+ResultsScreen::ResultsScreen(ScreenFlow& flow) : Screen(flow, resultsLayout()) {
+    connect(&panel("Panel3D3"), &SSPanel::clicked, this, &ResultsScreen::printClicked);
+    connect(&panel("Panel3D1"), &SSPanel::clicked, this, &ResultsScreen::nextClicked);
+    keyPreview_ = new KeyPreview(*this, [this](int code) {
+        if (code != kKeyF2)
+            return false;
+        certificateKey();
+        return true;
+    });
+}
+
+SSPanel& ResultsScreen::panel(const char* name) const {
+    return control<SSPanel>(QString::fromLatin1(name));
+}
 
 void ResultsScreen::load() {
-    flow().drill().unload();
+    ScreenFlow& f = flow();
+    ProgramState& state = f.state();
+    RandomSource& random = f.services().random;
+    const Clock& clock = f.services().clock;
+
+    state.questionNumber -= 1;
+    setWindowTitle(state.productTitle);
+    keyPreview_->setEnabled(true);
+    f.drill().unload();
     centreOnDisplay();
+    const int red = static_cast<int>(roundHalfEven(random.uniform() * 255));
+    const int green = static_cast<int>(roundHalfEven(random.uniform() * 255));
+    const int blue = static_cast<int>(roundHalfEven(random.uniform() * 255));
+    setBackgroundColour(QColor(red, green, blue));
+
+    const SessionResult result = scoreSession(state.rightAnswerCount, state.questionNumber);
+    SSPanel& banner = panel("Panel3D9");
+    QFont bannerFont = banner.font();
+    bannerFont.setPointSizeF(result.bannerPoints);
+    banner.setFont(bannerFont);
+    banner.setText(result.banner);
+    panel("Panel3D2").setText(result.gradeLetter);
+    panel("Panel3D7").setText(QString());
+    panel("Panel3D8").setText(timeLine(state.sessionStart, clock.timeOfDay()));
+    panel("Panel3D6").setText(questionLine(state.questionNumber));
+    panel("Panel3D4").setText(dateLine(clock.today()));
+    panel("Panel3D5").setText(state.productTitle);
+}
+
+void ResultsScreen::printClicked() {
+    const QString name = flow().services().input.ask(QStringLiteral("Please enter your name"));
+    printCertificate(name);
+    askForAnotherSession(Route::FromPanels);
+}
+
+void ResultsScreen::nextClicked() { askForAnotherSession(Route::FromPanels); }
+
+void ResultsScreen::certificateKey() {
+    const QString name = flow().services().input.ask(
+        QStringLiteral("PLEASE ENTER YOUR NAME FOR THE CERTIFICATE"),
+        QStringLiteral("ENTER YOUR NAME"));
+    if (name.isEmpty())
+        return;
+    printCertificate(name);
+    askForAnotherSession(Route::FromF2);
+}
+
+void ResultsScreen::printCertificate(const QString& name) {
+    panel("Panel3D7").setText(name);
+    panel("Panel3D1").hide();
+    panel("Panel3D3").hide();
+    repaint();
+    const PrintOutcome outcome = flow().services().printer.printClientArea(clientArea());
+    // Printing nothing in silence would pass a failure off as success: say where the page went.
+    MessageBoxService& messages = flow().services().messages;
+    const QString& title = flow().state().productTitle;
+    switch (outcome.kind) {
+    case PrintOutcome::Kind::Printed:
+        break;
+    case PrintOutcome::Kind::SavedAsPdf:
+        messages.show(QStringLiteral("No printer could be used, so the certificate was saved "
+                                     "as a PDF file:\n") +
+                          outcome.detail,
+                      MessageButtons::Ok, title);
+        break;
+    case PrintOutcome::Kind::Failed:
+        messages.show(QStringLiteral("The certificate could not be printed: ") + outcome.detail,
+                      MessageButtons::Ok, title);
+        break;
+    }
+}
+
+void ResultsScreen::askForAnotherSession(Route route) {
+    ScreenFlow& f = flow();
+    const int answer = f.services().messages.show(QStringLiteral("Do you want to run another session?"),
+                                                  MessageButtons::YesNo, f.state().productTitle);
+    if (answer != kYesPressed) {
+        f.end();
+        return;
+    }
+    if (route == Route::FromF2) {
+        f.show(f.welcome());
+        return;
+    }
+    ProgramState& state = f.state();
+    state.poolRebuildPending = true;
+    // A new session deserves its own clock: otherwise its certificate would count the time of
+    // every earlier session in the chain and of the results screens between them.
+    state.sessionStart = f.services().clock.timeOfDay();
+    f.show(f.drill());
 }
 
 void ResultsScreen::closeRequested() { flow().end(); }

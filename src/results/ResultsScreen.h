@@ -4,15 +4,32 @@
 
 namespace numbrook {
 
-// Form3: the results screen that doubles as the certificate.
+class KeyPreview;
+class SSPanel;
+
+// Form3: the results screen, which doubles as the certificate. PRINT and F2 put the pupil's
+// name on it and print it; then the pupil chooses another session or the end.
 class ResultsScreen : public Screen {
     Q_OBJECT
 public:
     explicit ResultsScreen(ScreenFlow& flow);
     void load() override;
 
+    void printClicked();
+    void nextClicked();
+    void certificateKey();
+
 protected:
     void closeRequested() override;
+
+private:
+    enum class Route { FromPanels, FromF2 };
+
+    SSPanel& panel(const char* name) const;
+    void printCertificate(const QString& name);
+    void askForAnotherSession(Route route);
+
+    KeyPreview* keyPreview_ = nullptr;
 };
 
 } // namespace numbrook

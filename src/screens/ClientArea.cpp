@@ -40,8 +40,11 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     if (layer_.isNull())
         return;
     QPainter painter(this);
-    painter.setClipRegion(event->region());
-    painter.drawImage(QPointF(0, 0), layer_);
+    const qreal ratio = layer_.devicePixelRatio();
+    for (const QRect& r : event->region()) {
+        const QRect source((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+        painter.drawImage(r, layer_, source);
+    }
 }
 
 } // namespace numbrook

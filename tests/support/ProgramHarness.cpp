@@ -10,16 +10,16 @@ namespace numbrook::testing {
 
 namespace {
 
-Services servicesOf(ProgramHarness& h) {
+Services servicesOf(ProgramHarness& h, CertificatePrinter* printerInstead) {
     return Services{h.messages, h.input, h.clock, h.random, h.sound,
-                    h.alert,    h.printer, h.location};
+                    h.alert, printerInstead ? *printerInstead : h.printer, h.location};
 }
 
 } // namespace
 
-ProgramHarness::ProgramHarness()
+ProgramHarness::ProgramHarness(CertificatePrinter* printerInstead)
     : flow((QStandardPaths::setTestModeEnabled(true), installFontSubstitutions(), state),
-           servicesOf(*this)) {
+           servicesOf(*this, printerInstead)) {
     location.directory = programDirectory.path();
     random.useGeneratorWhenEmpty(20261222);
     flow.setEndAction([this] { ++endCount_; });

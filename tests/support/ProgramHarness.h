@@ -25,7 +25,8 @@ public:
 // recorded instead of quitting the test.
 class ProgramHarness {
 public:
-    ProgramHarness();
+    // printerInstead replaces the recording printer, for tests that print for real.
+    explicit ProgramHarness(CertificatePrinter* printerInstead = nullptr);
     ~ProgramHarness();
 
     ScriptedMessageBoxes messages;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+namespace numbrook {
+
+// What the results screen says about a finished session.
+struct SessionResult {
+    double score = 0;       // right answers / questions asked, the exact fraction
+    QString banner;         // the score line, or an encouragement sentence below 70 %
+    double bannerPoints = 0; // the banner's font size for that text
+    QString gradeLetter;    // "A", "B", "C" or empty
+};
+
+SessionResult scoreSession(int rightAnswers, int questionsAsked);
+
+// "85%": the score as a whole percentage, halves away from zero.
+QString percentText(double score);
+
+// hh:mm:ss from start to now. A session that passes midnight still shows its true length.
+QString elapsedText(QTime start, QTime now);
+
+QString timeLine(QTime start, QTime now);
+QString questionLine(int questionsAsked);
+QString dateLine(QDate today); // in the system's short date format
+
+} // namespace numbrook

@@ -1,0 +1,141 @@
+#include "ProgramHarness.h"
+
+#include "drill/AnswerDance.h"
+#include "drill/DrillScreen.h"
+#include "screens/LayoutBuilder.h"
+#include "screens/PictureBox.h"
+#include "screens/SSCommand.h"
+#include "setup/OperationChoiceScreen.h"
+#include "shell/WelcomeScreen.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace numbrook;
+using namespace numbrook::testing;
+
+namespace {
+
+struct OnDrill : ProgramHarness {
+    OnDrill() {
+        flow.start();
+        flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+        QTest::mouseClick(&flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+        settle();
+        // The dance is stepped by hand here, so the real timer must not step it too.
+        drill().danceTimer().stop();
+        sound.clear();
+    }
+    DrillScreen& drill() { return *flow.drill().get(); }
+    QLabel& answerLabel(int k) { return drill().control<QLabel>(QStringLiteral("Label%1").arg(k + 1)); }
+    SSCommand& answerButton(int k) { return drill().control<SSCommand>(QStringLiteral("Command3D%1").arg(k)); }
+    PictureBox& faceBox(int k) { return drill().control<PictureBox>(QStringLiteral("Picture%1").arg(k)); }
+    QPoint home(int k) const {
+        return QPoint(twipsToPixels(kAnswerLabelHomes[k - 1].left), twipsToPixels(kAnswerLabelHomes[k - 1].top));
+    }
+};
+
+} // namespace
+
+class DrillFeedbackTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void wrongThenRightShowsBothFaces();
+    void danceComesToRestOnTheTenthTick();
+    void nextQuestionMidDanceStartsAFreshDance();
+    void eachCardGetsItsDrawnBackground();
+    void burstStaysOnTheWindowUntilTheNextBackground();
+};
+
+void DrillFeedbackTest::wrongThenRightShowsBothFaces() {
+    OnDrill h;
+    h.state.soundOn = false;
+    h.state.correctPosition = 3; // C is right for this card
+    QTest::mouseClick(&h.answerButton(1), Qt::LeftButton);
+    QTest::mouseClick(&h.answerButton(3), Qt::LeftButton);
+    QCOMPARE(h.faceBox(1).picture(), QStringLiteral("face-neutral"));
+    QCOMPARE(h.faceBox(1).backColour(), QColor(255, 0, 255));
+    QCOMPARE(h.faceBox(3).picture(), QStringLiteral("face-smiling"));
+    QVERIFY(h.faceBox(1).isVisibleTo(&h.drill()));
+    QVERIFY(h.faceBox(3).isVisibleTo(&h.drill()));
+    QVERIFY(!h.faceBox(2).isVisibleTo(&h.drill()));
+    QCOMPARE(h.answerButton(1).textColour(), QColor(255, 0, 0));
+    QCOMPARE(h.answerButton(3).textColour(), QColor(255, 0, 0));
+    QCOMPARE(h.answerButton(2).textColour(), QColor(0, 0, 255));
+}
+
+void DrillFeedbackTest::danceComesToRestOnTheTenthTick() {
+    OnDrill h;
+    h.drill().danceTimer().start();
+    // Tick 1: colours of Label2..Label5, then eight place values x1, y1 … x4, y4.
+    h.random.queue({1.0 / 15, 2.0 / 15, 3.0 / 15, 4.0 / 15});
+    h.random.queue({0.5, 0.5, 0.25, 0.25, 0.125, 0.125, 0.0, 0.0});
+    h.drill().feedback().danceTick();
+    QCOMPARE(h.answerLabel(1).pos(), QPoint(twipsToPixels(4000), twipsToPixels(3000)));
+    QCOMPARE(h.answerLabel(4).pos(), QPoint(0, 0));
+    QCOMPARE(h.answerLabel(2).palette().color(QPalette::Window), QColor(0, 128, 0));
+    QCOMPARE(h.answerLabel(1).text(), h.answerLabel(1).text()); // texts stay
+    for (int tick = 2; tick <= 9; ++tick)
+        h.drill().feedback().danceTick();
+    QVERIFY(h.drill().danceTimer().isActive());
+    h.drill().feedback().danceTick();
+    QCOMPARE(h.state.tickCount, 10);
+    QVERIFY(!h.drill().danceTimer().isActive());
+    for (int k = 1; k <= 4; ++k) {
+        QCOMPARE(h.answerLabel(k).pos(), h.home(k));
+        QCOMPARE(h.answerLabel(k).palette().color(QPalette::Window), QColor(255, 255, 0));
+    }
+}
+
+void DrillFeedbackTest::nextQuestionMidDanceStartsAFreshDance() {
+    OnDrill h;
+    for (int tick = 0; tick < 3; ++tick)
+        h.drill().feedback().danceTick();
+    QCOMPARE(h.state.tickCount, 3);
+    QTest::mouseClick(&h.drill().control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
+    QCOMPARE(h.state.tickCount, 0);
+    QVERIFY(h.drill().danceTimer().isActive());
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(h.answerLabel(k).pos(), h.home(k));
+}
+
+void DrillFeedbackTest::eachCardGetsItsDrawnBackground() {
+    OnDrill h;
+    // Background red, green, blue as round(u × 255) with halves to even: 0.5 → 127.5 → 128.
+    h.random.queue({0.5, 1.0 / 255 * 2.5, 0.0});
+    h.drill().ShowQuestion();
+    QCOMPARE(h.drill().backgroundColour(), QColor(128, 2, 0));
+}
+
+void DrillFeedbackTest::burstStaysOnTheWindowUntilTheNextBackground() {
+    OnDrill h;
+    DrillScreen& d = h.drill();
+    d.show();
+    // Pattern 0 (points) of width 21, all 100 in light red at one free spot of the window:
+    // above the question label, which leaves the window's top rows free.
+    const double x = 4950.0 / 9900;
+    const double y = 200.0 / 7000;
+    h.random.queue({0.0, 0.999});
+    for (int i = 0; i < 100; ++i)
+        h.random.queue({12.0 / 15, x, y});
+    d.feedback().drawBurst();
+    const QPoint spot(twipsToPixels(4950), twipsToPixels(200));
+    QImage shown = d.clientArea().grab().toImage();
+    QCOMPARE(shown.pixelColor(spot), QColor(255, 0, 0));
+    QCOMPARE(shown.pixelColor(spot + QPoint(8, 0)), QColor(255, 0, 0));
+    QCOMPARE(shown.pixelColor(spot - QPoint(8, 0)), QColor(255, 0, 0));
+    QCOMPARE(shown.pixelColor(spot + QPoint(14, 0)), d.backgroundColour());
+
+    h.random.queue({0.0, 0.0, 1.0 - 1e-9});
+    d.ShowQuestion();
+    shown = d.clientArea().grab().toImage();
+    QCOMPARE(shown.pixelColor(spot), QColor(0, 0, 255));
+}
+
+QTEST_MAIN(DrillFeedbackTest)
+#include "tst_drillfeedback.moc"

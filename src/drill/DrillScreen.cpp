@@ -65,6 +65,15 @@ DrillScreen::DrillScreen(ScreenFlow& flow)
             &DrillScreen::switchSoundOn);
 
     keyPreview_ = new KeyPreview(*this, [this](int code) { return handleKey(code); });
+
+    control<SSCommand>(QStringLiteral("Command3D5")).setAccessibleName(QStringLiteral("Next question"));
+    control<SSCommand>(QStringLiteral("Command3D6")).setAccessibleName(QStringLiteral("Exit"));
+    control<PictureBox>(QStringLiteral("Picture8")).setAccessibleName(QStringLiteral("Sound on"));
+    control<PictureBox>(QStringLiteral("Picture8"))
+        .setAccessibleDescription(QStringLiteral("Click to switch the sound off"));
+    control<PictureBox>(QStringLiteral("Picture9")).setAccessibleName(QStringLiteral("Sound off"));
+    control<PictureBox>(QStringLiteral("Picture9"))
+        .setAccessibleDescription(QStringLiteral("Click to switch the sound on"));
 }
 
 DrillScreen::~DrillScreen() = default;
@@ -150,6 +159,21 @@ void DrillScreen::layOutAnswers() {
             state.startColumn = 1;
         answers_[i]->setText(plainDecimal(row.column(state.startColumn)));
     }
+    nameForScreenReaders();
+}
+
+void DrillScreen::nameForScreenReaders() {
+    // The buttons carry only a letter and the numbers sit in labels beside them: tell a screen
+    // reader which number each letter stands for.
+    static const char* const kLetters[] = {"A", "B", "C", "D"};
+    question_->setAccessibleName(QStringLiteral("Question: ") + question_->text());
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+        const QString answer = QStringLiteral("Answer %1: %2")
+                                   .arg(QLatin1String(kLetters[i]), answers_[i]->text());
+        answers_[i]->setAccessibleName(answer);
+        control<SSCommand>(QStringLiteral("Command3D%1").arg(i + 1)).setAccessibleName(answer);
+    }
+    counter_->setAccessibleName(counter_->text());
 }
 
 void DrillScreen::CheckAnswer(int k) {

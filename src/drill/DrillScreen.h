@@ -46,6 +46,7 @@ private:
     bool handleKey(int keyCode);
     void chooseRow();
     void layOutAnswers();
+    void nameForScreenReaders();
     // Sounds block until they have played: what the handler changed so far must be on
     // screen before they start.
     void paintBeforeSound();

@@ -19,6 +19,7 @@ namespace numbrook {
 ResultsScreen::ResultsScreen(ScreenFlow& flow) : Screen(flow, resultsLayout()) {
     connect(&panel("Panel3D3"), &SSPanel::clicked, this, &ResultsScreen::printClicked);
     connect(&panel("Panel3D1"), &SSPanel::clicked, this, &ResultsScreen::nextClicked);
+    panel("Panel3D7").setShrinkToFit(true);
     keyPreview_ = new KeyPreview(*this, [this](int code) {
         if (code != kKeyF2)
             return false;
@@ -59,6 +60,10 @@ void ResultsScreen::load() {
     panel("Panel3D6").setText(questionLine(state.questionNumber));
     panel("Panel3D4").setText(dateLine(clock.today()));
     panel("Panel3D5").setText(state.productTitle);
+    // Panels name themselves after their text; the two that act as buttons say what they do.
+    panel("Panel3D3").setAccessibleName(QStringLiteral("Print certificate"));
+    panel("Panel3D1").setAccessibleName(QStringLiteral("Next: another session or the end"));
+    panel("Panel3D7").setAccessibleName(QStringLiteral("Name: "));
 }
 
 void ResultsScreen::printClicked() {
@@ -81,6 +86,7 @@ void ResultsScreen::certificateKey() {
 
 void ResultsScreen::printCertificate(const QString& name) {
     panel("Panel3D7").setText(name);
+    panel("Panel3D7").setAccessibleName(QStringLiteral("Name: ") + name);
     panel("Panel3D1").hide();
     panel("Panel3D3").hide();
     repaint();

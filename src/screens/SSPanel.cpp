@@ -38,9 +38,40 @@ void SSPanel::paintEvent(QPaintEvent*) {
     const QRect r = rect();
     painter.fillRect(r, backColour());
     paintBevel(painter, r, BevelStyle::Raised);
-    painter.setFont(font());
+    painter.setFont(paintFont());
     painter.setPen(textColour());
-    painter.drawText(r.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextSingleLine, text_);
+    painter.drawText(textArea(), textFlags(), text_);
+}
+
+QRect SSPanel::textArea() const { return rect().adjusted(2, 2, -2, -2); }
+
+int SSPanel::textFlags() const { return flagsFor(paintFont()); }
+
+int SSPanel::flagsFor(const QFont& font) const {
+    // One centred line; a text too long for it breaks between words instead of being cut off.
+    const bool fits = QFontMetrics(font).horizontalAdvance(text_) <= textArea().width();
+    return Qt::AlignCenter | (fits ? Qt::TextSingleLine : Qt::TextWordWrap);
+}
+
+void SSPanel::setShrinkToFit(bool shrink) {
+    shrinkToFit_ = shrink;
+    update();
+}
+
+QFont SSPanel::paintFont() const {
+    QFont f = font();
+    if (!shrinkToFit_)
+        return f;
+    const QRect area = textArea();
+    constexpr double kSmallest = 6;
+    for (double points = f.pointSizeF(); points > kSmallest; points -= 0.5) {
+        f.setPointSizeF(points);
+        const QRect needed = QFontMetrics(f).boundingRect(area, flagsFor(f), text_);
+        if (needed.width() <= area.width() && needed.height() <= area.height())
+            return f;
+    }
+    f.setPointSizeF(kSmallest);
+    return f;
 }
 
 void SSPanel::mousePressEvent(QMouseEvent* event) {

@@ -19,6 +19,15 @@ public:
     void setBackColour(const QColor& colour);
     QColor backColour() const;
 
+    // A panel that shows what a person typed: rather than cut the text off, it draws it in
+    // the largest size that fits.
+    void setShrinkToFit(bool shrink);
+
+    // Where, how and in which font the text is drawn.
+    QRect textArea() const;
+    int textFlags() const;
+    QFont paintFont() const;
+
 Q_SIGNALS:
     void clicked();
 
@@ -28,8 +37,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    int flagsFor(const QFont& font) const;
+
     QString text_;
     bool pressed_ = false;
+    bool shrinkToFit_ = false;
 };
 
 } // namespace numbrook

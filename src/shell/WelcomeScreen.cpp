@@ -48,6 +48,7 @@ WelcomeScreen::WelcomeScreen(ScreenFlow& flow) : Screen(flow, welcomeLayout()) {
             [this] { this->flow().show(this->flow().operationChoice()); });
 
     setMenuBar(menuBar_);
+    control<QWidget>(QStringLiteral("Picture2")).setAccessibleName(QStringLiteral("Numbrook welcome banner"));
     clientArea().installEventFilter(this);
 }
 

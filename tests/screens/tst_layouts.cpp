@@ -10,6 +10,7 @@
 #include "screens/SSPanel.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
+#include "shell/HelpText.h"
 #include "shell/WelcomeScreen.h"
 
 #include <QFontInfo>
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void controlMatchesItsDesign();
     void earlierControlsLieInFront_data();
     void earlierControlsLieInFront();
+    void textsFitTheirControls_data();
+    void textsFitTheirControls();
 };
 
 void LayoutTest::windowMatchesItsDesign_data() {
@@ -191,6 +194,103 @@ void LayoutTest::earlierControlsLieInFront() {
         QVERIFY2(index >= 0 && index < previousIndex, qPrintable(c.name));
         previousIndex = index;
     }
+}
+
+void LayoutTest::textsFitTheirControls_data() {
+    QTest::addColumn<const WindowSpec*>("spec");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("points"); // 0: the control's own font
+    for (const WindowSpec* spec : designedWindows())
+        for (const ControlSpec& c : spec->controls)
+            if (!c.text.isEmpty())
+                QTest::newRow(qPrintable(spec->name + QLatin1Char('.') + c.name))
+                    << spec << c.name << c.text << 0.0;
+    // Texts the load handlers put in, at their longest.
+    const auto add = [](const WindowSpec& spec, const char* control, const QString& text,
+                        double points = 0) {
+        QTest::newRow(qPrintable(spec.name + QLatin1Char('.') + QLatin1String(control) +
+                                 QLatin1String(": ") + text.left(24)))
+            << &spec << QString::fromLatin1(control) << text << points;
+    };
+    add(drillLayout(), "Command3D7", QStringLiteral("Question 50 of 50"));
+    add(drillLayout(), "Label1", QStringLiteral("-999 X -999"));
+    add(drillLayout(), "Label1", QStringLiteral("998001 ÷ -999"));
+    add(drillLayout(), "Label2", QStringLiteral("-998001"));
+    add(drillLayout(), "Label2", QStringLiteral("998201"));
+    add(resultsLayout(), "Panel3D9", QStringLiteral("YOU MADE 100%, YOUR GRADE IS:"), 20);
+    add(resultsLayout(), "Panel3D9",
+        QStringLiteral("VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION."), 14);
+    add(resultsLayout(), "Panel3D9",
+        QStringLiteral("GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION."), 14);
+    add(resultsLayout(), "Panel3D7", QStringLiteral("MAXIMILIAN ALEXANDER WASHINGTON-SMYTHE"));
+    add(resultsLayout(), "Panel3D8", QStringLiteral("TOTAL TIME ELAPSED : 23:59:59"));
+    add(resultsLayout(), "Panel3D6", QStringLiteral("TOTAL NUMBER OF QUESTION : 50"));
+    add(resultsLayout(), "Panel3D4", QStringLiteral("TODAY'S DATE : 12/31/2026"));
+    add(resultsLayout(), "Panel3D5", QStringLiteral("NUMBROOK "));
+    add(resultsLayout(), "Panel3D2", QStringLiteral("B"));
+    add(aboutLayout(), "Lbl_IconWorks", QStringLiteral("NUMBROOK "));
+    add(aboutLayout(), "Lbl_Version", QStringLiteral(" VER. 4.00"));
+    add(aboutLayout(), "Lbl_Info", aboutAddressLine());
+    add(aboutLayout(), "Lbl_InfoValues", aboutTelephoneLine());
+}
+
+void LayoutTest::textsFitTheirControls() {
+    QFETCH(const WindowSpec*, spec);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(double, points);
+    ProgramHarness h;
+    auto window = createFresh(h, spec->name);
+    auto* w = window->clientArea().findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
+    QVERIFY(w);
+    QFont font = w->font();
+    if (points > 0)
+        font.setPointSizeF(points);
+    const QFontMetrics metrics(font);
+    const QRect box = w->rect();
+    // What must fit is the ink: a line box may reach below the control where the text itself
+    // has no descender, as it did with the design's own fonts.
+    const auto inkFits = [&](const QRect& area, int flags) {
+        const QRect lines = metrics.boundingRect(area, flags, text);
+        const bool oneLine = lines.height() <= metrics.height();
+        const int inkHeight = oneLine ? metrics.ascent() + qMax(0, metrics.tightBoundingRect(text).bottom())
+                                      : lines.height();
+        return std::pair{lines.width() <= area.width(), inkHeight <= area.height()};
+    };
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap()) {
+        const int frame = label->frameWidth();
+        const QRect inner = box.adjusted(frame, frame, -frame, -frame);
+        const auto [wide, high] = inkFits(inner, Qt::TextWordWrap | int(label->alignment()));
+        QVERIFY2(wide && high, "label text is clipped");
+        return;
+    }
+    if (auto* panel = qobject_cast<SSPanel*>(w)) {
+        if (control == QLatin1String("Panel3D7"))
+            panel->setShrinkToFit(true); // as the results screen sets its name line
+        panel->setFont(font);
+        panel->setText(text);
+        const QFontMetrics painted(panel->paintFont());
+        const QRect lines = painted.boundingRect(panel->textArea(), panel->textFlags(), text);
+        const bool wide = lines.width() <= panel->textArea().width();
+        const bool high = lines.height() <= painted.height()
+                              ? painted.ascent() + qMax(0, painted.tightBoundingRect(text).bottom()) <=
+                                    panel->textArea().height()
+                              : lines.height() <= panel->textArea().height();
+        QVERIFY2(wide && high, "panel text is clipped");
+        return;
+    }
+    // One line: the bevels and the check box's square take a few pixels of their own.
+    int reserved = 6;
+    if (qobject_cast<SSCheck*>(w))
+        reserved = 4 + 13 + 6 + 2;
+    else if (qobject_cast<QPushButton*>(w))
+        reserved = 8;
+    const int width = metrics.horizontalAdvance(text);
+    QVERIFY2(width <= box.width() - reserved,
+             qPrintable(QStringLiteral("needs %1 of %2 px").arg(width).arg(box.width() - reserved)));
+    QVERIFY2(metrics.height() <= box.height(),
+             qPrintable(QStringLiteral("needs %1 px high of %2").arg(metrics.height()).arg(box.height())));
 }
 
 QTEST_MAIN(LayoutTest)

@@ -10,6 +10,7 @@
 #include "screens/SSPanel.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
+#include "screens/Pictures.h"
 #include "shell/HelpText.h"
 #include "shell/WelcomeScreen.h"
 
@@ -93,6 +94,10 @@ private Q_SLOTS:
     void earlierControlsLieInFront();
     void textsFitTheirControls_data();
     void textsFitTheirControls();
+    void windowIsDrawnAtTheScreensScale_data();
+    void windowIsDrawnAtTheScreensScale();
+    void picturesAreDrawnAtDeviceResolution_data();
+    void picturesAreDrawnAtDeviceResolution();
 };
 
 void LayoutTest::windowMatchesItsDesign_data() {
@@ -291,6 +296,59 @@ void LayoutTest::textsFitTheirControls() {
              qPrintable(QStringLiteral("needs %1 of %2 px").arg(width).arg(box.width() - reserved)));
     QVERIFY2(metrics.height() <= box.height(),
              qPrintable(QStringLiteral("needs %1 px high of %2").arg(metrics.height()).arg(box.height())));
+}
+
+void LayoutTest::windowIsDrawnAtTheScreensScale_data() { windowMatchesItsDesign_data(); }
+
+// Run once at the design scale and once with QT_SCALE_FACTOR=2: a window then has twice the
+// device pixels, with its logical layout unchanged.
+void LayoutTest::windowIsDrawnAtTheScreensScale() {
+    QFETCH(const WindowSpec*, spec);
+    ProgramHarness h;
+    auto window = createFresh(h, spec->name);
+    window->show();
+    const qreal ratio = window->devicePixelRatioF();
+    const qreal expected = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                               ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                               : 1.0;
+    QCOMPARE(ratio, expected);
+    const QPixmap shot = window->clientArea().grab();
+    QCOMPARE(shot.size(), window->clientArea().size() * ratio);
+    QCOMPARE(window->clientArea().size(),
+             QSize(twipsToPixels(spec->clientWidth), twipsToPixels(spec->clientHeight)));
+}
+
+void LayoutTest::picturesAreDrawnAtDeviceResolution_data() {
+    QTest::addColumn<QString>("picture");
+    for (const char* name : {"welcome-banner", "program-icon", "about-icon", "ear", "speaker",
+                             "face-neutral", "face-smiling"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void LayoutTest::picturesAreDrawnAtDeviceResolution() {
+    QFETCH(QString, picture);
+    QVERIFY(pictures::exists(picture));
+    const QSize size = pictures::naturalSize(picture);
+    QVERIFY(!size.isEmpty());
+    PictureBox box;
+    box.setPicture(picture);
+    box.resize(size + QSize(2, 2));
+    const auto render = [&](qreal ratio) {
+        QImage image((QSizeF(box.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        box.render(&image);
+        return image;
+    };
+    const QImage sharp = render(2);
+    const QImage enlarged = render(1).scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // An upscaled bitmap would match its enlargement pixel for pixel; a vector picture has
+    // detail of its own at twice the resolution.
+    int differing = 0;
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x)
+            differing += sharp.pixel(x, y) != enlarged.pixel(x, y);
+    QVERIFY2(differing > sharp.width() * sharp.height() / 50, qPrintable(QString::number(differing)));
 }
 
 QTEST_MAIN(LayoutTest)

@@ -39,38 +39,55 @@ struct TextColour {
     QColor colour;
 };
 
-QImage screenshotOf(Screen& screen, const QString& name) {
+QImage grabFromScreen(Screen& screen) {
     QWidget& area = screen.clientArea();
-    QTest::qWait(50);
     const QPoint origin = area.mapToGlobal(QPoint(0, 0));
-    const QPixmap shot = area.screen()->grabWindow(0, origin.x(), origin.y(), area.width(), area.height());
+    return area.screen()->grabWindow(0, origin.x(), origin.y(), area.width(), area.height()).toImage();
+}
+
+QStringList mismatches(const QImage& shot, Screen& screen, const std::vector<ColourPoint>& points,
+                       const std::vector<TextColour>& texts) {
+    const qreal ratio = screen.devicePixelRatioF();
+    QStringList found;
+    for (const ColourPoint& p : points) {
+        const QPoint device = (QPointF(p.at) * ratio).toPoint();
+        if (shot.pixelColor(device) != p.colour)
+            found << QStringLiteral("%1 at %2,%3 is %4, not %5")
+                         .arg(QLatin1String(p.what)).arg(p.at.x()).arg(p.at.y())
+                         .arg(shot.pixelColor(device).name(), p.colour.name());
+    }
+    for (const TextColour& t : texts) {
+        const QWidget* w = screen.clientArea().findChild<QWidget*>(QString::fromLatin1(t.control));
+        const QRect device =
+            QRectF(QRectF(w->geometry()).topLeft() * ratio, QSizeF(w->size()) * ratio).toRect();
+        int hits = 0;
+        for (int y = device.top(); y <= device.bottom(); ++y)
+            for (int x = device.left(); x <= device.right(); ++x)
+                hits += shot.pixelColor(x, y) == t.colour;
+        if (hits <= 10)
+            found << QStringLiteral("no %1 text on %2").arg(t.colour.name(), QLatin1String(t.control));
+    }
+    return found;
+}
+
+// The X server shows a window some time after Qt has painted it: take screenshots until the
+// design's colours appear, or give up after a few seconds and report what was on screen.
+QStringList checkScreenshot(Screen& screen, const QString& name, const std::vector<ColourPoint>& points,
+                            const std::vector<TextColour>& texts = {}) {
+    QImage shot;
+    QStringList found;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QTest::qWait(50);
+        shot = grabFromScreen(screen);
+        found = mismatches(shot, screen, points, texts);
+        if (found.isEmpty())
+            break;
+    }
     const QString folder = qEnvironmentVariable("NUMBROOK_SCREENSHOT_DIR", QDir::currentPath());
     QDir().mkpath(folder);
     const QString scale = QString::number(screen.devicePixelRatioF());
     shot.save(QDir(folder).filePath(QStringLiteral("%1-%2x.png").arg(name, scale)));
-    return shot.toImage();
-}
-
-void verifyPoints(const QImage& shot, qreal ratio, const std::vector<ColourPoint>& points) {
-    for (const ColourPoint& p : points) {
-        const QPoint device = (QPointF(p.at) * ratio).toPoint();
-        QVERIFY2(shot.pixelColor(device) == p.colour,
-                 qPrintable(QStringLiteral("%1 at %2,%3 is %4, not %5")
-                                .arg(QLatin1String(p.what)).arg(p.at.x()).arg(p.at.y())
-                                .arg(shot.pixelColor(device).name(), p.colour.name())));
-    }
-}
-
-void verifyTextColour(const QImage& shot, qreal ratio, Screen& screen, const TextColour& text) {
-    const QWidget* w = screen.clientArea().findChild<QWidget*>(QString::fromLatin1(text.control));
-    QVERIFY(w);
-    const QRect device = QRectF(QRectF(w->geometry()).topLeft() * ratio, QSizeF(w->size()) * ratio).toRect();
-    int hits = 0;
-    for (int y = device.top(); y <= device.bottom(); ++y)
-        for (int x = device.left(); x <= device.right(); ++x)
-            hits += shot.pixelColor(x, y) == text.colour;
-    QVERIFY2(hits > 10, qPrintable(QStringLiteral("no %1 text on %2").arg(text.colour.name(),
-                                                                        QLatin1String(text.control))));
+    return found;
 }
 
 } // namespace
@@ -97,51 +114,54 @@ void ScreenshotTest::everyMainWindowShowsItsDesign() {
     h.flow.start();
     WelcomeScreen& welcome = *h.flow.welcome().get();
     QVERIFY(QTest::qWaitForWindowExposed(&welcome));
-    const qreal ratio = welcome.devicePixelRatioF();
-    QImage shot = screenshotOf(welcome, QStringLiteral("startfrm"));
-    verifyPoints(shot, ratio, {{"navy background below the welcome button", {300, 440}, QColor(0, 0, 128)},
-                               {"grey face of the welcome button", {12, 412}, QColor(192, 192, 192)},
-                               {"yellow ground of the banner", {4, 4}, QColor(255, 255, 0)}});
-    verifyTextColour(shot, ratio, welcome, {"Command3D1", QColor(255, 0, 0)});
+    QCOMPARE(checkScreenshot(welcome, QStringLiteral("startfrm"),
+                             {{"navy background below the welcome button", {300, 440}, QColor(0, 0, 128)},
+                              {"grey face of the welcome button", {12, 412}, QColor(192, 192, 192)},
+                              {"yellow ground of the banner", {4, 4}, QColor(255, 255, 0)}},
+                             {{"Command3D1", QColor(255, 0, 0)}}),
+             QStringList());
 
     welcome.action(QStringLiteral("mabout")).trigger();
     AboutBox& about = *h.flow.about().get();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    shot = screenshotOf(about, QStringLiteral("AboutBox"));
-    verifyPoints(shot, ratio, {{"pale yellow background", {8, 8}, QColor(255, 255, 192)}});
-    verifyTextColour(shot, ratio, about, {"Lbl_Microsoft", QColor(255, 0, 255)});
-    verifyTextColour(shot, ratio, about, {"Lbl_Info", QColor(0, 0, 255)});
+    QCOMPARE(checkScreenshot(about, QStringLiteral("AboutBox"),
+                             {{"pale yellow background", {8, 8}, QColor(255, 255, 192)}},
+                             {{"Lbl_Microsoft", QColor(255, 0, 255)}, {"Lbl_Info", QColor(0, 0, 255)}}),
+             QStringList());
     QTest::mouseClick(&about.control<QPushButton>(QStringLiteral("Cmd_OK")), Qt::LeftButton);
 
     welcome.action(QStringLiteral("mcontinue")).trigger();
     OperationChoiceScreen& choice = *h.flow.operationChoice().get();
     QVERIFY(QTest::qWaitForWindowExposed(&choice));
-    shot = screenshotOf(choice, QStringLiteral("Form6"));
-    verifyPoints(shot, ratio, {{"blue background above the label", {70, 1}, QColor(0, 0, 255)},
-                               {"light grey label", {4, 18}, QColor(192, 192, 192)}});
+    QCOMPARE(checkScreenshot(choice, QStringLiteral("Form6"),
+                             {{"blue background above the label", {70, 1}, QColor(0, 0, 255)},
+                              {"light grey label", {4, 18}, QColor(192, 192, 192)}}),
+             QStringList());
 
     QTest::mouseClick(&choice.control<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
     DrillScreen& drill = *h.flow.drill().get();
     QVERIFY(QTest::qWaitForWindowExposed(&drill));
     QTRY_VERIFY(!drill.danceTimer().isActive()); // the dance has come to rest
-    shot = screenshotOf(drill, QStringLiteral("Form1"));
-    verifyPoints(shot, ratio, {{"light cyan question label", {8, 34}, QColor(128, 255, 255)},
-                               {"yellow answer label at rest", {280, 212}, QColor(255, 255, 0)},
-                               {"drawn background", {2, 2}, drill.backgroundColour()}});
-    verifyTextColour(shot, ratio, drill, {"Command3D6", QColor(255, 0, 0)});
-    verifyTextColour(shot, ratio, drill, {"Command3D7", QColor(255, 255, 0)});
-    verifyTextColour(shot, ratio, drill, {"Label1", QColor(255, 0, 0)});
+    QCOMPARE(checkScreenshot(drill, QStringLiteral("Form1"),
+                             {{"light cyan question label", {8, 34}, QColor(128, 255, 255)},
+                              {"yellow answer label at rest", {280, 212}, QColor(255, 255, 0)},
+                              {"drawn background", {2, 2}, drill.backgroundColour()}},
+                             {{"Command3D6", QColor(255, 0, 0)},
+                              {"Command3D7", QColor(255, 255, 0)},
+                              {"Label1", QColor(255, 0, 0)}}),
+             QStringList());
 
     QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
     QVERIFY(h.flow.results().exists());
     ResultsScreen& results = *h.flow.results().get();
     QVERIFY(QTest::qWaitForWindowExposed(&results));
-    shot = screenshotOf(results, QStringLiteral("Form3"));
-    verifyPoints(shot, ratio, {{"light yellow title panel", {84, 12}, QColor(255, 255, 128)},
-                               {"light cyan PRINT panel", {28, 372}, QColor(128, 255, 255)},
-                               {"light green grade panel", {260, 332}, QColor(128, 255, 128)},
-                               {"drawn background", {2, 2}, results.backgroundColour()}});
-    verifyTextColour(shot, ratio, results, {"Panel3D3", QColor(255, 0, 0)});
+    QCOMPARE(checkScreenshot(results, QStringLiteral("Form3"),
+                             {{"light yellow title panel", {84, 12}, QColor(255, 255, 128)},
+                              {"light cyan PRINT panel", {28, 372}, QColor(128, 255, 255)},
+                              {"light green grade panel", {260, 332}, QColor(128, 255, 128)},
+                              {"drawn background", {2, 2}, results.backgroundColour()}},
+                             {{"Panel3D3", QColor(255, 0, 0)}}),
+             QStringList());
 }
 
 QTEST_MAIN(ScreenshotTest)

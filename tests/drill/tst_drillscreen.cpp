@@ -86,6 +86,7 @@ private Q_SLOTS:
     void soundOffSilencesAnswersButNotTheBeep();
     void soundSwitchIconsToggle();
     void closeRequestEndsTheProgram();
+    void failedPoolBuildStopsTheProgramWithItsReason();
 };
 
 void DrillScreenTest::threeCardSessionCountsUpAndHandsOver() {
@@ -374,6 +375,22 @@ void DrillScreenTest::soundSwitchIconsToggle() {
 void DrillScreenTest::closeRequestEndsTheProgram() {
     InSession h;
     h.drill().close();
+    QCOMPARE(h.endCount(), 1);
+}
+
+void DrillScreenTest::failedPoolBuildStopsTheProgramWithItsReason() {
+    InSession h("1,9,2\r\n");
+    h.next();
+    h.next();
+    QVERIFY(h.flow.results().exists());
+    // A rebuild with no operation to draw from cannot make a single problem.
+    h.state.operationSelected.fill(0);
+    h.state.poolRebuildPending = true;
+    h.flow.show(h.flow.drill());
+    QCOMPARE(h.messages.shown.size(), std::size_t(1));
+    QVERIFY(h.messages.shown[0].text.startsWith(QStringLiteral(" Cancel ")));
+    QVERIFY(h.messages.shown[0].text.size() > 8);
+    QCOMPARE(h.messages.shown[0].title, QStringLiteral("Numbrook"));
     QCOMPARE(h.endCount(), 1);
 }
 

@@ -128,6 +128,11 @@ void LayoutTest::windowMatchesItsDesign() {
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(window->minimumSize(), window->maximumSize()); // a fixed border
     QCOMPARE(window->windowType() == Qt::Dialog, spec->name == QLatin1String("AboutBox"));
+    if (!spec->icon.isEmpty()) {
+        QVERIFY(!window->windowIcon().isNull());
+        QCOMPARE(window->windowIcon().pixmap(32).toImage(),
+                 pictures::icon(spec->icon).pixmap(32).toImage());
+    }
 }
 
 void LayoutTest::controlMatchesItsDesign_data() {
@@ -320,16 +325,21 @@ void LayoutTest::windowIsDrawnAtTheScreensScale() {
 
 void LayoutTest::picturesAreDrawnAtDeviceResolution_data() {
     QTest::addColumn<QString>("picture");
-    for (const char* name : {"welcome-banner", "program-icon", "about-icon", "ear", "speaker",
-                             "face-neutral", "face-smiling"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("welcome banner") << "welcome-banner" << QSize(646, 381);
+    QTest::newRow("program icon") << "program-icon" << QSize(32, 32);
+    QTest::newRow("about icon") << "about-icon" << QSize(32, 32);
+    QTest::newRow("ear") << "ear" << QSize(32, 32);
+    QTest::newRow("speaker") << "speaker" << QSize(24, 22);
+    QTest::newRow("neutral face") << "face-neutral" << QSize(32, 32);
+    QTest::newRow("smiling face") << "face-smiling" << QSize(32, 32);
 }
 
 void LayoutTest::picturesAreDrawnAtDeviceResolution() {
     QFETCH(QString, picture);
+    QFETCH(QSize, size);
     QVERIFY(pictures::exists(picture));
-    const QSize size = pictures::naturalSize(picture);
-    QVERIFY(!size.isEmpty());
+    QCOMPARE(pictures::naturalSize(picture), size);
     PictureBox box;
     box.setPicture(picture);
     box.resize(size + QSize(2, 2));

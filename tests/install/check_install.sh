@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Installs a built tree into a fresh prefix and checks that a desktop finds everything it needs:
+# the program, its launcher entry, its software-centre description and its icons, each valid and
+# naming the others consistently. The installed program is never started: run as root it would
+# write its settings file into the prefix.
+#
+#     check_install.sh <cmake> <build directory>
+set -u
+cmake=$1
+build=$2
+
+app_id=com.ostrelsoftware.Numbrook
+icon_sizes=(16 32 48 64 128 256)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A blank in the prefix catches install rules that split paths.
+prefix="$work/install root"
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+    cat "$work/install.log"
+    echo "FAIL: cmake --install did not finish"
+    exit 1
+fi
+
+bin="$prefix/bin/numbrook"
+desktop="$prefix/share/applications/$app_id.desktop"
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+svg="$prefix/share/icons/hicolor/scalable/apps/$app_id.svg"
+
+[ -f "$bin" ] && [ -x "$bin" ] || fail "no executable program at bin/numbrook"
+for file in "$desktop" "$metainfo" "$svg" "$prefix/share/doc/Numbrook/LICENSE"; do
+    [ -s "$file" ] || fail "missing or empty: ${file#"$prefix"/}"
+done
+grep -q '<svg' "$svg" 2>/dev/null || fail "the scalable icon is not an SVG file"
+
+# Width and height of a PNG file: the IHDR chunk right after the 8-byte signature holds them as
+# big-endian 32-bit numbers at offsets 16 and 20.
+png_size() {
+    local signature bytes
+    signature=$(od -An -tx1 -N16 "$1" | tr -d ' \n')
+    [ "$signature" = "89504e470d0a1a0a0000000d49484452" ] || return 1
+    read -r -a bytes <<<"$(od -An -tu1 -j16 -N8 "$1")"
+    [ ${#bytes[@]} -eq 8 ] || return 1
+    echo "$(((bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]))x$(((bytes[4] << 24) | (bytes[5] << 16) | (bytes[6] << 8) | bytes[7]))"
+}
+
+for size in "${icon_sizes[@]}"; do
+    png="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    if [ ! -f "$png" ]; then
+        fail "missing icon ${png#"$prefix"/}"
+        continue
+    fi
+    actual=$(png_size "$png") || { fail "not a PNG file: ${png#"$prefix"/}"; continue; }
+    [ "$actual" = "${size}x${size}" ] || fail "${png#"$prefix"/} is $actual pixels, not ${size}x${size}"
+done
+
+# The files must name one another: the launcher starts the installed program and shows the
+# installed icon; the description points at the launcher and the program.
+grep -qx 'Exec=numbrook' "$desktop" || fail "the launcher does not start numbrook"
+grep -qx "Icon=$app_id" "$desktop" || fail "the launcher does not show the icon $app_id"
+grep -qx 'Categories=Education;Math;' "$desktop" || fail "the launcher is not in Education;Math;"
+grep -q "<id>$app_id</id>" "$metainfo" || fail "the description's id is not $app_id"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the description does not launch $app_id.desktop"
+grep -q '<binary>numbrook</binary>' "$metainfo" || fail "the description does not provide numbrook"
+
+for tool in desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/packages.txt)"
+done
+if command -v desktop-file-validate >/dev/null; then
+    # Errors fail with a non-zero status; warnings do not, but count here too.
+    if ! desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||
+        grep -q ': warning: ' "$work/desktop.log"; then
+        cat "$work/desktop.log"
+        fail "desktop-file-validate rejects the launcher"
+    fi
+fi
+if command -v appstreamcli >/dev/null; then
+    if ! appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1; then
+        cat "$work/metainfo.log"
+        fail "appstreamcli rejects the description"
+    fi
+fi
+
+# Everything lies inside the prefix, and nothing started the program (it would have left a
+# settings file beside itself).
+while IFS= read -r installed; do
+    case "$installed" in
+        "$prefix"/*) ;;
+        *) fail "installed outside the prefix: $installed" ;;
+    esac
+done <"$build/install_manifest.txt"
+settings=$(find "$prefix" -name ini)
+[ -z "$settings" ] || fail "a settings file appeared in the prefix: $settings"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed; installed files:"
+    (cd "$prefix" && find . -type f | sort)
+    exit 1
+fi
+echo "installed and valid: $(cd "$prefix" && find . -type f | wc -l) files"

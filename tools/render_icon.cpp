@@ -1,0 +1,63 @@
+// Build-time helper: renders the program's SVG icon into a square PNG of the given size, so the
+// installed bitmap icons always match the SVG and no bitmap is kept in the repository.
+//
+//     render_icon <icon.svg> <size> <out.png>
+//
+// Run it on the offscreen platform (QT_QPA_PLATFORM=offscreen): it needs fonts, not a display.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+
+namespace {
+
+int fail(const char* what, const QString& detail) {
+    std::fprintf(stderr, "render_icon: %s: %s\n", what, qPrintable(detail));
+    return 1;
+}
+
+// A picture with no opaque pixel means the SVG drew nothing (wrong file, unsupported content);
+// installing that would give the program an invisible icon.
+bool hasVisiblePixel(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    const QStringList args = QGuiApplication::arguments();
+    if (args.size() != 4)
+        return fail("usage", QStringLiteral("render_icon <icon.svg> <size> <out.png>"));
+
+    const QString source = args.at(1);
+    bool sizeOk = false;
+    const int size = args.at(2).toInt(&sizeOk);
+    const QString target = args.at(3);
+    if (!sizeOk || size < 1 || size > 4096)
+        return fail("size must be a whole number from 1 to 4096", args.at(2));
+
+    QSvgRenderer renderer(source);
+    if (!renderer.isValid())
+        return fail("not a readable SVG file", source);
+
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                               QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(0, 0, size, size));
+    }
+    if (!hasVisiblePixel(image))
+        return fail("the SVG drew nothing", source);
+    if (!image.save(target, "PNG"))
+        return fail("cannot write", target);
+    return 0;
+}

@@ -9,7 +9,7 @@
 // resident memory read from wait4(). Runs of the two programs alternate so that both see the
 // same state of the machine.
 //
-// Run: startup_bench [--runs N] NUMBROOK BARE_WINDOW
+// Run: startup_bench [--runs N] [--trace] NUMBROOK BARE_WINDOW
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -115,6 +115,10 @@ public:
     XServerWatch(const XServerWatch&) = delete;
     XServerWatch& operator=(const XServerWatch&) = delete;
 
+    // Prints every event of every run with its time, and checks that the window the run
+    // stopped at looks the same half a second later, i.e. that its first frame was complete.
+    void setTrace(bool on) { trace_ = on; }
+
     Run run(const Program& program, const std::vector<std::string>& environment) {
         drainEvents();
         windows_.clear();
@@ -155,6 +159,8 @@ public:
                 continue;
             }
             const auto type = static_cast<uint8_t>(event->response_type & 0x7f);
+            if (trace_)
+                traceEvent(start, event.get());
             if (type == XCB_CREATE_NOTIFY) {
                 const auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
                 if (e->parent != root_)
@@ -204,6 +210,8 @@ public:
             }
         }
         run.paintedMs = msSince(start);
+        if (trace_)
+            checkComplete(pid, program);
 
         kill(pid, SIGKILL);
         int status = 0;
@@ -278,6 +286,76 @@ private:
         }
     }
 
+    void traceEvent(Clock::time_point start, const xcb_generic_event_t* event) {
+        const auto type = static_cast<uint8_t>(event->response_type & 0x7f);
+        const double at = msSince(start);
+        if (type == XCB_CREATE_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+            std::printf("%8.2f create  0x%x parent 0x%x %dx%d\n", at, e->window, e->parent,
+                        e->width, e->height);
+        } else if (type == XCB_MAP_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            std::printf("%8.2f map     0x%x\n", at, e->window);
+        } else if (type == XCB_CONFIGURE_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            std::printf("%8.2f config  0x%x %d,%d %dx%d\n", at, e->window, e->x, e->y, e->width,
+                        e->height);
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            std::printf("%8.2f prop    0x%x atom %u\n", at, e->window, e->atom);
+        } else if (type == damageEvent_) {
+            const auto* e = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
+            std::printf("%8.2f damage  0x%x %d,%d %dx%d\n", at, e->drawable, e->area.x, e->area.y,
+                        e->area.width, e->area.height);
+        } else {
+            std::printf("%8.2f event %u\n", at, type);
+        }
+    }
+
+    std::vector<uint8_t> image(xcb_window_t window, const Window& w) {
+        auto* reply = xcb_get_image_reply(
+            connection_,
+            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                          static_cast<uint16_t>(w.width), static_cast<uint16_t>(w.height), ~0u),
+            nullptr);
+        std::vector<uint8_t> pixels;
+        if (reply)
+            pixels.assign(xcb_get_image_data(reply),
+                          xcb_get_image_data(reply) + xcb_get_image_data_length(reply));
+        free(reply);
+        return pixels;
+    }
+
+    void checkComplete(pid_t pid, const Program& program) {
+        for (auto& [id, w] : windows_) {
+            if (!w.mapped || w.caption != program.caption)
+                continue;
+            const std::vector<uint8_t> first = image(id, w);
+            const Clock::time_point stop = Clock::now();
+            while (Clock::now() - stop < std::chrono::milliseconds(500)) {
+                if (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                    traceEvent(stop, event);
+                    free(event);
+                } else {
+                    usleep(1000);
+                }
+            }
+            const bool alive = kill(pid, 0) == 0;
+            const std::vector<uint8_t> later = image(id, w);
+            if (FILE* f = std::fopen(("/tmp/sb-" + std::to_string(id) + ".raw").c_str(), "wb")) {
+                std::fwrite(first.data(), 1, first.size(), f);
+                std::fwrite(later.data(), 1, later.size(), f);
+                std::fclose(f);
+            }
+            std::printf("window 0x%x at the stop %s half a second later%s\n", id,
+                        later.empty() ? "(window gone)"
+                        : first == later ? "looks the same as"
+                                         : "DIFFERS from",
+                        alive ? "" : " (program ended)");
+        }
+    }
+
+    bool trace_ = false;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     uint8_t damageEvent_ = 0;
@@ -321,16 +399,19 @@ std::vector<std::string> programEnvironment(const std::filesystem::path& home) {
 
 int main(int argc, char** argv) {
     int runs = 21;
+    bool trace = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--runs" && i + 1 < argc)
+        if (arg == "--trace")
+            trace = true;
+        else if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else
             paths.push_back(arg);
     }
     if (paths.size() != 2 || !std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "usage: DISPLAY=:n startup_bench [--runs N] NUMBROOK BARE_WINDOW\n");
+        std::fprintf(stderr, "usage: DISPLAY=:n startup_bench [--runs N] [--trace] NUMBROOK BARE_WINDOW\n");
         return 2;
     }
     const Program product{"numbrook", paths[0], "NUMBROOK "};
@@ -345,6 +426,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> environment = programEnvironment(home);
 
     XServerWatch watch;
+    watch.setTrace(trace);
     for (int i = 0; i < kWarmUpRuns; ++i) {
         watch.run(bare, environment);
         watch.run(product, environment);

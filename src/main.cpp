@@ -13,6 +13,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Numbrook"));
     QApplication::setOrganizationName(QStringLiteral("Ostrel Software"));
+    // Lets the desktop match the running window to its installed entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.ostrelsoftware.Numbrook"));
     numbrook::DesktopProgram program;
     program.start();
     return QApplication::exec();

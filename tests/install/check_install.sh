@@ -34,7 +34,9 @@ desktop="$prefix/share/applications/$app_id.desktop"
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 svg="$prefix/share/icons/hicolor/scalable/apps/$app_id.svg"
 
-[ -f "$bin" ] && [ -x "$bin" ] || fail "no executable program at bin/numbrook"
+if [ ! -f "$bin" ] || [ ! -x "$bin" ]; then
+    fail "no executable program at bin/numbrook"
+fi
 for file in "$desktop" "$metainfo" "$svg" "$prefix/share/doc/Numbrook/LICENSE"; do
     [ -s "$file" ] || fail "missing or empty: ${file#"$prefix"/}"
 done
@@ -75,9 +77,9 @@ for tool in desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/packages.txt)"
 done
 if command -v desktop-file-validate >/dev/null; then
-    # Errors fail with a non-zero status; warnings do not, but count here too.
-    if ! desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 ||
-        grep -q ': warning: ' "$work/desktop.log"; then
+    # It exits with 0 even for some errors ("will be fatal in the future"), warnings and hints;
+    # a clean file gets no output at all, so any line fails.
+    if ! desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || [ -s "$work/desktop.log" ]; then
         cat "$work/desktop.log"
         fail "desktop-file-validate rejects the launcher"
     fi
@@ -86,6 +88,11 @@ if command -v appstreamcli >/dev/null; then
     if ! appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1; then
         cat "$work/metainfo.log"
         fail "appstreamcli rejects the description"
+    fi
+    # The tree check also finds the launcher and icons the description relies on.
+    if ! appstreamcli validate-tree --no-net "$prefix" >"$work/tree.log" 2>&1; then
+        cat "$work/tree.log"
+        fail "appstreamcli rejects the installed tree"
     fi
 fi
 

@@ -11,8 +11,7 @@
 //
 // Run: startup_bench [--runs N] [--trace] NUMBROOK BARE_WINDOW
 
-#include <xcb/damage.h>
-#include <xcb/xcb.h>
+#include "Ratio.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +32,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -103,8 +104,8 @@ public:
         if (!damage || !damage->present)
             fail("the X server has no DAMAGE extension");
         damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
-        free(xcb_damage_query_version_reply(
-            connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
+        free(xcb_damage_query_version_reply(connection_,
+                                            xcb_damage_query_version(connection_, 1, 1), nullptr));
 
         netWmName_ = atom("_NET_WM_NAME");
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -115,8 +116,9 @@ public:
     XServerWatch(const XServerWatch&) = delete;
     XServerWatch& operator=(const XServerWatch&) = delete;
 
-    // Prints every event of every run with its time, and checks that the window the run
-    // stopped at looks the same half a second later, i.e. that its first frame was complete.
+    // Prints every event of every run with its time, and compares the window the run stopped
+    // at with itself half a second later, to show that the stop came at a whole first frame.
+    // The program then lives half a second longer, which raises its peak memory.
     void setTrace(bool on) { trace_ = on; }
 
     Run run(const Program& program, const std::vector<std::string>& environment) {
@@ -172,7 +174,8 @@ public:
                 watch(e->window, e->width, e->height);
             } else if (type == XCB_CONFIGURE_NOTIFY) {
                 const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event.get());
-                if (Window* w = find(e->window); w && (w->width != e->width || w->height != e->height)) {
+                if (Window* w = find(e->window);
+                    w && (w->width != e->width || w->height != e->height)) {
                     w->width = e->width;
                     w->height = e->height;
                     w->resetDrawn();
@@ -211,7 +214,7 @@ public:
         }
         run.paintedMs = msSince(start);
         if (trace_)
-            checkComplete(pid, program);
+            checkComplete(program);
 
         kill(pid, SIGKILL);
         int status = 0;
@@ -235,7 +238,7 @@ private:
             connection_,
             xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
             nullptr);
-        const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         free(reply);
         return result;
     }
@@ -260,11 +263,11 @@ private:
 
     std::string captionOf(xcb_window_t window) {
         for (xcb_atom_t property : {netWmName_, xcb_atom_t{XCB_ATOM_WM_NAME}}) {
-            auto* reply = xcb_get_property_reply(
-                connection_,
-                xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                                 1024),
-                nullptr);
+            auto* reply =
+                xcb_get_property_reply(connection_,
+                                       xcb_get_property(connection_, 0, window, property,
+                                                        XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                                       nullptr);
             std::string text;
             if (reply && reply->format == 8)
                 text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
@@ -326,7 +329,7 @@ private:
         return pixels;
     }
 
-    void checkComplete(pid_t pid, const Program& program) {
+    void checkComplete(const Program& program) {
         for (auto& [id, w] : windows_) {
             if (!w.mapped || w.caption != program.caption)
                 continue;
@@ -340,18 +343,33 @@ private:
                     usleep(1000);
                 }
             }
-            const bool alive = kill(pid, 0) == 0;
             const std::vector<uint8_t> later = image(id, w);
-            if (FILE* f = std::fopen(("/tmp/sb-" + std::to_string(id) + ".raw").c_str(), "wb")) {
-                std::fwrite(first.data(), 1, first.size(), f);
-                std::fwrite(later.data(), 1, later.size(), f);
-                std::fclose(f);
+            if (later.empty() || later.size() != first.size()) {
+                std::printf("window 0x%x is gone half a second after the stop\n", id);
+                continue;
             }
-            std::printf("window 0x%x at the stop %s half a second later%s\n", id,
-                        later.empty() ? "(window gone)"
-                        : first == later ? "looks the same as"
-                                         : "DIFFERS from",
-                        alive ? "" : " (program ended)");
+            // A focus frame drawn once the window is active is expected; more is a sign that the
+            // stop came before the first frame was whole.
+            int differing = 0;
+            int left = w.width, top = w.height, right = -1, bottom = -1;
+            for (std::size_t i = 0; i + 4 <= first.size(); i += 4) {
+                if (std::memcmp(&first[i], &later[i], 4) == 0)
+                    continue;
+                const int pixel = static_cast<int>(i / 4);
+                const int x = pixel % w.width;
+                const int y = pixel / w.width;
+                ++differing;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            if (differing == 0)
+                std::printf("window 0x%x looks the same half a second after the stop\n", id);
+            else
+                std::printf("window 0x%x: %d pixels differ half a second after the stop, within "
+                            "%d,%d to %d,%d\n",
+                            id, differing, left, top, right, bottom);
         }
     }
 
@@ -411,7 +429,8 @@ int main(int argc, char** argv) {
             paths.push_back(arg);
     }
     if (paths.size() != 2 || !std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "usage: DISPLAY=:n startup_bench [--runs N] [--trace] NUMBROOK BARE_WINDOW\n");
+        std::fprintf(stderr,
+                     "usage: DISPLAY=:n startup_bench [--runs N] [--trace] NUMBROOK BARE_WINDOW\n");
         return 2;
     }
     const Program product{"numbrook", paths[0], "NUMBROOK "};
@@ -454,8 +473,9 @@ int main(int argc, char** argv) {
          {std::pair{&bare, &bareRuns}, std::pair{&product, &productRuns}}) {
         const std::vector<double> painted = field(*results, &Run::paintedMs);
         std::printf("%-16s %14.1f %14.1f %16.1f %10.1f %10.1f %12.1f\n", program->label.c_str(),
-                    median(field(*results, &Run::windowMs)), median(field(*results, &Run::mappedMs)),
-                    median(painted), *std::min_element(painted.begin(), painted.end()),
+                    median(field(*results, &Run::windowMs)),
+                    median(field(*results, &Run::mappedMs)), median(painted),
+                    *std::min_element(painted.begin(), painted.end()),
                     *std::max_element(painted.begin(), painted.end()),
                     median(field(*results, &Run::maxRssMiB)));
     }
@@ -463,9 +483,17 @@ int main(int argc, char** argv) {
         median(field(productRuns, &Run::paintedMs)) / median(field(bareRuns, &Run::paintedMs));
     const double memoryRatio =
         median(field(productRuns, &Run::maxRssMiB)) / median(field(bareRuns, &Run::maxRssMiB));
-    std::printf("\nRATIO start-up (first painted welcome screen / bare window) %.2fx  aim <= 1.2x  %s\n",
-                timeRatio, timeRatio <= 1.2 ? "met" : "MISSED");
-    std::printf("RATIO peak memory (max RSS / bare window)                  %.2fx  aim <= 1.3x  %s\n",
-                memoryRatio, memoryRatio <= 1.3 ? "met" : "MISSED");
+    std::printf("\n");
+    using numbrook::bench::format;
+    numbrook::bench::printRatio(
+        "start-up to the first painted window", timeRatio, "bare Qt window with a menu bar",
+        format("%.1f ms against %.1f ms", median(field(productRuns, &Run::paintedMs)),
+               median(field(bareRuns, &Run::paintedMs))),
+        "<= 1.2x", numbrook::bench::verdict(timeRatio <= 1.2));
+    numbrook::bench::printRatio(
+        "peak memory (max RSS) of those runs", memoryRatio, "bare Qt window with a menu bar",
+        format("%.1f MiB against %.1f MiB", median(field(productRuns, &Run::maxRssMiB)),
+               median(field(bareRuns, &Run::maxRssMiB))),
+        "<= 1.3x", numbrook::bench::verdict(memoryRatio <= 1.3));
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Numbrook and runs the whole test suite headless: once in a
-# plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the
+# settings reader and the dialog's number conversion.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-packages.sh"
@@ -21,5 +22,12 @@ run_suite() {
 
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DNUMBROOK_SANITIZE=ON
+
+# libFuzzer needs clang, so the fuzz targets are a project of their own (fuzz/).
+echo "== build-fuzz: configure and build"
+CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$root/build-fuzz" -G Ninja >/dev/null
+cmake --build "$root/build-fuzz" -j "$jobs"
+echo "== build-fuzz: fuzzing"
+ctest --test-dir "$root/build-fuzz" --output-on-failure -j "$jobs" || status=1
 
 exit $status

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
@@ -47,9 +48,14 @@ bool playOnto(QPrinter& printer, const QPicture& page, const QSize& pageSize) {
 // Qt hands the finished page to CUPS but ignores CUPS' answer, so a queue that refuses the
 // job would look printed. CUPS keeps the status of the last request per thread, and the job
 // was sent from this thread a moment ago.
+// The library is the one Qt's print support has already loaded to send the job; it is looked up
+// here rather than linked, so that starting the program does not pay for loading it.
 bool printServerRefusedTheJob() {
 #ifdef NUMBROOK_HAVE_CUPS
-    return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+    static QLibrary cups(QStringLiteral("cups"), 2);
+    using LastError = ipp_status_t (*)();
+    const auto lastError = reinterpret_cast<LastError>(cups.resolve("cupsLastError"));
+    return lastError && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
 #else
     return false;
 #endif

@@ -6,6 +6,8 @@
 #include <alsa/asoundlib.h>
 #endif
 
+#include <QLibrary>
+
 #include <algorithm>
 
 namespace numbrook {
@@ -33,6 +35,73 @@ constexpr auto kBufferTime = std::chrono::milliseconds(1000 * kBufferFrames / kS
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 #endif
 
+} // namespace
+
+// SDL and ALSA are loaded when the device is first prepared, not when the program starts:
+// their libraries and everything they pull in would otherwise delay the first window. Without
+// them the driver simply has no device.
+struct SdlAudio {
+    decltype(&SDL_SetMainReady) setMainReady = nullptr;
+    decltype(&SDL_SetHint) setHint = nullptr;
+    decltype(&SDL_SetHintWithPriority) setHintWithPriority = nullptr;
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+    decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+    decltype(&SDL_QueueAudio) queueAudio = nullptr;
+    decltype(&SDL_GetQueuedAudioSize) getQueuedAudioSize = nullptr;
+    decltype(&SDL_GetAudioDeviceStatus) getAudioDeviceStatus = nullptr;
+    decltype(&SDL_Delay) delay = nullptr;
+
+    bool complete() const {
+        return setMainReady && setHint && setHintWithPriority && initSubSystem && quitSubSystem &&
+               openAudioDevice && closeAudioDevice && pauseAudioDevice && queueAudio &&
+               getQueuedAudioSize && getAudioDeviceStatus && delay;
+    }
+};
+
+namespace {
+
+template <typename Function> void resolve(QLibrary& library, const char* name, Function& out) {
+    out = reinterpret_cast<Function>(library.resolve(name));
+}
+
+void silenceAlsa() {
+#ifdef NUMBROOK_HAVE_ALSA
+    static QLibrary alsa(QStringLiteral("asound"), 2);
+    if (!alsa.load())
+        return;
+    using SetHandler = int (*)(snd_lib_error_handler_t);
+    if (auto set = reinterpret_cast<SetHandler>(alsa.resolve("snd_lib_error_set_handler")))
+        set(ignoreAlsaError);
+#endif
+}
+
+// Loaded once; null when SDL cannot be found.
+const SdlAudio* sdlAudio() {
+    static const SdlAudio* const loaded = [] () -> const SdlAudio* {
+        static QLibrary library(QStringLiteral("SDL2-2.0"), 0);
+        if (!library.load())
+            return nullptr;
+        static SdlAudio sdl;
+        resolve(library, "SDL_SetMainReady", sdl.setMainReady);
+        resolve(library, "SDL_SetHint", sdl.setHint);
+        resolve(library, "SDL_SetHintWithPriority", sdl.setHintWithPriority);
+        resolve(library, "SDL_InitSubSystem", sdl.initSubSystem);
+        resolve(library, "SDL_QuitSubSystem", sdl.quitSubSystem);
+        resolve(library, "SDL_OpenAudioDevice", sdl.openAudioDevice);
+        resolve(library, "SDL_CloseAudioDevice", sdl.closeAudioDevice);
+        resolve(library, "SDL_PauseAudioDevice", sdl.pauseAudioDevice);
+        resolve(library, "SDL_QueueAudio", sdl.queueAudio);
+        resolve(library, "SDL_GetQueuedAudioSize", sdl.getQueuedAudioSize);
+        resolve(library, "SDL_GetAudioDeviceStatus", sdl.getAudioDeviceStatus);
+        resolve(library, "SDL_Delay", sdl.delay);
+        return sdl.complete() ? &sdl : nullptr;
+    }();
+    return loaded;
+}
+
 // Appends a square wave that starts on the level opposite the last sample, so two notes never
 // share a half wave and every note boundary is a sign change.
 void appendSquare(std::vector<std::int16_t>& out, std::int64_t frequency, int samples,
@@ -55,9 +124,9 @@ std::chrono::microseconds lengthOf(std::size_t samples) {
 
 SdlSoundDriver::~SdlSoundDriver() {
     if (device_ != 0)
-        SDL_CloseAudioDevice(device_);
+        sdl_->closeAudioDevice(device_);
     if (subsystemUp_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlSoundDriver::prepare() {
@@ -65,14 +134,15 @@ bool SdlSoundDriver::prepare() {
         return hasDevice();
     state_ = DeviceState::Missing;
 
-#ifdef NUMBROOK_HAVE_ALSA
-    snd_lib_error_set_handler(ignoreAlsaError);
-#endif
-    SDL_SetMainReady();
+    sdl_ = sdlAudio();
+    if (!sdl_)
+        return false;
+    silenceAlsa();
+    sdl_->setMainReady();
     // SDL would otherwise take over SIGINT and SIGTERM and the program could not be stopped.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Numbrook");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    sdl_->setHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    sdl_->setHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Numbrook");
+    if (sdl_->initSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     subsystemUp_ = true;
 
@@ -82,16 +152,16 @@ bool SdlSoundDriver::prepare() {
     wanted.channels = 1;
     wanted.samples = kBufferFrames;
     SDL_AudioSpec obtained{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    device_ = sdl_->openAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_->quitSubSystem(SDL_INIT_AUDIO);
         subsystemUp_ = false;
         return false;
     }
     bufferBytes_ = obtained.samples * sizeof(std::int16_t);
     // Running from now on: an empty queue plays silence, and the next sound starts on the
     // device's next buffer.
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->pauseAudioDevice(device_, 0);
     state_ = DeviceState::Ready;
     return true;
 }
@@ -116,7 +186,7 @@ void SdlSoundDriver::startSound() {
     if (!hasDevice() || pending_.empty())
         return;
     const auto bytes = static_cast<Uint32>(pending_.size() * sizeof(std::int16_t));
-    if (SDL_QueueAudio(device_, pending_.data(), bytes) != 0) {
+    if (sdl_->queueAudio(device_, pending_.data(), bytes) != 0) {
         dropDevice();
         return;
     }
@@ -129,13 +199,13 @@ void SdlSoundDriver::startSound() {
 int SdlSoundDriver::waitSoundState(int) {
     // Ready for more once less than one device buffer is left: the next note then joins
     // without a gap, and a run of very short notes keeps its pace.
-    if (!hasDevice() || SDL_GetQueuedAudioSize(device_) < bufferBytes_)
+    if (!hasDevice() || sdl_->getQueuedAudioSize(device_) < bufferBytes_)
         return 0;
     if (stalled()) {
         dropDevice();
         return 0;
     }
-    SDL_Delay(1);
+    sdl_->delay(1);
     return 1;
 }
 
@@ -143,20 +213,20 @@ void SdlSoundDriver::closeSound() {
     pending_.clear();
     if (!hasDevice() || !playedSinceDrain_)
         return;
-    while (SDL_GetQueuedAudioSize(device_) > 0) {
+    while (sdl_->getQueuedAudioSize(device_) > 0) {
         if (stalled()) {
             dropDevice();
             return;
         }
-        SDL_Delay(1);
+        sdl_->delay(1);
     }
     // The last samples are still in the device's own buffer: let them play out.
-    SDL_Delay(static_cast<Uint32>(2 * kBufferTime.count()));
+    sdl_->delay(static_cast<Uint32>(2 * kBufferTime.count()));
     playedSinceDrain_ = false;
 }
 
 bool SdlSoundDriver::stalled() const {
-    if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING)
+    if (sdl_->getAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING)
         return true;
     return Clock::now() > playedBy_ + kStallGrace;
 }
@@ -164,7 +234,7 @@ bool SdlSoundDriver::stalled() const {
 // A device that stopped taking samples (unplugged, hung server) is given up for good, so that
 // the drill goes on silently instead of waiting for it again and again.
 void SdlSoundDriver::dropDevice() {
-    SDL_CloseAudioDevice(device_);
+    sdl_->closeAudioDevice(device_);
     device_ = 0;
     pending_.clear();
     state_ = DeviceState::Missing;

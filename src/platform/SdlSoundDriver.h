@@ -13,6 +13,8 @@ namespace numbrook {
 // is opened once and kept running idle, because a freshly opened stream can stall for seconds
 // on some sound servers; open and close only bracket one sound. Without a device every call
 // returns at once and plays nothing.
+struct SdlAudio;
+
 class SdlSoundDriver final : public SoundDriver {
 public:
     SdlSoundDriver() = default;
@@ -40,6 +42,7 @@ private:
     void dropDevice();
 
     DeviceState state_ = DeviceState::NotTried;
+    const SdlAudio* sdl_ = nullptr; // the library's entry points, once loaded
     bool subsystemUp_ = false;
     std::uint32_t device_ = 0;
     std::uint32_t bufferBytes_ = 0;

@@ -7,6 +7,17 @@
 
 namespace numbrook {
 
+namespace {
+
+// Device pixels per logical pixel where this painter draws: the screen's ratio, or the scale of
+// a render into an image or a printer, whichever is larger.
+qreal resolutionOf(const QPainter& painter) {
+    const qreal scale = qMax(qAbs(painter.deviceTransform().m11()), qAbs(painter.deviceTransform().m22()));
+    return qMax(painter.device()->devicePixelRatioF(), scale);
+}
+
+} // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 void PictureBox::setPicture(const QString& name) {
@@ -26,14 +37,27 @@ QColor PictureBox::backColour() const { return palette().color(QPalette::Window)
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), backColour());
-    if (!picture_.isEmpty()) {
-        const QSize size = pictures::naturalSize(picture_);
-        painter.setRenderHint(QPainter::Antialiasing);
-        pictures::paint(painter, picture_, QRectF(QPointF(1, 1), QSizeF(size)));
-    }
+    if (!picture_.isEmpty())
+        painter.drawPixmap(QPointF(1, 1), rendered(resolutionOf(painter)));
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+QPixmap PictureBox::rendered(qreal ratio) {
+    // Drawing a picture from its vector form takes milliseconds (the welcome banner's lettering
+    // most of all), so it is drawn once for the resolution it is shown at and kept.
+    if (cachedFor_ != picture_ || cache_.devicePixelRatio() != ratio) {
+        const QSize size = pictures::naturalSize(picture_);
+        cache_ = QPixmap((QSizeF(size) * ratio).toSize());
+        cache_.setDevicePixelRatio(ratio);
+        cache_.fill(Qt::transparent);
+        QPainter painter(&cache_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        pictures::paint(painter, picture_, QRectF(QPointF(0, 0), QSizeF(size)));
+        cachedFor_ = picture_;
+    }
+    return cache_;
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace numbrook {
@@ -24,7 +25,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QPixmap rendered(qreal ratio);
+
     QString picture_;
+    QString cachedFor_;
+    QPixmap cache_;
 };
 
 } // namespace numbrook

@@ -21,7 +21,9 @@ template <typename T> const T& oneOf(std::mt19937& random, const std::vector<T>&
     return items[static_cast<std::size_t>(between(random, 0, int(items.size()) - 1))];
 }
 
-DialogAnswer number(const QString& text, double floored) { return {text, Kind::Number, floored}; }
+DialogAnswer number(const QString& text, double floored) {
+    return {text, Kind::Number, floored};
+}
 
 // "-3.5" and its floor -4, from a whole part and one or two fraction digits.
 DialogAnswer fraction(std::mt19937& random, int whole, bool negative) {
@@ -36,12 +38,12 @@ DialogAnswer fraction(std::mt19937& random, int whole, bool negative) {
 
 // Not numbers in any locale: asked again.
 const std::vector<QString> kGarbage{
-    QStringLiteral("abc"),    QStringLiteral("twelve"), QStringLiteral("12abc"),
-    QStringLiteral("--3"),    QStringLiteral("inf"),    QStringLiteral("-inf"),
-    QStringLiteral("nan"),    QStringLiteral("NaN"),    QStringLiteral("0x1F"),
-    QStringLiteral("1e"),     QStringLiteral("e5"),     QStringLiteral("."),
-    QStringLiteral("-"),      QStringLiteral("+"),      QStringLiteral("$5"),
-    QStringLiteral("5%"),     QStringLiteral("Infinity"), QStringLiteral("x7"),
+    QStringLiteral("abc"),       QStringLiteral("twelve"),   QStringLiteral("12abc"),
+    QStringLiteral("--3"),       QStringLiteral("inf"),      QStringLiteral("-inf"),
+    QStringLiteral("nan"),       QStringLiteral("NaN"),      QStringLiteral("0x1F"),
+    QStringLiteral("1e"),        QStringLiteral("e5"),       QStringLiteral("."),
+    QStringLiteral("-"),         QStringLiteral("+"),        QStringLiteral("$5"),
+    QStringLiteral("5%"),        QStringLiteral("Infinity"), QStringLiteral("x7"),
     QString::fromUtf8("\u00BD"), QStringLiteral("1.2.3")};
 
 const std::vector<QString> kCancels{QString(), QStringLiteral("   "), QStringLiteral("\t")};
@@ -53,7 +55,10 @@ DialogAnswer rangeAnswer(std::mt19937& random) {
         return number(QString::number(v), v);
     }
     if (pick < 40) {
-        const int v = between(random, 1000, 50000) * (between(random, 0, 1) ? 1 : -1);
+        // One draw per statement: the order of draws, and so a replay, must not depend on the
+        // compiler's order of evaluation.
+        const int size = between(random, 1000, 50000);
+        const int v = between(random, 0, 1) ? size : -size;
         return number(QString::number(v), v);
     }
     if (pick < 50)
@@ -63,17 +68,17 @@ DialogAnswer rangeAnswer(std::mt19937& random) {
                                  number(QStringLiteral("123456789012345678901234567890"), 1.2e29),
                                  number(QStringLiteral("-98765432109876543210"), -9.8e19),
                                  number(QStringLiteral("1e308"), 1e308)});
-    if (pick < 62)
-        return fraction(random, between(random, 0, 60), between(random, 0, 1) == 1);
+    if (pick < 62) {
+        const int whole = between(random, 0, 60);
+        return fraction(random, whole, between(random, 0, 1) == 1);
+    }
     if (pick < 70)
-        return oneOf(random, std::vector<DialogAnswer>{
-                                 number(QStringLiteral("2e2"), 200),
-                                 number(QStringLiteral("-15e-1"), -2),
-                                 number(QStringLiteral("7E1"), 70),
-                                 number(QStringLiteral("5e-1"), 0),
-                                 number(QStringLiteral("+17"), 17),
-                                 number(QStringLiteral("  42 "), 42),
-                                 number(QStringLiteral("\t-8"), -8)});
+        return oneOf(random,
+                     std::vector<DialogAnswer>{
+                         number(QStringLiteral("2e2"), 200), number(QStringLiteral("-15e-1"), -2),
+                         number(QStringLiteral("7E1"), 70), number(QStringLiteral("5e-1"), 0),
+                         number(QStringLiteral("+17"), 17), number(QStringLiteral("  42 "), 42),
+                         number(QStringLiteral("\t-8"), -8)});
     if (pick < 88)
         return {oneOf(random, kGarbage), Kind::NotANumber, 0};
     return {oneOf(random, kCancels), Kind::Cancel, 0};
@@ -103,8 +108,7 @@ DialogAnswer countAnswer(std::mt19937& random) {
     if (pick < 70)
         return oneOf(random, std::vector<DialogAnswer>{
                                  number(QStringLiteral("0"), 0), number(QStringLiteral("51"), 51),
-                                 number(QStringLiteral("-7"), -7),
-                                 number(QStringLiteral("0.5"), 0),
+                                 number(QStringLiteral("-7"), -7), number(QStringLiteral("0.5"), 0),
                                  number(QStringLiteral("50.9"), 50),
                                  number(QStringLiteral("1e999"), kInfinity),
                                  number(QStringLiteral("-1e999"), -kInfinity),
@@ -128,8 +132,12 @@ DialogAnswer randomDialogAnswer(std::mt19937& random, AnswerMix mix) {
     return {};
 }
 
-double clampedRangeValue(double floored) { return std::clamp(floored, -999.0, 999.0); }
+double clampedRangeValue(double floored) {
+    return std::clamp(floored, -999.0, 999.0);
+}
 
-double servedCount(double floored) { return floored >= 1 && floored <= 50 ? floored : 50; }
+double servedCount(double floored) {
+    return floored >= 1 && floored <= 50 ? floored : 50;
+}
 
 } // namespace numbrook::testing

@@ -8,9 +8,9 @@ namespace numbrook::testing {
 // One answer typed into a Re-initial input box, with what the dialog must make of it.
 struct DialogAnswer {
     enum class Kind {
-        Number,    // floored holds the floor of the value typed (an infinity for an overflow)
+        Number,     // floored holds the floor of the value typed (an infinity for an overflow)
         NotANumber, // the same box is asked again
-        Cancel,    // empty or blank: the dialog stops and changes nothing
+        Cancel,     // empty or blank: the dialog stops and changes nothing
     };
     QString text;
     Kind kind = Kind::Number;

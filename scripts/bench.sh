@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Numbrook and its benchmarks in a Release build (build-bench/)
+# and runs every benchmark; the window benchmarks run on a private Xvfb. Each benchmark sets its
+# figure against a baseline measured in the same run, and a table of the ratios closes the
+# output. Benchmarks are not tests: nothing here fails on a slow figure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-packages.sh"
+
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBROOK_TESTS=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target numbrook bare_window startup_bench click_bench \
+    burst_bench pool_bench sound_bench
+
+for n in $(seq 200 249); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+[ -n "${display:-}" ] || { echo "no free X display number"; exit 1; }
+
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null && wait "$x_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+x_pid=$!
+for _ in $(seq 1 100); do
+    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+
+# Nothing of the user's session is read or needed: own home, runtime directory and display, no
+# sound server (the start-up runs use SDL's dummy driver, the sound benchmark its disk driver).
+mkdir -p "$work/home" && mkdir -m 700 "$work/runtime"
+export DISPLAY=$display HOME=$work/home XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
+unset QT_QPA_PLATFORM
+
+machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+machine+=", $(. /etc/os-release && echo "$PRETTY_NAME")"
+machine+=", Qt $(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | cut -d+ -f1)"
+echo "== machine: $machine; load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+status=0
+run() {
+    local name=$1
+    shift
+    echo
+    echo "== $name"
+    if ! "$@" >"$work/$name.out" 2>"$work/$name.err"; then
+        status=1
+        echo "(failed:)"
+        cat "$work/$name.err"
+    fi
+    grep -v '^RATIO' "$work/$name.out" || true
+    grep '^RATIO' "$work/$name.out" >>"$work/ratios" || true
+}
+
+run start-up "$build/bench/startup_bench" --runs 21 "$build/src/numbrook" "$build/bench/bare_window"
+run click "$build/bench/click_bench"
+run burst "$build/bench/burst_bench"
+run pool "$build/bench/pool_bench"
+run sound "$build/bench/sound_bench"
+
+echo
+echo "== ratios ($machine; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"
+touch "$work/ratios"
+{
+    printf 'RATIO\tbenchmark\tratio\tagainst\tfigures\taim\t\n'
+    cat "$work/ratios"
+} >"$work/table"
+# Two passes: the widest entry of each column, then the rows.
+awk -F'\t' '
+    NR == FNR { for (i = 2; i <= NF; i++) if (length($i) > w[i]) w[i] = length($i); next }
+    { line = ""; for (i = 2; i <= NF; i++) line = line sprintf("%-*s  ", w[i], $i); print line }
+' "$work/table" "$work/table"
+exit $status

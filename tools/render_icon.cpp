@@ -1,7 +1,8 @@
-// Build-time helper: renders the program's SVG icon into a square PNG of the given size, so the
-// installed bitmap icons always match the SVG and no bitmap is kept in the repository.
+// Build-time helper: renders one of the program's SVG pictures into a PNG of the given size, so
+// the installed bitmap icons (and the program's pre-drawn pictures) always match the SVG and no
+// bitmap is kept in the repository.
 //
-//     render_icon <icon.svg> <size> <out.png>
+//     render_icon <picture.svg> <size | WIDTHxHEIGHT> <out.png>
 //
 // Run it on the offscreen platform (QT_QPA_PLATFORM=offscreen): it needs fonts, not a display.
 
@@ -34,26 +35,31 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     if (args.size() != 4)
-        return fail("usage", QStringLiteral("render_icon <icon.svg> <size> <out.png>"));
+        return fail("usage", QStringLiteral("render_icon <picture.svg> <size | WIDTHxHEIGHT> <out.png>"));
 
     const QString source = args.at(1);
-    bool sizeOk = false;
-    const int size = args.at(2).toInt(&sizeOk);
+    const QStringList sides = args.at(2).split(QLatin1Char('x'));
+    bool widthOk = false;
+    bool heightOk = false;
+    const int width = sides.value(0).toInt(&widthOk);
+    const int height = sides.size() == 2 ? sides.value(1).toInt(&heightOk) : width;
+    heightOk = sides.size() == 1 ? widthOk : heightOk;
     const QString target = args.at(3);
-    if (!sizeOk || size < 1 || size > 4096)
-        return fail("size must be a whole number from 1 to 4096", args.at(2));
+    if (sides.size() > 2 || !widthOk || !heightOk || width < 1 || width > 4096 || height < 1 ||
+        height > 4096)
+        return fail("size must be a whole number from 1 to 4096, or two joined by x", args.at(2));
 
     QSvgRenderer renderer(source);
     if (!renderer.isValid())
         return fail("not a readable SVG file", source);
 
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                                QPainter::SmoothPixmapTransform);
-        renderer.render(&painter, QRectF(0, 0, size, size));
+        renderer.render(&painter, QRectF(0, 0, width, height));
     }
     if (!hasVisiblePixel(image))
         return fail("the SVG drew nothing", source);

@@ -48,6 +48,10 @@ QPixmap PictureBox::rendered(qreal ratio) {
     // Drawing a picture from its vector form takes milliseconds (the welcome banner's lettering
     // most of all), so it is drawn once for the resolution it is shown at and kept.
     if (cachedFor_ != picture_ || cache_.devicePixelRatio() != ratio) {
+        cachedFor_ = picture_;
+        cache_ = pictures::predrawn(picture_, ratio);
+        if (!cache_.isNull())
+            return cache_;
         const QSize size = pictures::naturalSize(picture_);
         cache_ = QPixmap((QSizeF(size) * ratio).toSize());
         cache_.setDevicePixelRatio(ratio);
@@ -55,7 +59,6 @@ QPixmap PictureBox::rendered(qreal ratio) {
         QPainter painter(&cache_);
         painter.setRenderHint(QPainter::Antialiasing);
         pictures::paint(painter, picture_, QRectF(QPointF(0, 0), QSizeF(size)));
-        cachedFor_ = picture_;
     }
     return cache_;
 }

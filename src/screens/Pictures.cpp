@@ -8,7 +8,10 @@
 #include <memory>
 
 // Resources compiled into a static library are only registered when asked for by name.
-static void registerPictureResources() { Q_INIT_RESOURCE(pictures); }
+static void registerPictureResources() {
+    Q_INIT_RESOURCE(pictures);
+    Q_INIT_RESOURCE(numbrook_raster_pictures);
+}
 
 namespace numbrook::pictures {
 
@@ -48,5 +51,15 @@ void paint(QPainter& painter, const QString& name, const QRectF& target) {
 }
 
 QIcon icon(const QString& name) { return QIcon(resourcePath(name)); }
+
+QPixmap predrawn(const QString& name, qreal ratio) {
+    ensureRegistered();
+    if (ratio != 1.0 && ratio != 2.0)
+        return {};
+    QPixmap pixmap(QStringLiteral(":/pictures/raster/%1@%2x.png").arg(name).arg(int(ratio)));
+    if (!pixmap.isNull())
+        pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
 
 } // namespace numbrook::pictures

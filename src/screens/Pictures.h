@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 
@@ -19,6 +20,8 @@ bool exists(const QString& name);
 QSize naturalSize(const QString& name);
 void paint(QPainter& painter, const QString& name, const QRectF& target);
 QIcon icon(const QString& name);
+// The picture as drawn at build time for this device pixel ratio, if it was; null otherwise.
+QPixmap predrawn(const QString& name, qreal ratio);
 
 } // namespace pictures
 

@@ -15,6 +15,7 @@
 #include "shell/WelcomeScreen.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void windowIsDrawnAtTheScreensScale();
     void picturesAreDrawnAtDeviceResolution_data();
     void picturesAreDrawnAtDeviceResolution();
+    void welcomeBannerIsPredrawnFromItsVectorForm();
 };
 
 void LayoutTest::windowMatchesItsDesign_data() {
@@ -359,6 +361,23 @@ void LayoutTest::picturesAreDrawnAtDeviceResolution() {
         for (int x = 0; x < sharp.width(); ++x)
             differing += sharp.pixel(x, y) != enlarged.pixel(x, y);
     QVERIFY2(differing > sharp.width() * sharp.height() / 50, qPrintable(QString::number(differing)));
+}
+
+void LayoutTest::welcomeBannerIsPredrawnFromItsVectorForm() {
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QPixmap predrawn = pictures::predrawn(QStringLiteral("welcome-banner"), ratio);
+        QCOMPARE(predrawn.size(), QSize(646, 381) * ratio);
+        QCOMPARE(predrawn.devicePixelRatio(), ratio);
+        QImage drawnNow(predrawn.size(), QImage::Format_ARGB32_Premultiplied);
+        drawnNow.setDevicePixelRatio(ratio);
+        drawnNow.fill(Qt::transparent);
+        QPainter painter(&drawnNow);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        pictures::paint(painter, QStringLiteral("welcome-banner"), QRectF(QPointF(0, 0), QSizeF(646, 381)));
+        painter.end();
+        QCOMPARE(predrawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawnNow);
+    }
+    QVERIFY(pictures::predrawn(QStringLiteral("welcome-banner"), 1.5).isNull());
 }
 
 QTEST_MAIN(LayoutTest)

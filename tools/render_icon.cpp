@@ -35,7 +35,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     if (args.size() != 4)
-        return fail("usage", QStringLiteral("render_icon <picture.svg> <size | WIDTHxHEIGHT> <out.png>"));
+        return fail("usage",
+                    QStringLiteral("render_icon <picture.svg> <size | WIDTHxHEIGHT> <out.png>"));
 
     const QString source = args.at(1);
     const QStringList sides = args.at(2).split(QLatin1Char('x'));

@@ -18,7 +18,9 @@ namespace numbrook {
 
 namespace {
 
-QColor palette(int entry) { return toQColor(paletteColour(entry)); }
+QColor palette(int entry) {
+    return toQColor(paletteColour(entry));
+}
 
 void setLabelBackground(QLabel& label, const QColor& colour) {
     QPalette p = label.palette();
@@ -49,7 +51,9 @@ void DrillFeedback::newBackgroundColour() {
     screen_.setBackgroundColour(toQColor(randomBackgroundColour(random_)));
 }
 
-void DrillFeedback::startDance() { danceTimer_.start(); }
+void DrillFeedback::startDance() {
+    danceTimer_.start();
+}
 
 void DrillFeedback::danceTick() {
     const DanceStep step = stepAnswerDance(state_, random_);
@@ -121,6 +125,8 @@ void DrillFeedback::drawBurst() {
     }
 }
 
-void DrillFeedback::clearDrawing() { screen_.clientArea().clearDrawing(); }
+void DrillFeedback::clearDrawing() {
+    screen_.clientArea().clearDrawing();
+}
 
 } // namespace numbrook

@@ -13,7 +13,6 @@
 
 #include <QLabel>
 #include <QTimer>
-
 #include <cmath>
 #include <stdexcept>
 
@@ -43,14 +42,15 @@ DrillScreen::DrillScreen(ScreenFlow& flow)
     danceTimer_ = new QTimer(this);
     danceTimer_->setObjectName(QStringLiteral("Timer1"));
     danceTimer_->setInterval(kDanceInterval);
-    feedback_ = std::make_unique<DrillFeedback>(*this, *danceTimer_, flow.state(),
-                                                flow.services().random);
+    feedback_ =
+        std::make_unique<DrillFeedback>(*this, *danceTimer_, flow.state(), flow.services().random);
     connect(danceTimer_, &QTimer::timeout, this, [this] { feedback_->danceTick(); });
     danceTimer_->start();
 
     question_ = &control<QLabel>(QStringLiteral("Label1"));
     for (int i = 0; i < 4; ++i) {
-        answers_[static_cast<std::size_t>(i)] = &control<QLabel>(QStringLiteral("Label%1").arg(i + 2));
+        answers_[static_cast<std::size_t>(i)] =
+            &control<QLabel>(QStringLiteral("Label%1").arg(i + 2));
         auto& button = control<SSCommand>(QStringLiteral("Command3D%1").arg(i + 1));
         connect(&button, &SSCommand::clicked, this, [this, i] { CheckAnswer(i + 1); });
     }
@@ -66,7 +66,8 @@ DrillScreen::DrillScreen(ScreenFlow& flow)
 
     keyPreview_ = new KeyPreview(*this, [this](int code) { return handleKey(code); });
 
-    control<SSCommand>(QStringLiteral("Command3D5")).setAccessibleName(QStringLiteral("Next question"));
+    control<SSCommand>(QStringLiteral("Command3D5"))
+        .setAccessibleName(QStringLiteral("Next question"));
     control<SSCommand>(QStringLiteral("Command3D6")).setAccessibleName(QStringLiteral("Exit"));
     control<PictureBox>(QStringLiteral("Picture8")).setAccessibleName(QStringLiteral("Sound on"));
     control<PictureBox>(QStringLiteral("Picture8"))
@@ -111,7 +112,8 @@ void DrillScreen::ShowQuestion() {
     rowAsked_[static_cast<std::size_t>(state.currentRow)] = true;
 
     try {
-        question_->setText(state.questionPool.at(static_cast<std::size_t>(state.currentRow)).question);
+        question_->setText(
+            state.questionPool.at(static_cast<std::size_t>(state.currentRow)).question);
         layOutAnswers();
         f.welcome().unload();
         f.results().unload();
@@ -127,8 +129,8 @@ void DrillScreen::chooseRow() {
     RandomSource& random = flow().services().random;
     const int rows = std::clamp(state.poolSize, 0, kPoolRows);
     for (int draw = 0; draw < kMaxRowDraws; ++draw) {
-        state.currentRow = std::clamp(static_cast<int>(std::floor(random.uniform() * rows)), 0,
-                                      kPoolRows - 1);
+        state.currentRow =
+            std::clamp(static_cast<int>(std::floor(random.uniform() * rows)), 0, kPoolRows - 1);
         state.answered = false;
         if (!rowAsked_[static_cast<std::size_t>(state.currentRow)])
             return;
@@ -168,8 +170,8 @@ void DrillScreen::nameForScreenReaders() {
     static const char* const kLetters[] = {"A", "B", "C", "D"};
     question_->setAccessibleName(QStringLiteral("Question: ") + question_->text());
     for (std::size_t i = 0; i < answers_.size(); ++i) {
-        const QString answer = QStringLiteral("Answer %1: %2")
-                                   .arg(QLatin1String(kLetters[i]), answers_[i]->text());
+        const QString answer =
+            QStringLiteral("Answer %1: %2").arg(QLatin1String(kLetters[i]), answers_[i]->text());
         answers_[i]->setAccessibleName(answer);
         control<SSCommand>(QStringLiteral("Command3D%1").arg(i + 1)).setAccessibleName(answer);
     }
@@ -237,7 +239,9 @@ void DrillScreen::switchSoundOn() {
     showSoundSwitch(true);
 }
 
-void DrillScreen::paintBeforeSound() { repaint(); }
+void DrillScreen::paintBeforeSound() {
+    repaint();
+}
 
 bool DrillScreen::handleKey(int keyCode) {
     switch (keyCode) {
@@ -261,6 +265,8 @@ bool DrillScreen::handleKey(int keyCode) {
     return true;
 }
 
-void DrillScreen::closeRequested() { flow().end(); }
+void DrillScreen::closeRequested() {
+    flow().end();
+}
 
 } // namespace numbrook

@@ -34,12 +34,14 @@ int QtMessageBox::show(const QString& text, MessageButtons buttons, const QStrin
 
 QString QtInputBox::ask(const QString& prompt, const QString& title, const QString& defaultText) {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                               titleOrApplicationTitle(title), prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), titleOrApplicationTitle(title), prompt,
+                              QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }
 
-void QtSystemAlert::beep() { QApplication::beep(); }
+void QtSystemAlert::beep() {
+    QApplication::beep();
+}
 
 } // namespace numbrook

@@ -16,7 +16,9 @@ std::uint64_t mix(std::uint64_t x) {
 
 } // namespace
 
-ClockSeededRandom::ClockSeededRandom() { reseed(); }
+ClockSeededRandom::ClockSeededRandom() {
+    reseed();
+}
 
 double ClockSeededRandom::uniform() {
     // 53 random bits give every double in [0, 1) the same spacing and never 1.0 itself.
@@ -26,10 +28,10 @@ double ClockSeededRandom::uniform() {
 void ClockSeededRandom::reseed() {
     // Reseeds come many times a second (every dance tick); a seconds-based seed would replay
     // the same sequence, so mix the wall clock, a monotonic nanosecond clock and a counter.
-    const auto wall = static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
-    const auto steady = static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto wall =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const auto steady =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     ++reseedCount_;
     engine_.seed(mix(wall ^ mix(steady ^ mix(reseedCount_))));
 }

@@ -7,7 +7,6 @@
 #endif
 
 #include <QLibrary>
-
 #include <algorithm>
 
 namespace numbrook {
@@ -80,7 +79,7 @@ void silenceAlsa() {
 
 // Loaded once; null when SDL cannot be found.
 const SdlAudio* sdlAudio() {
-    static const SdlAudio* const loaded = [] () -> const SdlAudio* {
+    static const SdlAudio* const loaded = []() -> const SdlAudio* {
         static QLibrary library(QStringLiteral("SDL2-2.0"), 0);
         if (!library.load())
             return nullptr;

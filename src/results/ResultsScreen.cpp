@@ -72,12 +72,14 @@ void ResultsScreen::printClicked() {
     askForAnotherSession(Route::FromPanels);
 }
 
-void ResultsScreen::nextClicked() { askForAnotherSession(Route::FromPanels); }
+void ResultsScreen::nextClicked() {
+    askForAnotherSession(Route::FromPanels);
+}
 
 void ResultsScreen::certificateKey() {
-    const QString name = flow().services().input.ask(
-        QStringLiteral("PLEASE ENTER YOUR NAME FOR THE CERTIFICATE"),
-        QStringLiteral("ENTER YOUR NAME"));
+    const QString name =
+        flow().services().input.ask(QStringLiteral("PLEASE ENTER YOUR NAME FOR THE CERTIFICATE"),
+                                    QStringLiteral("ENTER YOUR NAME"));
     if (name.isEmpty())
         return;
     printCertificate(name);
@@ -112,8 +114,9 @@ void ResultsScreen::printCertificate(const QString& name) {
 
 void ResultsScreen::askForAnotherSession(Route route) {
     ScreenFlow& f = flow();
-    const int answer = f.services().messages.show(QStringLiteral("Do you want to run another session?"),
-                                                  MessageButtons::YesNo, f.state().productTitle);
+    const int answer =
+        f.services().messages.show(QStringLiteral("Do you want to run another session?"),
+                                   MessageButtons::YesNo, f.state().productTitle);
     if (answer != kYesPressed) {
         f.end();
         return;
@@ -130,6 +133,8 @@ void ResultsScreen::askForAnotherSession(Route route) {
     f.show(f.drill());
 }
 
-void ResultsScreen::closeRequested() { flow().end(); }
+void ResultsScreen::closeRequested() {
+    flow().end();
+}
 
 } // namespace numbrook

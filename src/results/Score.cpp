@@ -28,8 +28,8 @@ SessionResult scoreSession(int rightAnswers, int questionsAsked) {
     // The bands go by the exact fraction, not by the rounded percentage.
     if (result.score < 0.6) {
         result.bannerPoints = kBannerPointsSentence;
-        result.banner = QStringLiteral(
-            "GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
+        result.banner =
+            QStringLiteral("GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
     } else if (result.score < 0.7) {
         result.bannerPoints = kBannerPointsSentence;
         result.banner = QStringLiteral(
@@ -60,7 +60,8 @@ QString questionLine(int questionsAsked) {
 }
 
 QString dateLine(QDate today) {
-    return QStringLiteral("TODAY'S DATE : ") + QLocale::system().toString(today, QLocale::ShortFormat);
+    return QStringLiteral("TODAY'S DATE : ") +
+           QLocale::system().toString(today, QLocale::ShortFormat);
 }
 
 } // namespace numbrook

@@ -8,10 +8,10 @@ namespace numbrook {
 
 // What the results screen says about a finished session.
 struct SessionResult {
-    double score = 0;       // right answers / questions asked, the exact fraction
-    QString banner;         // the score line, or an encouragement sentence below 70 %
+    double score = 0;        // right answers / questions asked, the exact fraction
+    QString banner;          // the score line, or an encouragement sentence below 70 %
     double bannerPoints = 0; // the banner's font size for that text
-    QString gradeLetter;    // "A", "B", "C" or empty
+    QString gradeLetter;     // "A", "B", "C" or empty
 };
 
 SessionResult scoreSession(int rightAnswers, int questionsAsked);

@@ -16,7 +16,9 @@ void ClientArea::setBackgroundColour(const QColor& colour) {
     update();
 }
 
-QColor ClientArea::backgroundColour() const { return palette().color(QPalette::Window); }
+QColor ClientArea::backgroundColour() const {
+    return palette().color(QPalette::Window);
+}
 
 QImage& ClientArea::drawingLayer() {
     const qreal ratio = devicePixelRatioF();
@@ -42,7 +44,8 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = layer_.devicePixelRatio();
     for (const QRect& r : event->region()) {
-        const QRect source((QPointF(r.topLeft()) * ratio).toPoint(), (QSizeF(r.size()) * ratio).toSize());
+        const QRect source((QPointF(r.topLeft()) * ratio).toPoint(),
+                           (QSizeF(r.size()) * ratio).toSize());
         painter.drawImage(r, layer_, source);
     }
 }

@@ -5,16 +5,17 @@ namespace numbrook {
 void installFontSubstitutions() {
     // Liberation Serif shares Times New Roman's metrics; the other two have no metric twin,
     // which is why the layout tests check that every text still fits its control.
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("Liberation Sans"));
 }
 
-QFont designFont(const FontSpec& spec) {
-    QFont font(spec.face);
-    font.setPointSizeF(spec.points);
-    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+QFont designFont(const FontSpec& plan) {
+    QFont font(plan.face);
+    font.setPointSizeF(plan.points);
+    font.setWeight(plan.bold ? QFont::Bold : QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);

@@ -10,6 +10,6 @@ namespace numbrook {
 // the free face that stands in for it; call once before the first window is built.
 void installFontSubstitutions();
 
-QFont designFont(const FontSpec& spec);
+QFont designFont(const FontSpec& plan);
 
 } // namespace numbrook

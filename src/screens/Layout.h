@@ -3,7 +3,6 @@
 #include "screens/Palette.h"
 
 #include <QString>
-
 #include <optional>
 #include <vector>
 
@@ -46,8 +45,8 @@ struct ControlSpec {
     bool checked = false;
     bool border = false; // single-line border of a label
     TextAlign align = TextAlign::Left;
-    QString picture;     // resource name of the picture a picture box shows
-    int lineWidth = 1;   // lines: from (left, top) to (width, height) taken as the end point
+    QString picture;   // resource name of the picture a picture box shows
+    int lineWidth = 1; // lines: from (left, top) to (width, height) taken as the end point
 };
 
 struct WindowSpec {
@@ -57,7 +56,7 @@ struct WindowSpec {
     int clientHeight = 0;
     std::optional<Rgb> background;
     FontSpec font;
-    QString icon; // resource name of the window icon, if any
+    QString icon;                      // resource name of the window icon, if any
     std::vector<ControlSpec> controls; // front to back: an earlier control lies in front
     std::vector<QString> focusOrder;   // keyboard focus order, by control name
 };
@@ -72,6 +71,8 @@ const WindowSpec& aboutLayout();           // AboutBox
 const ControlSpec& controlSpec(const WindowSpec& window, const QString& name);
 
 inline constexpr int kTwipsPerPixel = 15;
-inline int twipsToPixels(double twips) { return static_cast<int>(twips / kTwipsPerPixel + (twips < 0 ? -0.5 : 0.5)); }
+inline int twipsToPixels(double twips) {
+    return static_cast<int>(twips / kTwipsPerPixel + (twips < 0 ? -0.5 : 0.5));
+}
 
 } // namespace numbrook

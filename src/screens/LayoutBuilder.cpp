@@ -9,78 +9,77 @@
 
 #include <QLabel>
 #include <QPushButton>
-
 #include <ranges>
 
 namespace numbrook {
 
 namespace {
 
-void applyColours(QWidget& widget, const ControlSpec& spec, QPalette::ColorRole textRole,
+void applyColours(QWidget& widget, const ControlSpec& plan, QPalette::ColorRole textRole,
                   QPalette::ColorRole backRole) {
     QPalette p = widget.palette();
-    if (spec.textColour)
-        p.setColor(textRole, toQColor(*spec.textColour));
-    if (spec.backColour)
-        p.setColor(backRole, toQColor(*spec.backColour));
+    if (plan.textColour)
+        p.setColor(textRole, toQColor(*plan.textColour));
+    if (plan.backColour)
+        p.setColor(backRole, toQColor(*plan.backColour));
     widget.setPalette(p);
 }
 
-QWidget* createControl(QWidget& parent, const ControlSpec& spec) {
-    switch (spec.kind) {
+QWidget* createControl(QWidget& parent, const ControlSpec& plan) {
+    switch (plan.kind) {
     case ControlKind::Label: {
-        auto* label = new QLabel(spec.text, &parent);
+        auto* label = new QLabel(plan.text, &parent);
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
-        label->setAlignment((spec.align == TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+        label->setAlignment((plan.align == TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
                             Qt::AlignTop);
-        label->setAutoFillBackground(spec.backColour.has_value());
-        if (spec.border) {
+        label->setAutoFillBackground(plan.backColour.has_value());
+        if (plan.border) {
             label->setFrameShape(QFrame::Box);
             label->setLineWidth(1);
         }
-        applyColours(*label, spec, QPalette::WindowText, QPalette::Window);
+        applyColours(*label, plan, QPalette::WindowText, QPalette::Window);
         return label;
     }
     case ControlKind::CommandButton: {
-        auto* button = new QPushButton(spec.text, &parent);
+        auto* button = new QPushButton(plan.text, &parent);
         button->setAutoDefault(false);
         return button;
     }
     case ControlKind::PictureBox: {
         auto* box = new PictureBox(&parent);
-        box->setPicture(spec.picture);
+        box->setPicture(plan.picture);
         box->setFocusPolicy(Qt::TabFocus);
-        if (spec.backColour)
-            box->setBackColour(toQColor(*spec.backColour));
+        if (plan.backColour)
+            box->setBackColour(toQColor(*plan.backColour));
         return box;
     }
     case ControlKind::Command3D: {
         auto* button = new SSCommand(&parent);
-        button->setText(spec.text);
-        if (spec.textColour)
-            button->setTextColour(toQColor(*spec.textColour));
+        button->setText(plan.text);
+        if (plan.textColour)
+            button->setTextColour(toQColor(*plan.textColour));
         return button;
     }
     case ControlKind::Check3D: {
         auto* check = new SSCheck(&parent);
-        check->setText(spec.text);
-        check->setChecked(spec.checked);
+        check->setText(plan.text);
+        check->setChecked(plan.checked);
         return check;
     }
     case ControlKind::Panel3D: {
         auto* panel = new SSPanel(&parent);
-        panel->setText(spec.text);
-        if (spec.textColour)
-            panel->setTextColour(toQColor(*spec.textColour));
-        if (spec.backColour)
-            panel->setBackColour(toQColor(*spec.backColour));
+        panel->setText(plan.text);
+        if (plan.textColour)
+            panel->setTextColour(toQColor(*plan.textColour));
+        if (plan.backColour)
+            panel->setBackColour(toQColor(*plan.backColour));
         return panel;
     }
     case ControlKind::Line: {
-        const QPoint from(twipsToPixels(spec.left), twipsToPixels(spec.top));
-        const QPoint to(twipsToPixels(spec.width), twipsToPixels(spec.height));
-        return new LineControl(from, to, spec.lineWidth, &parent);
+        const QPoint from(twipsToPixels(plan.left), twipsToPixels(plan.top));
+        const QPoint to(twipsToPixels(plan.width), twipsToPixels(plan.height));
+        return new LineControl(from, to, plan.lineWidth, &parent);
     }
     }
     return nullptr;
@@ -93,10 +92,10 @@ QRect twipsRect(const ControlSpec& control) {
                  twipsToPixels(control.width), twipsToPixels(control.height));
 }
 
-void buildControls(QWidget& clientArea, const WindowSpec& spec) {
+void buildControls(QWidget& clientArea, const WindowSpec& plan) {
     // Later siblings paint over earlier ones, and the design lists the front-most control
     // first: create from the back.
-    for (const ControlSpec& control : spec.controls | std::views::reverse) {
+    for (const ControlSpec& control : plan.controls | std::views::reverse) {
         QWidget* widget = createControl(clientArea, control);
         widget->setObjectName(control.name);
         if (control.kind != ControlKind::Line)
@@ -107,7 +106,7 @@ void buildControls(QWidget& clientArea, const WindowSpec& spec) {
     }
 
     QWidget* previous = nullptr;
-    for (const QString& name : spec.focusOrder) {
+    for (const QString& name : plan.focusOrder) {
         auto* widget = clientArea.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
         if (!widget)
             continue;

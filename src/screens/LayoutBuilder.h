@@ -9,11 +9,13 @@ class QWidget;
 
 namespace numbrook {
 
-inline QColor toQColor(const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+inline QColor toQColor(const Rgb& rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
 
 // Creates the controls of a designed window inside its client area, each carrying its design
 // name as object name, and applies the keyboard focus order.
-void buildControls(QWidget& clientArea, const WindowSpec& spec);
+void buildControls(QWidget& clientArea, const WindowSpec& plan);
 
 QRect twipsRect(const ControlSpec& control);
 

@@ -22,10 +22,18 @@ constexpr Rgb kLightGreen{128, 255, 128};
 
 // Face names as functions, not namespace-scope objects: the tables may be asked for during
 // another file's static initialisation.
-FontSpec windowFont() { return {QStringLiteral("MS Sans Serif"), 8.25, true}; }
-QString times() { return QStringLiteral("Times New Roman"); }
-QString msSerif() { return QStringLiteral("MS Serif"); }
-QString systemFace() { return QStringLiteral("System"); }
+FontSpec windowFont() {
+    return {QStringLiteral("MS Sans Serif"), 8.25, true};
+}
+QString times() {
+    return QStringLiteral("Times New Roman");
+}
+QString msSerif() {
+    return QStringLiteral("MS Serif");
+}
+QString systemFace() {
+    return QStringLiteral("System");
+}
 
 ControlSpec control(const char* name, K kind, int left, int top, int width, int height) {
     ControlSpec c;
@@ -220,14 +228,12 @@ WindowSpec makeDrill() {
         w.controls.push_back(label);
     }
 
-    w.focusOrder = {QStringLiteral("Command3D6"), QStringLiteral("Command3D1"),
-                    QStringLiteral("Command3D2"), QStringLiteral("Command3D3"),
-                    QStringLiteral("Command3D4"), QStringLiteral("Command3D5"),
-                    QStringLiteral("Command3D7"), QStringLiteral("Picture1"),
-                    QStringLiteral("Picture2"),   QStringLiteral("Picture3"),
-                    QStringLiteral("Picture4"),   QStringLiteral("Picture5"),
-                    QStringLiteral("Picture6"),   QStringLiteral("Picture8"),
-                    QStringLiteral("Picture9")};
+    w.focusOrder = {
+        QStringLiteral("Command3D6"), QStringLiteral("Command3D1"), QStringLiteral("Command3D2"),
+        QStringLiteral("Command3D3"), QStringLiteral("Command3D4"), QStringLiteral("Command3D5"),
+        QStringLiteral("Command3D7"), QStringLiteral("Picture1"),   QStringLiteral("Picture2"),
+        QStringLiteral("Picture3"),   QStringLiteral("Picture4"),   QStringLiteral("Picture5"),
+        QStringLiteral("Picture6"),   QStringLiteral("Picture8"),   QStringLiteral("Picture9")};
     return w;
 }
 
@@ -253,10 +259,24 @@ WindowSpec makeResults() {
         {"Panel3D4", 2280, 960, 4935, 615, "P4", {msSerif(), 18, false}, kRed, kLightYellow},
         {"Panel3D8", 1680, 1680, 6135, 615, "P8", {msSerif(), 18, false}, kRed, kLightYellow},
         {"Panel3D6", 1440, 2400, 6615, 645, "P6", {msSerif(), 18, false}, kRed, kLightYellow},
-        {"Panel3D7", 1200, 3120, 6975, 855, "YOUR NAME WILL BE HERE", {msSerif(), 24, false},
-         kGrey, kLightYellow},
-        {"Panel3D9", 600, 4020, 8415, 855, "YOU MADE 00.00%, YOUR GRADE IS :",
-         {times(), 19.5, false}, kRed, kLightGreen},
+        {"Panel3D7",
+         1200,
+         3120,
+         6975,
+         855,
+         "YOUR NAME WILL BE HERE",
+         {msSerif(), 24, false},
+         kGrey,
+         kLightYellow},
+        {"Panel3D9",
+         600,
+         4020,
+         8415,
+         855,
+         "YOU MADE 00.00%, YOUR GRADE IS :",
+         {times(), 19.5, false},
+         kRed,
+         kLightGreen},
         {"Panel3D2", 3840, 4920, 1935, 1815, "A", {times(), 77.25, true}, kRed, kLightGreen},
         {"Panel3D3", 360, 5520, 1815, 855, "PRINT", {msSerif(), 24, true}, kRed, kLightCyan},
         {"Panel3D1", 7440, 5520, 1815, 855, "NEXT", {msSerif(), 24, true}, kRed, kLightCyan},
@@ -325,28 +345,28 @@ WindowSpec makeAbout() {
 } // namespace
 
 const WindowSpec& welcomeLayout() {
-    static const WindowSpec spec = makeWelcome();
-    return spec;
+    static const WindowSpec plan = makeWelcome();
+    return plan;
 }
 const WindowSpec& backdropLayout() {
-    static const WindowSpec spec = makeBackdrop();
-    return spec;
+    static const WindowSpec plan = makeBackdrop();
+    return plan;
 }
 const WindowSpec& operationChoiceLayout() {
-    static const WindowSpec spec = makeOperationChoice();
-    return spec;
+    static const WindowSpec plan = makeOperationChoice();
+    return plan;
 }
 const WindowSpec& drillLayout() {
-    static const WindowSpec spec = makeDrill();
-    return spec;
+    static const WindowSpec plan = makeDrill();
+    return plan;
 }
 const WindowSpec& resultsLayout() {
-    static const WindowSpec spec = makeResults();
-    return spec;
+    static const WindowSpec plan = makeResults();
+    return plan;
 }
 const WindowSpec& aboutLayout() {
-    static const WindowSpec spec = makeAbout();
-    return spec;
+    static const WindowSpec plan = makeAbout();
+    return plan;
 }
 
 const ControlSpec& controlSpec(const WindowSpec& window, const QString& name) {

@@ -13,10 +13,22 @@ struct Rgb {
 
 // The standard 16-colour palette, entries 0..15.
 inline constexpr std::array<Rgb, 16> kPalette{{
-    {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
-    {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-    {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-    {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+    {0, 0, 0},
+    {0, 0, 128},
+    {0, 128, 0},
+    {0, 128, 128},
+    {128, 0, 0},
+    {128, 0, 128},
+    {128, 128, 0},
+    {192, 192, 192},
+    {128, 128, 128},
+    {0, 0, 255},
+    {0, 255, 0},
+    {0, 255, 255},
+    {255, 0, 0},
+    {255, 0, 255},
+    {255, 255, 0},
+    {255, 255, 255},
 }};
 
 enum PaletteEntry : int {
@@ -26,6 +38,8 @@ enum PaletteEntry : int {
     kYellow = 14,
 };
 
-inline constexpr Rgb paletteColour(int entry) { return kPalette.at(static_cast<unsigned>(entry)); }
+inline constexpr Rgb paletteColour(int entry) {
+    return kPalette.at(static_cast<unsigned>(entry));
+}
 
 } // namespace numbrook

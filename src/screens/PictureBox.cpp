@@ -12,7 +12,8 @@ namespace {
 // Device pixels per logical pixel where this painter draws: the screen's ratio, or the scale of
 // a render into an image or a printer, whichever is larger.
 qreal resolutionOf(const QPainter& painter) {
-    const qreal scale = qMax(qAbs(painter.deviceTransform().m11()), qAbs(painter.deviceTransform().m22()));
+    const qreal scale =
+        qMax(qAbs(painter.deviceTransform().m11()), qAbs(painter.deviceTransform().m22()));
     return qMax(painter.device()->devicePixelRatioF(), scale);
 }
 
@@ -32,7 +33,9 @@ void PictureBox::setBackColour(const QColor& colour) {
     update();
 }
 
-QColor PictureBox::backColour() const { return palette().color(QPalette::Window); }
+QColor PictureBox::backColour() const {
+    return palette().color(QPalette::Window);
+}
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);

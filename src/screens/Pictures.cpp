@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
-
 #include <memory>
 
 // Resources compiled into a static library are only registered when asked for by name.
@@ -37,7 +36,9 @@ QString resourcePath(const QString& name) {
     return QStringLiteral(":/pictures/%1.svg").arg(name);
 }
 
-bool exists(const QString& name) { return QFile::exists(resourcePath(name)); }
+bool exists(const QString& name) {
+    return QFile::exists(resourcePath(name));
+}
 
 QSize naturalSize(const QString& name) {
     QSvgRenderer* r = renderer(name);
@@ -50,7 +51,9 @@ void paint(QPainter& painter, const QString& name, const QRectF& target) {
         r->render(&painter, target);
 }
 
-QIcon icon(const QString& name) { return QIcon(resourcePath(name)); }
+QIcon icon(const QString& name) {
+    return QIcon(resourcePath(name));
+}
 
 QPixmap predrawn(const QString& name, qreal ratio) {
     ensureRegistered();

@@ -15,7 +15,9 @@ SSCheck::SSCheck(QWidget* parent) : QAbstractButton(parent) {
     setPalette(p);
 }
 
-QSize SSCheck::sizeHint() const { return size(); }
+QSize SSCheck::sizeHint() const {
+    return size();
+}
 
 void SSCheck::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -33,8 +35,8 @@ void SSCheck::paintEvent(QPaintEvent*) {
         tick.moveTo(box.left() + side * 0.2, box.top() + side * 0.5);
         tick.lineTo(box.left() + side * 0.42, box.top() + side * 0.75);
         tick.lineTo(box.left() + side * 0.82, box.top() + side * 0.22);
-        painter.setPen(QPen(Qt::black, qMax(1.5, side / 6.0), Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
+        painter.setPen(
+            QPen(Qt::black, qMax(1.5, side / 6.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(tick);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }

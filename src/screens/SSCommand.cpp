@@ -21,9 +21,13 @@ void SSCommand::setTextColour(const QColor& colour) {
     update();
 }
 
-QColor SSCommand::textColour() const { return palette().color(QPalette::ButtonText); }
+QColor SSCommand::textColour() const {
+    return palette().color(QPalette::ButtonText);
+}
 
-QSize SSCommand::sizeHint() const { return size(); }
+QSize SSCommand::sizeHint() const {
+    return size();
+}
 
 void SSCommand::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -22,7 +22,9 @@ void SSPanel::setTextColour(const QColor& colour) {
     update();
 }
 
-QColor SSPanel::textColour() const { return palette().color(QPalette::WindowText); }
+QColor SSPanel::textColour() const {
+    return palette().color(QPalette::WindowText);
+}
 
 void SSPanel::setBackColour(const QColor& colour) {
     QPalette p = palette();
@@ -31,7 +33,9 @@ void SSPanel::setBackColour(const QColor& colour) {
     update();
 }
 
-QColor SSPanel::backColour() const { return palette().color(QPalette::Window); }
+QColor SSPanel::backColour() const {
+    return palette().color(QPalette::Window);
+}
 
 void SSPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -43,9 +47,13 @@ void SSPanel::paintEvent(QPaintEvent*) {
     painter.drawText(textArea(), textFlags(), text_);
 }
 
-QRect SSPanel::textArea() const { return rect().adjusted(2, 2, -2, -2); }
+QRect SSPanel::textArea() const {
+    return rect().adjusted(2, 2, -2, -2);
+}
 
-int SSPanel::textFlags() const { return flagsFor(paintFont()); }
+int SSPanel::textFlags() const {
+    return flagsFor(paintFont());
+}
 
 int SSPanel::flagsFor(const QFont& font) const {
     // One centred line; a text too long for it breaks between words instead of being cut off.
@@ -82,7 +90,8 @@ void SSPanel::mousePressEvent(QMouseEvent* event) {
 void SSPanel::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasPressed = pressed_;
     pressed_ = false;
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (wasPressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
 }
 

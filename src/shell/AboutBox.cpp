@@ -9,7 +9,8 @@
 namespace numbrook {
 
 AboutBox::AboutBox(ScreenFlow& flow) : Screen(flow, aboutLayout(), Border::Dialog) {
-    control<QWidget>(QStringLiteral("Pic_ApplicationIcon")).setAccessibleName(QStringLiteral("Palette and pencil"));
+    control<QWidget>(QStringLiteral("Pic_ApplicationIcon"))
+        .setAccessibleName(QStringLiteral("Palette and pencil"));
     connect(&control<QPushButton>(QStringLiteral("Cmd_OK")), &QPushButton::clicked, this,
             [this] { this->flow().about().unload(); });
 }

@@ -3,10 +3,10 @@
 #include "engine/ProgramState.h"
 #include "platform/CertificatePrinter.h"
 #include "platform/Clock.h"
+#include "platform/QtCertificatePrinter.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtProgramLocation.h"
 #include "platform/RandomSource.h"
-#include "platform/QtCertificatePrinter.h"
 #include "platform/SdlSoundDriver.h"
 #include "screens/FontFaces.h"
 #include "shell/ScreenFlow.h"
@@ -23,7 +23,8 @@ struct DesktopProgram::Parts {
     QtCertificatePrinter printer{clock};
     QtProgramLocation location;
     ProgramState state;
-    ScreenFlow flow{state, Services{messages, input, clock, random, sound, alert, printer, location}};
+    ScreenFlow flow{state,
+                    Services{messages, input, clock, random, sound, alert, printer, location}};
 };
 
 DesktopProgram::DesktopProgram() {

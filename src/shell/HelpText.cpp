@@ -25,7 +25,9 @@ QString helpMessage() {
     return text;
 }
 
-QString aboutAddressLine() { return maker::kPostalAddress; }
+QString aboutAddressLine() {
+    return maker::kPostalAddress;
+}
 
 QString aboutTelephoneLine() {
     return QStringLiteral("Telephone support %1 (%2): %3")

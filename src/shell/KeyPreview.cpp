@@ -20,7 +20,9 @@ KeyPreview::KeyPreview(QWidget& window, Handler handler)
     qApp->installEventFilter(this);
 }
 
-KeyPreview::~KeyPreview() { qApp->removeEventFilter(this); }
+KeyPreview::~KeyPreview() {
+    qApp->removeEventFilter(this);
+}
 
 bool KeyPreview::eventFilter(QObject* receiver, QEvent* event) {
     if (!enabled_ || event->type() != QEvent::KeyPress || !receiver->isWidgetType())

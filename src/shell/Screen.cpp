@@ -12,18 +12,18 @@
 
 namespace numbrook {
 
-Screen::Screen(ScreenFlow& flow, const WindowSpec& spec, Border border)
-    : QWidget(nullptr), flow_(flow), spec_(spec) {
-    setObjectName(spec.name);
-    setWindowTitle(spec.caption);
+Screen::Screen(ScreenFlow& flow, const WindowSpec& plan, Border border)
+    : QWidget(nullptr), flow_(flow), plan_(plan) {
+    setObjectName(plan.name);
+    setWindowTitle(plan.caption);
     Qt::WindowFlags flags = border == Border::Dialog ? Qt::Dialog : Qt::Window;
     // No control menu box, minimise or maximise button: the title bar alone.
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     setWindowFlags(flags);
-    if (spec.font.isSet())
-        setFont(designFont(spec.font));
-    if (!spec.icon.isEmpty())
-        setWindowIcon(pictures::icon(spec.icon));
+    if (plan.font.isSet())
+        setFont(designFont(plan.font));
+    if (!plan.icon.isEmpty())
+        setWindowIcon(pictures::icon(plan.icon));
 
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -31,16 +31,16 @@ Screen::Screen(ScreenFlow& flow, const WindowSpec& spec, Border border)
 
     client_ = new ClientArea(this);
     client_->setObjectName(QStringLiteral("clientArea"));
-    if (spec.background)
-        client_->setBackgroundColour(toQColor(*spec.background));
+    if (plan.background)
+        client_->setBackgroundColour(toQColor(*plan.background));
     layout_->addWidget(client_);
     if (border == Border::Backdrop) {
-        client_->setMinimumSize(twipsToPixels(spec.clientWidth), twipsToPixels(spec.clientHeight));
+        client_->setMinimumSize(twipsToPixels(plan.clientWidth), twipsToPixels(plan.clientHeight));
     } else {
-        client_->setFixedSize(twipsToPixels(spec.clientWidth), twipsToPixels(spec.clientHeight));
+        client_->setFixedSize(twipsToPixels(plan.clientWidth), twipsToPixels(plan.clientHeight));
         layout_->setSizeConstraint(QLayout::SetFixedSize);
     }
-    buildControls(*client_, spec);
+    buildControls(*client_, plan);
 }
 
 void Screen::present() {
@@ -53,7 +53,9 @@ void Screen::present() {
     activateWindow();
 }
 
-void Screen::setMenuBar(QMenuBar* menuBar) { layout_->setMenuBar(menuBar); }
+void Screen::setMenuBar(QMenuBar* menuBar) {
+    layout_->setMenuBar(menuBar);
+}
 
 QPoint Screen::centredTopLeft(bool wholeTwips) const {
     const QScreen* display = screen();
@@ -65,7 +67,8 @@ QPoint Screen::centredTopLeft(bool wholeTwips) const {
     if (wholeTwips) {
         const int differenceX = (area.width() - outer.width()) * kTwipsPerPixel;
         const int differenceY = (area.height() - outer.height()) * kTwipsPerPixel;
-        return area.topLeft() + QPoint(differenceX / 2 / kTwipsPerPixel, differenceY / 2 / kTwipsPerPixel);
+        return area.topLeft() +
+               QPoint(differenceX / 2 / kTwipsPerPixel, differenceY / 2 / kTwipsPerPixel);
     }
     return area.topLeft() + QPoint(qRound((area.width() - outer.width()) / 2.0),
                                    qRound((area.height() - outer.height()) / 2.0));
@@ -81,9 +84,13 @@ void Screen::centreOnDisplayInWholeTwips() {
     move(centredTopLeft(true));
 }
 
-void Screen::setBackgroundColour(const QColor& colour) { client_->setBackgroundColour(colour); }
+void Screen::setBackgroundColour(const QColor& colour) {
+    client_->setBackgroundColour(colour);
+}
 
-QColor Screen::backgroundColour() const { return client_->backgroundColour(); }
+QColor Screen::backgroundColour() const {
+    return client_->backgroundColour();
+}
 
 void Screen::closeByProgram() {
     closingByProgram_ = true;

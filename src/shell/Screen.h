@@ -20,14 +20,14 @@ class Screen : public QWidget {
 public:
     enum class Border { Fixed, Dialog, Backdrop };
 
-    Screen(ScreenFlow& flow, const WindowSpec& spec, Border border = Border::Fixed);
+    Screen(ScreenFlow& flow, const WindowSpec& plan, Border border = Border::Fixed);
 
     virtual void load() {}
     // Make visible and bring to the front.
     virtual void present();
 
     ClientArea& clientArea() const { return *client_; }
-    const WindowSpec& spec() const { return spec_; }
+    const WindowSpec& plan() const { return plan_; }
 
     template <typename T> T& control(const QString& name) const {
         auto* widget = client_->findChild<T*>(name, Qt::FindDirectChildrenOnly);
@@ -61,7 +61,7 @@ private:
     enum class Centring { None, Exact, WholeTwips };
 
     ScreenFlow& flow_;
-    const WindowSpec& spec_;
+    const WindowSpec& plan_;
     Centring centring_ = Centring::None;
     QVBoxLayout* layout_ = nullptr;
     ClientArea* client_ = nullptr;

@@ -22,9 +22,13 @@ ScreenFlow::~ScreenFlow() {
     delete backdrop_.get();
 }
 
-void ScreenFlow::start() { show(welcome_); }
+void ScreenFlow::start() {
+    show(welcome_);
+}
 
-void ScreenFlow::present(Screen& screen) { screen.present(); }
+void ScreenFlow::present(Screen& screen) {
+    screen.present();
+}
 
 void ScreenFlow::end() {
     if (ended_)

@@ -9,8 +9,7 @@ namespace numbrook {
 
 bool buildPoolOrEnd(ScreenFlow& flow) {
     SettingsFile settings(flow.state().programDirectory);
-    const BuildOutcome outcome =
-        BuildQuestionPool(flow.state(), flow.services().random, settings);
+    const BuildOutcome outcome = BuildQuestionPool(flow.state(), flow.services().random, settings);
     if (outcome.ok)
         return true;
     flow.services().messages.show(QStringLiteral(" Cancel ") + outcome.errorDescription);

@@ -1,13 +1,13 @@
 #include "shell/WelcomeScreen.h"
 
+#include "drill/DrillScreen.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramLocation.h"
 #include "platform/RandomSource.h"
-#include "shell/HelpText.h"
-#include "drill/DrillScreen.h"
 #include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
+#include "shell/HelpText.h"
 #include "shell/ScreenFlow.h"
 
 #include <QEvent>
@@ -39,8 +39,7 @@ WelcomeScreen::WelcomeScreen(ScreenFlow& flow) : Screen(flow, welcomeLayout()) {
     line->setObjectName(QStringLiteral("mline"));
     QAction* about = help->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("mabout"));
-    connect(about, &QAction::triggered, this,
-            [this] { this->flow().show(this->flow().about()); });
+    connect(about, &QAction::triggered, this, [this] { this->flow().show(this->flow().about()); });
 
     QAction* next = menuBar_->addAction(QStringLiteral("Continue"));
     next->setObjectName(QStringLiteral("mcontinue"));
@@ -48,7 +47,8 @@ WelcomeScreen::WelcomeScreen(ScreenFlow& flow) : Screen(flow, welcomeLayout()) {
             [this] { this->flow().show(this->flow().operationChoice()); });
 
     setMenuBar(menuBar_);
-    control<QWidget>(QStringLiteral("Picture2")).setAccessibleName(QStringLiteral("Numbrook welcome banner"));
+    control<QWidget>(QStringLiteral("Picture2"))
+        .setAccessibleName(QStringLiteral("Numbrook welcome banner"));
     clientArea().installEventFilter(this);
 }
 
@@ -71,16 +71,17 @@ void WelcomeScreen::load() {
     f.show(f.welcome());
     f.services().random.reseed();
     setWindowTitle(state.productTitle);
-    state.programDirectory =
-        withoutTrailingSeparator(f.services().location.directoryOfProgram());
+    state.programDirectory = withoutTrailingSeparator(f.services().location.directoryOfProgram());
 }
 
 void WelcomeScreen::showHelp() {
     flow().services().messages.show(helpMessage(), MessageButtons::QuestionOk,
-                                     flow().state().productTitle);
+                                    flow().state().productTitle);
 }
 
-void WelcomeScreen::closeRequested() { flow().end(); }
+void WelcomeScreen::closeRequested() {
+    flow().end();
+}
 
 bool WelcomeScreen::eventFilter(QObject* watched, QEvent* event) {
     if (!painted_ && watched == &clientArea() && event->type() == QEvent::Paint) {

@@ -1,5 +1,4 @@
 #include "ProgramHarness.h"
-
 #include "drill/AnswerDance.h"
 #include "drill/DrillScreen.h"
 #include "screens/LayoutBuilder.h"
@@ -23,19 +22,27 @@ struct OnDrill : ProgramHarness {
     OnDrill() {
         flow.start();
         flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-        QTest::mouseClick(&flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            &flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+            Qt::LeftButton);
         settle();
         // The dance is stepped by hand here, so the real timer must not step it too.
         drill().danceTimer().stop();
         sound.clear();
     }
     DrillScreen& drill() { return *flow.drill().get(); }
-    QLabel& answerLabel(int k) { return drill().control<QLabel>(QStringLiteral("Label%1").arg(k + 1)); }
-    SSCommand& answerButton(int k) { return drill().control<SSCommand>(QStringLiteral("Command3D%1").arg(k)); }
-    PictureBox& faceBox(int k) { return drill().control<PictureBox>(QStringLiteral("Picture%1").arg(k)); }
+    QLabel& answerLabel(int k) {
+        return drill().control<QLabel>(QStringLiteral("Label%1").arg(k + 1));
+    }
+    SSCommand& answerButton(int k) {
+        return drill().control<SSCommand>(QStringLiteral("Command3D%1").arg(k));
+    }
+    PictureBox& faceBox(int k) {
+        return drill().control<PictureBox>(QStringLiteral("Picture%1").arg(k));
+    }
     QPoint home(int k) const {
-        return QPoint(twipsToPixels(kAnswerLabelHomes[k - 1].left), twipsToPixels(kAnswerLabelHomes[k - 1].top));
+        return QPoint(twipsToPixels(kAnswerLabelHomes[k - 1].left),
+                      twipsToPixels(kAnswerLabelHomes[k - 1].top));
     }
 };
 

@@ -1,5 +1,4 @@
 #include "ProgramHarness.h"
-
 #include "drill/DrillScreen.h"
 #include "results/ResultsScreen.h"
 #include "screens/PictureBox.h"
@@ -32,15 +31,20 @@ struct InSession : ProgramHarness {
         file.close();
         flow.start();
         flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-        QTest::mouseClick(&flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            &flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+            Qt::LeftButton);
         settle();
     }
     DrillScreen& drill() { return *flow.drill().get(); }
     SSCommand& button(const QString& name) { return drill().control<SSCommand>(name); }
     SSCommand& answerButton(int k) { return button(QStringLiteral("Command3D%1").arg(k)); }
-    PictureBox& picture(int n) { return drill().control<PictureBox>(QStringLiteral("Picture%1").arg(n)); }
-    QString label(int n) { return drill().control<QLabel>(QStringLiteral("Label%1").arg(n)).text(); }
+    PictureBox& picture(int n) {
+        return drill().control<PictureBox>(QStringLiteral("Picture%1").arg(n));
+    }
+    QString label(int n) {
+        return drill().control<QLabel>(QStringLiteral("Label%1").arg(n)).text();
+    }
     QString counter() { return button(QStringLiteral("Command3D7")).text(); }
     int wrongPosition() const { return state.correctPosition % 4 + 1; }
     void press(int k) { QTest::mouseClick(&answerButton(k), Qt::LeftButton); }
@@ -276,8 +280,9 @@ void DrillScreenTest::newDrillScreenStartsWithAllRowsUnmarked() {
     // Back through the welcome screen, as F2 and Yes lead.
     h.flow.show(h.flow.welcome());
     h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-    QTest::mouseClick(&h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+        Qt::LeftButton);
     int marked = 0;
     for (int row = 0; row < 50; ++row)
         marked += h.drill().rowAsked(row);

@@ -5,7 +5,6 @@
 #include "PdfInspection.h"
 #include "ProgramHarness.h"
 #include "TemporaryHome.h"
-
 #include "drill/DrillScreen.h"
 #include "platform/QtCertificatePrinter.h"
 #include "results/ResultsScreen.h"
@@ -45,8 +44,9 @@ void ResultsPrintingTest::printedCertificateCarriesNameAndScore() {
     ProgramHarness h(&printer);
     h.flow.start();
     h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-    QTest::mouseClick(&h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+        Qt::LeftButton);
     h.state.problemsPerSession = 4;
     for (int card = 0; card < 4; ++card) {
         DrillScreen& drill = *h.flow.drill().get();

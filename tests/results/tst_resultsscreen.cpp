@@ -1,5 +1,4 @@
 #include "ProgramHarness.h"
-
 #include "drill/DrillScreen.h"
 #include "results/ResultsScreen.h"
 #include "screens/SSCommand.h"
@@ -29,8 +28,9 @@ struct AfterSession : ProgramHarness {
         clock.setTime(QTime(10, 0, 0));
         flow.start();
         flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-        QTest::mouseClick(&flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            &flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+            Qt::LeftButton);
         playCards(cards, right);
     }
     void playCards(int cards, int right) {
@@ -40,12 +40,15 @@ struct AfterSession : ProgramHarness {
             QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(k)),
                               Qt::LeftButton);
             clock.advance(20);
-            QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
+            QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")),
+                              Qt::LeftButton);
         }
         settle();
     }
     ResultsScreen& results() { return *flow.results().get(); }
-    SSPanel& panel(const char* name) { return results().control<SSPanel>(QString::fromLatin1(name)); }
+    SSPanel& panel(const char* name) {
+        return results().control<SSPanel>(QString::fromLatin1(name));
+    }
     void pressF2() {
         QApplication::setActiveWindow(&results());
         QWidget* target = QApplication::focusWidget();
@@ -126,7 +129,8 @@ void ResultsScreenTest::printWithCancelPrintsAnEmptyNameThenAsks() {
     QCOMPARE(page.texts.value(QStringLiteral("Panel3D7")), QString());
     QVERIFY(page.hidden.contains(QStringLiteral("Panel3D1")));
     QVERIFY(page.hidden.contains(QStringLiteral("Panel3D3")));
-    QCOMPARE(page.texts.value(QStringLiteral("Panel3D9")), QStringLiteral("YOU MADE 100%, YOUR GRADE IS:"));
+    QCOMPARE(page.texts.value(QStringLiteral("Panel3D9")),
+             QStringLiteral("YOU MADE 100%, YOUR GRADE IS:"));
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
     QCOMPARE(h.messages.shown[0].text, kAnother);
     QCOMPARE(h.messages.shown[0].buttons, MessageButtons::YesNo);
@@ -142,7 +146,8 @@ void ResultsScreenTest::printWithNameAndYesStartsAFreshDrill() {
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
 
     QCOMPARE(h.printer.pages.size(), std::size_t(1));
-    QCOMPARE(h.printer.pages[0].texts.value(QStringLiteral("Panel3D7")), QStringLiteral("ALEX RIVERA"));
+    QCOMPARE(h.printer.pages[0].texts.value(QStringLiteral("Panel3D7")),
+             QStringLiteral("ALEX RIVERA"));
     QVERIFY(!h.flow.results().exists());
     QVERIFY(!h.flow.welcome().exists());
     QVERIFY(h.flow.drill().exists());
@@ -223,8 +228,9 @@ void ResultsScreenTest::sessionAcrossMidnightShowsItsTrueLength() {
     h.clock.setTime(QTime(23, 59, 0));
     h.flow.start();
     h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-    QTest::mouseClick(&h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+        Qt::LeftButton);
     h.state.problemsPerSession = 1;
     h.clock.setTime(QTime(0, 2, 15));
     QTest::mouseClick(&h.flow.drill().get()->control<SSCommand>(QStringLiteral("Command3D5")),
@@ -235,7 +241,8 @@ void ResultsScreenTest::sessionAcrossMidnightShowsItsTrueLength() {
 
 void ResultsScreenTest::certificateSavedAsPdfIsReported() {
     AfterSession h(1, 1);
-    h.printer.outcome = {PrintOutcome::Kind::SavedAsPdf, QStringLiteral("/home/pupil/Documents/c.pdf")};
+    h.printer.outcome = {PrintOutcome::Kind::SavedAsPdf,
+                         QStringLiteral("/home/pupil/Documents/c.pdf")};
     h.input.answers.push_back(QStringLiteral("SAM"));
     h.messages.answers = {kOkPressed, kNoPressed};
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);

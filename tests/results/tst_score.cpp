@@ -73,11 +73,12 @@ void ScoreTest::linesReadAsDesigned() {
     QCOMPARE(percentText(0.125), QStringLiteral("13%"));
     QCOMPARE(percentText(0.0), QStringLiteral("0%"));
     QCOMPARE(percentText(0.845), QStringLiteral("85%"));
-    QCOMPARE(timeLine(QTime(9, 0), QTime(9, 3, 7)), QStringLiteral("TOTAL TIME ELAPSED : 00:03:07"));
+    QCOMPARE(timeLine(QTime(9, 0), QTime(9, 3, 7)),
+             QStringLiteral("TOTAL TIME ELAPSED : 00:03:07"));
     QCOMPARE(questionLine(50), QStringLiteral("TOTAL NUMBER OF QUESTION : 50"));
     const QDate day(2026, 12, 22);
-    QCOMPARE(dateLine(day),
-             QStringLiteral("TODAY'S DATE : ") + QLocale::system().toString(day, QLocale::ShortFormat));
+    QCOMPARE(dateLine(day), QStringLiteral("TODAY'S DATE : ") +
+                                QLocale::system().toString(day, QLocale::ShortFormat));
 }
 
 QTEST_APPLESS_MAIN(ScoreTest)

@@ -1,25 +1,23 @@
 #include "ProgramHarness.h"
-
 #include "drill/DrillScreen.h"
 #include "results/ResultsScreen.h"
 #include "screens/LayoutBuilder.h"
 #include "screens/LineControl.h"
 #include "screens/PictureBox.h"
+#include "screens/Pictures.h"
 #include "screens/SSCheck.h"
 #include "screens/SSCommand.h"
 #include "screens/SSPanel.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
-#include "screens/Pictures.h"
 #include "shell/HelpText.h"
 #include "shell/WelcomeScreen.h"
 
 #include <QFontInfo>
-#include <QPainter>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
-
 #include <functional>
 #include <memory>
 
@@ -47,13 +45,20 @@ std::unique_ptr<Screen> createFresh(ProgramHarness& h, const QString& name) {
 
 const char* expectedClass(ControlKind kind) {
     switch (kind) {
-    case ControlKind::Label: return "QLabel";
-    case ControlKind::CommandButton: return "QPushButton";
-    case ControlKind::PictureBox: return "numbrook::PictureBox";
-    case ControlKind::Command3D: return "numbrook::SSCommand";
-    case ControlKind::Check3D: return "numbrook::SSCheck";
-    case ControlKind::Panel3D: return "numbrook::SSPanel";
-    case ControlKind::Line: return "numbrook::LineControl";
+    case ControlKind::Label:
+        return "QLabel";
+    case ControlKind::CommandButton:
+        return "QPushButton";
+    case ControlKind::PictureBox:
+        return "numbrook::PictureBox";
+    case ControlKind::Command3D:
+        return "numbrook::SSCommand";
+    case ControlKind::Check3D:
+        return "numbrook::SSCheck";
+    case ControlKind::Panel3D:
+        return "numbrook::SSPanel";
+    case ControlKind::Line:
+        return "numbrook::LineControl";
     }
     return "";
 }
@@ -74,7 +79,9 @@ QColor textColourOf(QWidget* w) {
     return w->palette().color(QPalette::WindowText);
 }
 
-QColor backColourOf(QWidget* w) { return w->palette().color(QPalette::Window); }
+QColor backColourOf(QWidget* w) {
+    return w->palette().color(QPalette::Window);
+}
 
 std::vector<const WindowSpec*> designedWindows() {
     return {&welcomeLayout(), &operationChoiceLayout(), &drillLayout(), &resultsLayout(),
@@ -103,25 +110,25 @@ private Q_SLOTS:
 };
 
 void LayoutTest::windowMatchesItsDesign_data() {
-    QTest::addColumn<const WindowSpec*>("spec");
-    for (const WindowSpec* spec : designedWindows())
-        QTest::newRow(qPrintable(spec->name)) << spec;
+    QTest::addColumn<const WindowSpec*>("plan");
+    for (const WindowSpec* plan : designedWindows())
+        QTest::newRow(qPrintable(plan->name)) << plan;
 }
 
 void LayoutTest::windowMatchesItsDesign() {
-    QFETCH(const WindowSpec*, spec);
+    QFETCH(const WindowSpec*, plan);
     ProgramHarness h;
-    auto window = createFresh(h, spec->name);
+    auto window = createFresh(h, plan->name);
     QVERIFY(window);
     window->show();
-    QCOMPARE(window->objectName(), spec->name);
+    QCOMPARE(window->objectName(), plan->name);
     QCOMPARE(window->clientArea().size(),
-             QSize(twipsToPixels(spec->clientWidth), twipsToPixels(spec->clientHeight)));
-    if (spec->background)
-        QCOMPARE(window->backgroundColour(), toQColor(*spec->background));
+             QSize(twipsToPixels(plan->clientWidth), twipsToPixels(plan->clientHeight)));
+    if (plan->background)
+        QCOMPARE(window->backgroundColour(), toQColor(*plan->background));
     const QFontInfo font(window->font());
-    QCOMPARE(window->font().pointSizeF(), spec->font.points);
-    QCOMPARE(window->font().bold(), spec->font.bold);
+    QCOMPARE(window->font().pointSizeF(), plan->font.points);
+    QCOMPARE(window->font().bold(), plan->font.bold);
     QVERIFY2(font.family().startsWith(QStringLiteral("Liberation")), qPrintable(font.family()));
 
     const Qt::WindowFlags flags = window->windowFlags();
@@ -129,28 +136,28 @@ void LayoutTest::windowMatchesItsDesign() {
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(window->minimumSize(), window->maximumSize()); // a fixed border
-    QCOMPARE(window->windowType() == Qt::Dialog, spec->name == QLatin1String("AboutBox"));
-    if (!spec->icon.isEmpty()) {
+    QCOMPARE(window->windowType() == Qt::Dialog, plan->name == QLatin1String("AboutBox"));
+    if (!plan->icon.isEmpty()) {
         QVERIFY(!window->windowIcon().isNull());
         QCOMPARE(window->windowIcon().pixmap(32).toImage(),
-                 pictures::icon(spec->icon).pixmap(32).toImage());
+                 pictures::icon(plan->icon).pixmap(32).toImage());
     }
 }
 
 void LayoutTest::controlMatchesItsDesign_data() {
-    QTest::addColumn<const WindowSpec*>("spec");
+    QTest::addColumn<const WindowSpec*>("plan");
     QTest::addColumn<QString>("control");
-    for (const WindowSpec* spec : designedWindows())
-        for (const ControlSpec& c : spec->controls)
-            QTest::newRow(qPrintable(spec->name + QLatin1Char('.') + c.name)) << spec << c.name;
+    for (const WindowSpec* plan : designedWindows())
+        for (const ControlSpec& c : plan->controls)
+            QTest::newRow(qPrintable(plan->name + QLatin1Char('.') + c.name)) << plan << c.name;
 }
 
 void LayoutTest::controlMatchesItsDesign() {
-    QFETCH(const WindowSpec*, spec);
+    QFETCH(const WindowSpec*, plan);
     QFETCH(QString, control);
-    const ControlSpec& design = controlSpec(*spec, control);
+    const ControlSpec& design = controlSpec(*plan, control);
     ProgramHarness h;
-    auto window = createFresh(h, spec->name);
+    auto window = createFresh(h, plan->name);
     window->show();
 
     auto* w = window->clientArea().findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
@@ -168,14 +175,15 @@ void LayoutTest::controlMatchesItsDesign() {
 
     QCOMPARE(w->geometry(), twipsRect(design));
     QCOMPARE(shownText(w), design.text);
-    const FontSpec font = design.font.isSet() ? design.font : spec->font;
+    const FontSpec font = design.font.isSet() ? design.font : plan->font;
     QCOMPARE(w->font().pointSizeF(), font.points);
     QCOMPARE(w->font().bold(), font.bold);
     QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
     const QString family = QFontInfo(w->font()).family();
-    const bool serif = font.face == QLatin1String("Times New Roman") ||
-                       font.face == QLatin1String("MS Serif");
-    QCOMPARE(family, serif ? QStringLiteral("Liberation Serif") : QStringLiteral("Liberation Sans"));
+    const bool serif =
+        font.face == QLatin1String("Times New Roman") || font.face == QLatin1String("MS Serif");
+    QCOMPARE(family,
+             serif ? QStringLiteral("Liberation Serif") : QStringLiteral("Liberation Sans"));
     if (design.textColour)
         QCOMPARE(textColourOf(w), toQColor(*design.textColour));
     if (design.backColour)
@@ -190,17 +198,19 @@ void LayoutTest::controlMatchesItsDesign() {
     }
 }
 
-void LayoutTest::earlierControlsLieInFront_data() { windowMatchesItsDesign_data(); }
+void LayoutTest::earlierControlsLieInFront_data() {
+    windowMatchesItsDesign_data();
+}
 
 void LayoutTest::earlierControlsLieInFront() {
-    QFETCH(const WindowSpec*, spec);
+    QFETCH(const WindowSpec*, plan);
     ProgramHarness h;
-    auto window = createFresh(h, spec->name);
+    auto window = createFresh(h, plan->name);
     // Qt paints later siblings over earlier ones.
-    QList<QWidget*> paintOrder = window->clientArea().findChildren<QWidget*>(
-        QString(), Qt::FindDirectChildrenOnly);
+    QList<QWidget*> paintOrder =
+        window->clientArea().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     int previousIndex = paintOrder.size();
-    for (const ControlSpec& c : spec->controls) {
+    for (const ControlSpec& c : plan->controls) {
         const int index = paintOrder.indexOf(
             window->clientArea().findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly));
         QVERIFY2(index >= 0 && index < previousIndex, qPrintable(c.name));
@@ -209,21 +219,21 @@ void LayoutTest::earlierControlsLieInFront() {
 }
 
 void LayoutTest::textsFitTheirControls_data() {
-    QTest::addColumn<const WindowSpec*>("spec");
+    QTest::addColumn<const WindowSpec*>("plan");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("points"); // 0: the control's own font
-    for (const WindowSpec* spec : designedWindows())
-        for (const ControlSpec& c : spec->controls)
+    for (const WindowSpec* plan : designedWindows())
+        for (const ControlSpec& c : plan->controls)
             if (!c.text.isEmpty())
-                QTest::newRow(qPrintable(spec->name + QLatin1Char('.') + c.name))
-                    << spec << c.name << c.text << 0.0;
+                QTest::newRow(qPrintable(plan->name + QLatin1Char('.') + c.name))
+                    << plan << c.name << c.text << 0.0;
     // Texts the load handlers put in, at their longest.
-    const auto add = [](const WindowSpec& spec, const char* control, const QString& text,
+    const auto add = [](const WindowSpec& plan, const char* control, const QString& text,
                         double points = 0) {
-        QTest::newRow(qPrintable(spec.name + QLatin1Char('.') + QLatin1String(control) +
+        QTest::newRow(qPrintable(plan.name + QLatin1Char('.') + QLatin1String(control) +
                                  QLatin1String(": ") + text.left(24)))
-            << &spec << QString::fromLatin1(control) << text << points;
+            << &plan << QString::fromLatin1(control) << text << points;
     };
     add(drillLayout(), "Command3D7", QStringLiteral("Question 50 of 50"));
     add(drillLayout(), "Label1", QStringLiteral("-999 X -999"));
@@ -232,7 +242,8 @@ void LayoutTest::textsFitTheirControls_data() {
     add(drillLayout(), "Label2", QStringLiteral("998201"));
     add(resultsLayout(), "Panel3D9", QStringLiteral("YOU MADE 100%, YOUR GRADE IS:"), 20);
     add(resultsLayout(), "Panel3D9",
-        QStringLiteral("VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION."), 14);
+        QStringLiteral("VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION."),
+        14);
     add(resultsLayout(), "Panel3D9",
         QStringLiteral("GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION."), 14);
     add(resultsLayout(), "Panel3D7", QStringLiteral("MAXIMILIAN ALEXANDER WASHINGTON-SMYTHE"));
@@ -248,12 +259,12 @@ void LayoutTest::textsFitTheirControls_data() {
 }
 
 void LayoutTest::textsFitTheirControls() {
-    QFETCH(const WindowSpec*, spec);
+    QFETCH(const WindowSpec*, plan);
     QFETCH(QString, control);
     QFETCH(QString, text);
     QFETCH(double, points);
     ProgramHarness h;
-    auto window = createFresh(h, spec->name);
+    auto window = createFresh(h, plan->name);
     auto* w = window->clientArea().findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
     QVERIFY(w);
     QFont font = w->font();
@@ -266,8 +277,9 @@ void LayoutTest::textsFitTheirControls() {
     const auto inkFits = [&](const QRect& area, int flags) {
         const QRect lines = metrics.boundingRect(area, flags, text);
         const bool oneLine = lines.height() <= metrics.height();
-        const int inkHeight = oneLine ? metrics.ascent() + qMax(0, metrics.tightBoundingRect(text).bottom())
-                                      : lines.height();
+        const int inkHeight =
+            oneLine ? metrics.ascent() + qMax(0, metrics.tightBoundingRect(text).bottom())
+                    : lines.height();
         return std::pair{lines.width() <= area.width(), inkHeight <= area.height()};
     };
     if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap()) {
@@ -285,10 +297,11 @@ void LayoutTest::textsFitTheirControls() {
         const QFontMetrics painted(panel->paintFont());
         const QRect lines = painted.boundingRect(panel->textArea(), panel->textFlags(), text);
         const bool wide = lines.width() <= panel->textArea().width();
-        const bool high = lines.height() <= painted.height()
-                              ? painted.ascent() + qMax(0, painted.tightBoundingRect(text).bottom()) <=
-                                    panel->textArea().height()
-                              : lines.height() <= panel->textArea().height();
+        const bool high =
+            lines.height() <= painted.height()
+                ? painted.ascent() + qMax(0, painted.tightBoundingRect(text).bottom()) <=
+                      panel->textArea().height()
+                : lines.height() <= panel->textArea().height();
         QVERIFY2(wide && high, "panel text is clipped");
         return;
     }
@@ -299,20 +312,24 @@ void LayoutTest::textsFitTheirControls() {
     else if (qobject_cast<QPushButton*>(w))
         reserved = 8;
     const int width = metrics.horizontalAdvance(text);
-    QVERIFY2(width <= box.width() - reserved,
-             qPrintable(QStringLiteral("needs %1 of %2 px").arg(width).arg(box.width() - reserved)));
+    QVERIFY2(
+        width <= box.width() - reserved,
+        qPrintable(QStringLiteral("needs %1 of %2 px").arg(width).arg(box.width() - reserved)));
     QVERIFY2(metrics.height() <= box.height(),
-             qPrintable(QStringLiteral("needs %1 px high of %2").arg(metrics.height()).arg(box.height())));
+             qPrintable(
+                 QStringLiteral("needs %1 px high of %2").arg(metrics.height()).arg(box.height())));
 }
 
-void LayoutTest::windowIsDrawnAtTheScreensScale_data() { windowMatchesItsDesign_data(); }
+void LayoutTest::windowIsDrawnAtTheScreensScale_data() {
+    windowMatchesItsDesign_data();
+}
 
 // Run once at the design scale and once with QT_SCALE_FACTOR=2: a window then has twice the
 // device pixels, with its logical layout unchanged.
 void LayoutTest::windowIsDrawnAtTheScreensScale() {
-    QFETCH(const WindowSpec*, spec);
+    QFETCH(const WindowSpec*, plan);
     ProgramHarness h;
-    auto window = createFresh(h, spec->name);
+    auto window = createFresh(h, plan->name);
     window->show();
     const qreal ratio = window->devicePixelRatioF();
     const qreal expected = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
@@ -322,7 +339,7 @@ void LayoutTest::windowIsDrawnAtTheScreensScale() {
     const QPixmap shot = window->clientArea().grab();
     QCOMPARE(shot.size(), window->clientArea().size() * ratio);
     QCOMPARE(window->clientArea().size(),
-             QSize(twipsToPixels(spec->clientWidth), twipsToPixels(spec->clientHeight)));
+             QSize(twipsToPixels(plan->clientWidth), twipsToPixels(plan->clientHeight)));
 }
 
 void LayoutTest::picturesAreDrawnAtDeviceResolution_data() {
@@ -353,14 +370,16 @@ void LayoutTest::picturesAreDrawnAtDeviceResolution() {
         return image;
     };
     const QImage sharp = render(2);
-    const QImage enlarged = render(1).scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage enlarged =
+        render(1).scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // An upscaled bitmap would match its enlargement pixel for pixel; a vector picture has
     // detail of its own at twice the resolution.
     int differing = 0;
     for (int y = 0; y < sharp.height(); ++y)
         for (int x = 0; x < sharp.width(); ++x)
             differing += sharp.pixel(x, y) != enlarged.pixel(x, y);
-    QVERIFY2(differing > sharp.width() * sharp.height() / 50, qPrintable(QString::number(differing)));
+    QVERIFY2(differing > sharp.width() * sharp.height() / 50,
+             qPrintable(QString::number(differing)));
 }
 
 void LayoutTest::welcomeBannerIsPredrawnFromItsVectorForm() {
@@ -372,8 +391,10 @@ void LayoutTest::welcomeBannerIsPredrawnFromItsVectorForm() {
         drawnNow.setDevicePixelRatio(ratio);
         drawnNow.fill(Qt::transparent);
         QPainter painter(&drawnNow);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        pictures::paint(painter, QStringLiteral("welcome-banner"), QRectF(QPointF(0, 0), QSizeF(646, 381)));
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                               QPainter::SmoothPixmapTransform);
+        pictures::paint(painter, QStringLiteral("welcome-banner"),
+                        QRectF(QPointF(0, 0), QSizeF(646, 381)));
         painter.end();
         QCOMPARE(predrawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawnNow);
     }

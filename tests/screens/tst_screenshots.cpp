@@ -3,7 +3,6 @@
 // the build folder (screenshots/) for a person to look at.
 
 #include "ProgramHarness.h"
-
 #include "drill/DrillScreen.h"
 #include "results/ResultsScreen.h"
 #include "screens/SSCommand.h"
@@ -42,7 +41,9 @@ struct TextColour {
 QImage grabFromScreen(Screen& screen) {
     QWidget& area = screen.clientArea();
     const QPoint origin = area.mapToGlobal(QPoint(0, 0));
-    return area.screen()->grabWindow(0, origin.x(), origin.y(), area.width(), area.height()).toImage();
+    return area.screen()
+        ->grabWindow(0, origin.x(), origin.y(), area.width(), area.height())
+        .toImage();
 }
 
 QStringList mismatches(const QImage& shot, Screen& screen, const std::vector<ColourPoint>& points,
@@ -53,7 +54,9 @@ QStringList mismatches(const QImage& shot, Screen& screen, const std::vector<Col
         const QPoint device = (QPointF(p.at) * ratio).toPoint();
         if (shot.pixelColor(device) != p.colour)
             found << QStringLiteral("%1 at %2,%3 is %4, not %5")
-                         .arg(QLatin1String(p.what)).arg(p.at.x()).arg(p.at.y())
+                         .arg(QLatin1String(p.what))
+                         .arg(p.at.x())
+                         .arg(p.at.y())
                          .arg(shot.pixelColor(device).name(), p.colour.name());
     }
     for (const TextColour& t : texts) {
@@ -65,14 +68,16 @@ QStringList mismatches(const QImage& shot, Screen& screen, const std::vector<Col
             for (int x = device.left(); x <= device.right(); ++x)
                 hits += shot.pixelColor(x, y) == t.colour;
         if (hits <= 10)
-            found << QStringLiteral("no %1 text on %2").arg(t.colour.name(), QLatin1String(t.control));
+            found << QStringLiteral("no %1 text on %2")
+                         .arg(t.colour.name(), QLatin1String(t.control));
     }
     return found;
 }
 
 // The X server shows a window some time after Qt has painted it: take screenshots until the
 // design's colours appear, or give up after a few seconds and report what was on screen.
-QStringList checkScreenshot(Screen& screen, const QString& name, const std::vector<ColourPoint>& points,
+QStringList checkScreenshot(Screen& screen, const QString& name,
+                            const std::vector<ColourPoint>& points,
                             const std::vector<TextColour>& texts = {}) {
     QImage shot;
     QStringList found;
@@ -114,20 +119,22 @@ void ScreenshotTest::everyMainWindowShowsItsDesign() {
     h.flow.start();
     WelcomeScreen& welcome = *h.flow.welcome().get();
     QVERIFY(QTest::qWaitForWindowExposed(&welcome));
-    QCOMPARE(checkScreenshot(welcome, QStringLiteral("startfrm"),
-                             {{"navy background below the welcome button", {300, 440}, QColor(0, 0, 128)},
-                              {"grey face of the welcome button", {12, 412}, QColor(192, 192, 192)},
-                              {"yellow ground of the banner", {4, 4}, QColor(255, 255, 0)}},
-                             {{"Command3D1", QColor(255, 0, 0)}}),
+    QCOMPARE(checkScreenshot(
+                 welcome, QStringLiteral("startfrm"),
+                 {{"navy background below the welcome button", {300, 440}, QColor(0, 0, 128)},
+                  {"grey face of the welcome button", {12, 412}, QColor(192, 192, 192)},
+                  {"yellow ground of the banner", {4, 4}, QColor(255, 255, 0)}},
+                 {{"Command3D1", QColor(255, 0, 0)}}),
              QStringList());
 
     welcome.action(QStringLiteral("mabout")).trigger();
     AboutBox& about = *h.flow.about().get();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QCOMPARE(checkScreenshot(about, QStringLiteral("AboutBox"),
-                             {{"pale yellow background", {8, 8}, QColor(255, 255, 192)}},
-                             {{"Lbl_Microsoft", QColor(255, 0, 255)}, {"Lbl_Info", QColor(0, 0, 255)}}),
-             QStringList());
+    QCOMPARE(
+        checkScreenshot(about, QStringLiteral("AboutBox"),
+                        {{"pale yellow background", {8, 8}, QColor(255, 255, 192)}},
+                        {{"Lbl_Microsoft", QColor(255, 0, 255)}, {"Lbl_Info", QColor(0, 0, 255)}}),
+        QStringList());
     QTest::mouseClick(&about.control<QPushButton>(QStringLiteral("Cmd_OK")), Qt::LeftButton);
 
     welcome.action(QStringLiteral("mcontinue")).trigger();

@@ -1,5 +1,4 @@
 #include "ProgramHarness.h"
-
 #include "drill/DrillScreen.h"
 #include "screens/PictureBox.h"
 #include "screens/SSCheck.h"
@@ -23,9 +22,12 @@ struct OnOperationChoice : ProgramHarness {
         flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
     }
     OperationChoiceScreen& screen() { return *flow.operationChoice().get(); }
-    SSCheck& box(int index) { return screen().control<SSCheck>(QStringLiteral("Check3D%1").arg(index)); }
+    SSCheck& box(int index) {
+        return screen().control<SSCheck>(QStringLiteral("Check3D%1").arg(index));
+    }
     void click(const char* name) {
-        QTest::mouseClick(&screen().control<QPushButton>(QString::fromLatin1(name)), Qt::LeftButton);
+        QTest::mouseClick(&screen().control<QPushButton>(QString::fromLatin1(name)),
+                          Qt::LeftButton);
     }
     void tickOnly(std::initializer_list<int> indexes) {
         for (int i = 1; i <= 4; ++i)

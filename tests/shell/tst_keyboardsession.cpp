@@ -1,5 +1,4 @@
 #include "ProgramHarness.h"
-
 #include "drill/DrillScreen.h"
 #include "results/ResultsScreen.h"
 #include "screens/SSCheck.h"
@@ -62,8 +61,9 @@ void KeyboardSessionTest::drillControlsNameThemselves() {
     ProgramHarness h;
     h.flow.start();
     h.flow.show(h.flow.operationChoice());
-    QTest::mouseClick(&h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+        Qt::LeftButton);
     DrillScreen& drill = *h.flow.drill().get();
     const QStringList letters{"A", "B", "C", "D"};
     for (int k = 1; k <= 4; ++k) {
@@ -75,8 +75,11 @@ void KeyboardSessionTest::drillControlsNameThemselves() {
              QStringLiteral("Next question"));
     QCOMPARE(drill.control<SSCommand>(QStringLiteral("Command3D7")).accessibleName(),
              QStringLiteral("Question 1 of 50"));
-    QCOMPARE(drill.control<QWidget>(QStringLiteral("Picture8")).accessibleName(), QStringLiteral("Sound on"));
-    QVERIFY(drill.control<QLabel>(QStringLiteral("Label1")).accessibleName().startsWith(QStringLiteral("Question: ")));
+    QCOMPARE(drill.control<QWidget>(QStringLiteral("Picture8")).accessibleName(),
+             QStringLiteral("Sound on"));
+    QVERIFY(drill.control<QLabel>(QStringLiteral("Label1"))
+                .accessibleName()
+                .startsWith(QStringLiteral("Question: ")));
 }
 
 void KeyboardSessionTest::wholeSessionByKeyboardAlone() {
@@ -121,7 +124,8 @@ void KeyboardSessionTest::wholeSessionByKeyboardAlone() {
     // Letters on the drill screen: answer each card right, then N.
     for (int card = 1; card <= 3; ++card) {
         DrillScreen& drill = *h.flow.drill().get();
-        QVERIFY(drill.control<QLabel>(QStringLiteral("Label1")).text().contains(QStringLiteral(" X ")));
+        QVERIFY(
+            drill.control<QLabel>(QStringLiteral("Label1")).text().contains(QStringLiteral(" X ")));
         type(drill, Qt::Key(Qt::Key_A + h.state.correctPosition - 1));
         type(drill, Qt::Key_N);
     }

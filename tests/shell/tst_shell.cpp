@@ -1,5 +1,4 @@
 #include "ProgramHarness.h"
-
 #include "drill/DrillScreen.h"
 #include "platform/ProgramLocation.h"
 #include "results/ResultsScreen.h"
@@ -86,10 +85,14 @@ void ShellTest::startupSetsIdentityAndSeedsOnce() {
 void ShellTest::programDirectoryLosesOnlyATrailingSeparator_data() {
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("root") << "/" << "";
-    QTest::newRow("sub-directory") << "/opt/drill" << "/opt/drill";
-    QTest::newRow("drive root") << "C:\\" << "C:";
-    QTest::newRow("drive sub-directory") << "C:\\DRILL" << "C:\\DRILL";
+    QTest::newRow("root") << "/"
+                          << "";
+    QTest::newRow("sub-directory") << "/opt/drill"
+                                   << "/opt/drill";
+    QTest::newRow("drive root") << "C:\\"
+                                << "C:";
+    QTest::newRow("drive sub-directory") << "C:\\DRILL"
+                                         << "C:\\DRILL";
 }
 
 void ShellTest::programDirectoryLosesOnlyATrailingSeparator() {
@@ -176,8 +179,10 @@ void ShellTest::aboutBoxShowsIdentityAndContactLines() {
     menuAction(h, "mabout").trigger();
     AboutBox* box = h.flow.about().get();
     QCOMPARE(box->windowTitle(), QStringLiteral("About"));
-    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_IconWorks")).text(), QStringLiteral("NUMBROOK "));
-    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_Version")).text(), QStringLiteral(" VER. 4.00"));
+    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_IconWorks")).text(),
+             QStringLiteral("NUMBROOK "));
+    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_Version")).text(),
+             QStringLiteral(" VER. 4.00"));
     QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_Microsoft")).text(),
              QStringLiteral("Ostrel Software "));
     QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_Info")).text(), aboutAddressLine());

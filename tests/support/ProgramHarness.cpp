@@ -11,8 +11,14 @@ namespace numbrook::testing {
 namespace {
 
 Services servicesOf(ProgramHarness& h, CertificatePrinter* printerInstead) {
-    return Services{h.messages, h.input, h.clock, h.random, h.sound,
-                    h.alert, printerInstead ? *printerInstead : h.printer, h.location};
+    return Services{h.messages,
+                    h.input,
+                    h.clock,
+                    h.random,
+                    h.sound,
+                    h.alert,
+                    printerInstead ? *printerInstead : h.printer,
+                    h.location};
 }
 
 } // namespace
@@ -25,7 +31,9 @@ ProgramHarness::ProgramHarness(CertificatePrinter* printerInstead)
     flow.setEndAction([this] { ++endCount_; });
 }
 
-ProgramHarness::~ProgramHarness() { settle(); }
+ProgramHarness::~ProgramHarness() {
+    settle();
+}
 
 void ProgramHarness::settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,7 +5,6 @@
 #include "RecordingSoundDriver.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
-
 #include "engine/ProgramState.h"
 #include "platform/ProgramLocation.h"
 #include "shell/ScreenFlow.h"

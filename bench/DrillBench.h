@@ -25,12 +25,7 @@ namespace numbrook::bench {
 // card, the answer dance come to rest.
 struct OnDrill : testing::ProgramHarness {
     OnDrill() {
-        flow.start();
-        flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-        QTest::mouseClick(
-            &flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-            Qt::LeftButton);
-        settle();
+        startSession();
         drill().show();
         if (!QTest::qWaitForWindowExposed(&drill())) {
             std::fprintf(stderr, "the drill screen never appeared on the display\n");

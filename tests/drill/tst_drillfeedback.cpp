@@ -20,12 +20,7 @@ namespace {
 
 struct OnDrill : ProgramHarness {
     OnDrill() {
-        flow.start();
-        flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-        QTest::mouseClick(
-            &flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-            Qt::LeftButton);
-        settle();
+        startSession();
         // The dance is stepped by hand here, so the real timer must not step it too.
         drill().danceTimer().stop();
         sound.clear();

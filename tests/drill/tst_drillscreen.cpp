@@ -25,16 +25,8 @@ namespace {
 // Program start → Continue → only Addition → NEXT, with the given settings file.
 struct InSession : ProgramHarness {
     explicit InSession(const QByteArray& settings = "1,9,50\r\n") {
-        QFile file(programDirectory.path() + QStringLiteral("/ini"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(settings);
-        file.close();
-        flow.start();
-        flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-        QTest::mouseClick(
-            &flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-            Qt::LeftButton);
-        settle();
+        writeSettings(settings);
+        startSession();
     }
     DrillScreen& drill() { return *flow.drill().get(); }
     SSCommand& button(const QString& name) { return drill().control<SSCommand>(name); }

@@ -39,12 +39,7 @@ private:
 void CertificateFallbackTest::initTestCase() {
     home_ = std::make_unique<TemporaryHome>();
     QVERIFY(home_->isValid());
-    // Nothing listens on this socket, and the client configuration comes from the empty home,
-    // so no printer of this machine can be reached.
-    qputenv("CUPS_SERVER", QFile::encodeName(home_->path() + QStringLiteral("/no-cupsd.sock")));
-    qputenv("CUPS_SERVERROOT", QFile::encodeName(home_->path()));
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
+    home_->cutOffPrinters();
     QVERIFY2(QPrinterInfo::defaultPrinter().isNull(), "a printer is reachable after all");
     QVERIFY(QPrinterInfo::availablePrinters().isEmpty());
 

@@ -42,12 +42,8 @@ void ResultsPrintingTest::printedCertificateCarriesNameAndScore() {
     FakeClock printerClock;
     QtCertificatePrinter printer(printerClock);
     ProgramHarness h(&printer);
-    h.flow.start();
-    h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-    QTest::mouseClick(
-        &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-        Qt::LeftButton);
-    h.state.problemsPerSession = 4;
+    h.writeSettings("1,9,4\r\n");
+    h.startSession();
     for (int card = 0; card < 4; ++card) {
         DrillScreen& drill = *h.flow.drill().get();
         const int k = card < 3 ? h.state.correctPosition : h.state.correctPosition % 4 + 1;

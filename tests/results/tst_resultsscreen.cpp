@@ -21,16 +21,9 @@ namespace {
 // A whole session of `cards` cards with `right` of them answered right first, from start.
 struct AfterSession : ProgramHarness {
     AfterSession(int cards, int right) {
-        QFile file(programDirectory.path() + QStringLiteral("/ini"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QByteArray("1,9,") + QByteArray::number(cards) + "\r\n");
-        file.close();
+        writeSettings(QByteArray("1,9,") + QByteArray::number(cards) + "\r\n");
         clock.setTime(QTime(10, 0, 0));
-        flow.start();
-        flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-        QTest::mouseClick(
-            &flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-            Qt::LeftButton);
+        startSession();
         playCards(cards, right);
     }
     void playCards(int cards, int right) {
@@ -225,13 +218,9 @@ void ResultsScreenTest::secondSessionCountsOnlyItsOwnAnswersAndTime() {
 
 void ResultsScreenTest::sessionAcrossMidnightShowsItsTrueLength() {
     ProgramHarness h;
+    h.writeSettings("1,9,1\r\n");
     h.clock.setTime(QTime(23, 59, 0));
-    h.flow.start();
-    h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
-    QTest::mouseClick(
-        &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
-        Qt::LeftButton);
-    h.state.problemsPerSession = 1;
+    h.startSession();
     h.clock.setTime(QTime(0, 2, 15));
     QTest::mouseClick(&h.flow.drill().get()->control<SSCommand>(QStringLiteral("Command3D5")),
                       Qt::LeftButton);

@@ -112,10 +112,7 @@ void ScreenshotTest::initTestCase() {
 
 void ScreenshotTest::everyMainWindowShowsItsDesign() {
     ProgramHarness h;
-    QFile settings(h.programDirectory.path() + QStringLiteral("/ini"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("1,9,1\r\n"); // a session of one card
-    settings.close();
+    h.writeSettings("1,9,1\r\n"); // a session of one card
     h.flow.start();
     WelcomeScreen& welcome = *h.flow.welcome().get();
     QVERIFY(QTest::qWaitForWindowExposed(&welcome));

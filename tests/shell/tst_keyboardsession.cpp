@@ -84,10 +84,7 @@ void KeyboardSessionTest::drillControlsNameThemselves() {
 
 void KeyboardSessionTest::wholeSessionByKeyboardAlone() {
     ProgramHarness h;
-    QFile settings(h.programDirectory.path() + QStringLiteral("/ini"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("1,9,3\r\n");
-    settings.close();
+    h.writeSettings("1,9,3\r\n");
     h.flow.start();
 
     // The menu bar's own navigation: Alt, then the arrow keys and Return.

@@ -60,12 +60,7 @@ void SoakTest::initTestCase() {
     g_previousHandler = qInstallMessageHandler(dropPlatformNoise);
     home_ = std::make_unique<TemporaryHome>();
     QVERIFY(home_->isValid());
-    // Nothing listens on this socket and the client configuration comes from the empty home,
-    // so every certificate takes the PDF fallback.
-    qputenv("CUPS_SERVER", QFile::encodeName(home_->path() + QStringLiteral("/no-cupsd.sock")));
-    qputenv("CUPS_SERVERROOT", QFile::encodeName(home_->path()));
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
+    home_->cutOffPrinters();
     QVERIFY2(QPrinterInfo::defaultPrinter().isNull(), "a printer is reachable after all");
     const QString missing = missingPdfTool();
     canReadPdfs_ = missing.isEmpty();

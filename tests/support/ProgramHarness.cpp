@@ -1,10 +1,16 @@
 #include "ProgramHarness.h"
 
 #include "screens/FontFaces.h"
+#include "setup/OperationChoiceScreen.h"
+#include "shell/WelcomeScreen.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace numbrook::testing {
 
@@ -32,6 +38,21 @@ ProgramHarness::ProgramHarness(CertificatePrinter* printerInstead)
 }
 
 ProgramHarness::~ProgramHarness() {
+    settle();
+}
+
+void ProgramHarness::writeSettings(const QByteArray& bytes) {
+    QFile file(programDirectory.path() + QStringLiteral("/ini"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test's settings file");
+}
+
+void ProgramHarness::startSession() {
+    flow.start();
+    flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+    QTest::mouseClick(
+        &flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+        Qt::LeftButton);
     settle();
 }
 

@@ -40,6 +40,12 @@ public:
     ProgramState state;
     ScreenFlow flow;
 
+    // The settings file the next pool build reads, as its bytes.
+    void writeSettings(const QByteArray& bytes);
+    // Program start → Continue → NEXT with the boxes as the operation-choice screen opens
+    // them (Addition only): the drill screen shows its first card.
+    void startSession();
+
     bool ended() const { return endCount_ > 0; }
     int endCount() const { return endCount_; }
 

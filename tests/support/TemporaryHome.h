@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <optional>
 #include <utility>
@@ -34,12 +35,24 @@ public:
     bool isValid() const { return dir_.isValid(); }
     QString path() const { return QDir(dir_.path()).absolutePath(); }
 
+    // Leaves no printer within reach: CUPS is asked at a socket where nothing listens, with
+    // its client configuration from this empty home, so printing takes the PDF fallback.
+    void cutOffPrinters() {
+        redirect("CUPS_SERVER", QFile::encodeName(path() + QStringLiteral("/no-cupsd.sock")));
+        redirect("CUPS_SERVERROOT", QFile::encodeName(path()));
+        redirect("LPDEST", std::nullopt);
+        redirect("PRINTER", std::nullopt);
+    }
+
 private:
-    void redirect(const char* name, const QByteArray& value) {
+    void redirect(const char* name, const std::optional<QByteArray>& value) {
         saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
                                       ? std::optional<QByteArray>(qgetenv(name))
                                       : std::nullopt);
-        qputenv(name, value);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
     }
 
     QTemporaryDir dir_;

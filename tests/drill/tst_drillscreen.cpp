@@ -4,6 +4,7 @@
 #include "screens/PictureBox.h"
 #include "screens/SSCheck.h"
 #include "screens/SSCommand.h"
+#include "screens/SSPanel.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -94,10 +95,11 @@ void DrillScreenTest::threeCardSessionCountsUpAndHandsOver() {
     QCOMPARE(h.counter(), QStringLiteral("Question 2 of 3"));
     h.next();
     QCOMPARE(h.counter(), QStringLiteral("Question 3 of 3"));
-    int numberAtHandOver = 0;
-    h.alert.onBeep = [&] { numberAtHandOver = h.state.questionNumber + 1; };
     h.next();
-    QCOMPARE(numberAtHandOver, 4);
+    // The results screen takes the count of questions as the hand-over value less one.
+    QCOMPARE(h.state.questionNumber, 3);
+    QCOMPARE(h.flow.results().get()->control<SSPanel>(QStringLiteral("Panel3D6")).text(),
+             QStringLiteral("TOTAL NUMBER OF QUESTION : 3"));
     QVERIFY(h.flow.results().exists());
     QVERIFY(!h.flow.drill().exists());
 }
@@ -289,7 +291,6 @@ void DrillScreenTest::poolRebuildStartsAFreshSession() {
     h.next();
     h.next();
     QVERIFY(h.flow.results().exists());
-    const QString firstQuestion = h.state.questionPool[0].question;
     h.state.poolRebuildPending = true;
     h.flow.show(h.flow.drill());
     QVERIFY(!h.state.poolRebuildPending);
@@ -301,7 +302,6 @@ void DrillScreenTest::poolRebuildStartsAFreshSession() {
     for (int row = 0; row < 50; ++row)
         marked += h.drill().rowAsked(row);
     QCOMPARE(marked, 1);
-    Q_UNUSED(firstQuestion);
 }
 
 void DrillScreenTest::wrongAnswerBuzzesWithTheRedCaptionShowing() {

@@ -25,6 +25,9 @@ const QString kDocumentName = QStringLiteral("Numbrook certificate");
 
 // Draws the recorded window as large as the printable area allows, proportions kept, centred.
 bool playOnto(QPrinter& printer, const QPicture& page, const QSize& pageSize) {
+    // The certificate is wider than tall: turn the sheet to match, so it fills the page.
+    printer.setPageOrientation(pageSize.width() > pageSize.height() ? QPageLayout::Landscape
+                                                                    : QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

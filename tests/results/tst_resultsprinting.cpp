@@ -74,8 +74,9 @@ void ResultsPrintingTest::printedCertificateCarriesNameAndScore() {
     QVERIFY2(text.contains(QStringLiteral("TOTAL NUMBER OF QUESTION : 4")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("PRINT")), qPrintable(text));
     QCOMPARE(pdfImageCount(pdf), 0);
-    const QRect inked = inkedArea(pdfFirstPage(pdf, 40));
     const QImage page = pdfFirstPage(pdf, 40);
+    const QRect inked = inkedArea(page);
+    QVERIFY2(page.width() > page.height(), "a wide certificate prints on a landscape sheet");
     QVERIFY2(inked.width() >= page.width() * 0.85, "the certificate should span the page width");
 }
 

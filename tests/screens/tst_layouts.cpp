@@ -274,18 +274,19 @@ void LayoutTest::textsFitTheirControls() {
     const QRect box = w->rect();
     // What must fit is the ink: a line box may reach below the control where the text itself
     // has no descender, as it did with the design's own fonts.
-    const auto inkFits = [&](const QRect& area, int flags) {
-        const QRect lines = metrics.boundingRect(area, flags, text);
-        const bool oneLine = lines.height() <= metrics.height();
-        const int inkHeight =
-            oneLine ? metrics.ascent() + qMax(0, metrics.tightBoundingRect(text).bottom())
-                    : lines.height();
+    const auto inkFits = [&](const QFontMetrics& drawn, const QRect& area, int flags) {
+        const QRect lines = drawn.boundingRect(area, flags, text);
+        const bool oneLine = lines.height() <= drawn.height();
+        const int inkHeight = oneLine
+                                  ? drawn.ascent() + qMax(0, drawn.tightBoundingRect(text).bottom())
+                                  : lines.height();
         return std::pair{lines.width() <= area.width(), inkHeight <= area.height()};
     };
     if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap()) {
         const int frame = label->frameWidth();
         const QRect inner = box.adjusted(frame, frame, -frame, -frame);
-        const auto [wide, high] = inkFits(inner, Qt::TextWordWrap | int(label->alignment()));
+        const auto [wide, high] =
+            inkFits(metrics, inner, Qt::TextWordWrap | int(label->alignment()));
         QVERIFY2(wide && high, "label text is clipped");
         return;
     }
@@ -294,14 +295,8 @@ void LayoutTest::textsFitTheirControls() {
             panel->setShrinkToFit(true); // as the results screen sets its name line
         panel->setFont(font);
         panel->setText(text);
-        const QFontMetrics painted(panel->paintFont());
-        const QRect lines = painted.boundingRect(panel->textArea(), panel->textFlags(), text);
-        const bool wide = lines.width() <= panel->textArea().width();
-        const bool high =
-            lines.height() <= painted.height()
-                ? painted.ascent() + qMax(0, painted.tightBoundingRect(text).bottom()) <=
-                      panel->textArea().height()
-                : lines.height() <= panel->textArea().height();
+        const auto [wide, high] =
+            inkFits(QFontMetrics(panel->paintFont()), panel->textArea(), panel->textFlags());
         QVERIFY2(wide && high, "panel text is clipped");
         return;
     }

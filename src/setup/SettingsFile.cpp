@@ -75,7 +75,7 @@ bool isBlank(char c) {
 
 std::optional<QByteArray> readKeepingOneBlankPerRun(int fd) {
     QByteArray kept;
-    char chunk[16 * 1024];
+    char chunk[4096];
     qint64 total = 0;
     bool afterBlank = false;
     for (;;) {
@@ -89,11 +89,19 @@ std::optional<QByteArray> readKeepingOneBlankPerRun(int fd) {
         total += n;
         if (total > SettingsFile::kLargestReadableSize) // it grew while being read
             return std::nullopt;
-        for (ssize_t i = 0; i < n; ++i) {
-            const bool blank = isBlank(chunk[i]);
-            if (!(blank && afterBlank))
-                kept.append(chunk[i]);
-            afterBlank = blank;
+        for (const char *p = chunk, *end = chunk + n; p < end;) {
+            if (isBlank(*p)) {
+                if (!afterBlank)
+                    kept.append(*p);
+                afterBlank = true;
+                ++p;
+                continue;
+            }
+            const char* start = p;
+            while (p < end && !isBlank(*p))
+                ++p;
+            kept.append(start, p - start);
+            afterBlank = false;
         }
     }
 }

@@ -145,7 +145,8 @@ void checkLinkToRegular(const QByteArray& bytes) {
 
     SettingsFile file(workDirectory());
     const WriteResult saved = SaveSessionSettings(file, used.smallest, used.largest, used.count);
-    require(saved.ok, "a save through a link to a file failed", [&] { return saved.error.toUtf8(); });
+    require(saved.ok, "a save through a link to a file failed",
+            [&] { return saved.error.toUtf8(); });
     require(iniKind() == EntryKind::Link, "a save replaced the link");
     require(readOther() == encodeSettings(used), "a save did not reach the link's file",
             hexOf(readOther()));

@@ -15,6 +15,9 @@ namespace {
 
 const QByteArray kMissing = QByteArrayLiteral("<missing>");
 const QByteArray kDefaultsFile = QByteArrayLiteral("1,9,50\r\n");
+// Stand-ins for a program's copy that is no file: a folder, a link to nothing.
+const QByteArray kFolder = QByteArrayLiteral("<folder>");
+const QByteArray kDanglingLink = QByteArrayLiteral("<dangling link>");
 
 } // namespace
 
@@ -146,6 +149,11 @@ private Q_SLOTS:
             << QByteArray("3,8\r\n") << kMissing << 1.0 << 9.0 << 50.0 << kDefaultsFile;
         QTest::newRow("no copy at all")
             << kMissing << kMissing << 1.0 << 9.0 << 50.0 << kDefaultsFile;
+        // What is no plain file of ours gives the defaults, and nothing is written anywhere.
+        QTest::newRow("the program's copy is a folder")
+            << kFolder << kMissing << 1.0 << 9.0 << 50.0 << kMissing;
+        QTest::newRow("the program's copy is a dangling link")
+            << kDanglingLink << kMissing << 1.0 << 9.0 << 50.0 << kMissing;
     }
 
     void readOnlyProgramFolder() {
@@ -155,7 +163,11 @@ private Q_SLOTS:
             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
             QStringLiteral("/ini");
         QDir(QFileInfo(userFile).path()).removeRecursively();
-        if (programCopy != kMissing)
+        if (programCopy == kFolder)
+            QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("ini")));
+        else if (programCopy == kDanglingLink)
+            QVERIFY(QFile::link(dir_->filePath(QStringLiteral("gone")), iniPath()));
+        else if (programCopy != kMissing)
             putFile(programCopy);
         if (userCopy != kMissing) {
             QVERIFY(QDir().mkpath(QFileInfo(userFile).path()));
@@ -174,7 +186,12 @@ private Q_SLOTS:
         QTEST(state.problemsPerSession, "count");
         QFile user(userFile);
         QTEST(user.open(QIODevice::ReadOnly) ? user.readAll() : kMissing, "userCopyAfter");
-        QCOMPARE(fileContent(), programCopy);
+        if (programCopy == kFolder)
+            QVERIFY(QFileInfo(iniPath()).isDir());
+        else if (programCopy == kDanglingLink)
+            QCOMPARE(QFileInfo(iniPath()).symLinkTarget(), dir_->filePath(QStringLiteral("gone")));
+        else
+            QCOMPARE(fileContent(), programCopy);
         QDir(QFileInfo(userFile).path()).removeRecursively();
     }
 

@@ -228,15 +228,17 @@ private Q_SLOTS:
         QFETCH(QString, kind);
 
         const bool linked = fixture.startsWith(QLatin1String("link"));
-        const QString place = linked ? other() : ini();
+        QString place = linked ? other() : ini();
         std::unique_ptr<WatchedFifo> fifo;
         if (kind == QLatin1String("pipe")) {
             fifo = std::make_unique<WatchedFifo>(place);
             QVERIFY(fifo->made());
         } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(place));
-        } else if (!makeNullDevice(place)) {
-            NUMBROOK_SKIP_OUTSIDE_CI(QStringLiteral("only root can make a device node"));
+        } else if (!isRoot()) {
+            place = QStringLiteral("/dev/null"); // beyond the reach of anyone but root
+        } else {
+            QVERIFY(makeNullDevice(place));
         }
         if (linked)
             QVERIFY(makeLink(place, ini()));
@@ -341,6 +343,7 @@ private Q_SLOTS:
         QVERIFY(putFile(ini(), kOldFile));
         const QString candidate = program_->filePath(name);
         QVERIFY(putFile(other(), "someone's data\n"));
+        QVERIFY(setAge(other(), 120)); // as old as a leftover, should a link be followed
         if (kind == QLatin1String("link")) {
             QVERIFY(makeLink(other(), candidate));
         } else if (kind == QLatin1String("folder")) {

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -135,6 +136,51 @@ inline std::optional<OtherUser> unprivilegedUser() {
 inline bool giveTo(const QString& path, const OtherUser& user) {
     return ::lchown(nativePath(path).constData(), user.uid, user.gid) == 0;
 }
+
+// A program started as a user who cannot write where root can. Root (as in CI) hands over to
+// nobody through setpriv; anyone else is such a user already. whyNot says why it cannot be done.
+struct UnprivilegedLaunch {
+    QString program;
+    QStringList arguments;
+    std::optional<OtherUser> user; // the user handed over to, when running as root
+    QString whyNot;
+};
+
+inline UnprivilegedLaunch unprivileged(const QString& program, const QStringList& arguments) {
+    if (::geteuid() != 0)
+        return {program, arguments, std::nullopt, {}};
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    const auto nobody = unprivilegedUser();
+    if (setpriv.isEmpty() || !nobody)
+        return {{},
+                {},
+                std::nullopt,
+                QStringLiteral("running as root, with no setpriv or no user nobody to drop to")};
+    const QStringList handOver{QStringLiteral("--reuid=") + nobody->name,
+                               QStringLiteral("--regid=") + nobody->group,
+                               QStringLiteral("--clear-groups"), program};
+    return {setpriv, handOver + arguments, nobody, {}};
+}
+
+// A temporary folder every user can reach, holding a copy of the settings helper.
+class SharedHelperFolder {
+public:
+    SharedHelperFolder() {
+        valid_ =
+            dir_.isValid() &&
+            QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                   QFileDevice::ExeOther) &&
+            QFile::copy(QStringLiteral(NUMBROOK_SETTINGS_HELPER), helper());
+    }
+    bool isValid() const { return valid_; }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    QString helper() const { return filePath(QStringLiteral("settings_helper")); }
+
+private:
+    QTemporaryDir dir_;
+    bool valid_ = false;
+};
 
 // A pipe that no test waits on for good. Should the test still be at work after a long grace
 // time, the watchdog opens the pipe itself again and again, which lets a reader (or writer)

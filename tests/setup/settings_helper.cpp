@@ -1,6 +1,7 @@
 // Loads or saves the settings in a process of its own, for tests that need one: to run as
 // another user, to die part way through a save, or to be killed should it wait for good.
 //
+//   settings_helper path DIR             prints where saves go for a program in DIR
 //   settings_helper load DIR             prints "smallest,largest,count,problemsPerSession"
 //   settings_helper save DIR S L C       prints "saved" or "failed: <why>"
 //   settings_helper die-saving DIR S L C is killed by its first write to the file
@@ -20,7 +21,9 @@ using namespace numbrook;
 namespace {
 
 int usage() {
-    std::fputs("usage: settings_helper load DIR | save DIR S L C | die-saving DIR S L C\n", stderr);
+    std::fputs(
+        "usage: settings_helper path DIR | load DIR | save DIR S L C | die-saving DIR S L C\n",
+        stderr);
     return 64;
 }
 
@@ -49,6 +52,10 @@ int main(int argc, char* argv[]) {
     if (args.size() < 3)
         return usage();
 
+    if (args[1] == QLatin1String("path") && args.size() == 3) {
+        std::printf("%s\n", qPrintable(SettingsFile(args[2]).path()));
+        return 0;
+    }
     if (args[1] == QLatin1String("load") && args.size() == 3) {
         ProgramState state;
         state.problemsPerSession = -1;

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "FileSystemFixtures.h"
 #include "setup/SettingsFile.h"
 
 #include <QDir>
@@ -160,16 +161,42 @@ private Q_SLOTS:
         QVERIFY(SettingsFile::isWritableDirectory(dir_.path()));
     }
 
+    // Root writes into read-only folders, so the check runs as a user who cannot: the folder
+    // the user may not write sends the file to the user's folder, the user's own keeps it.
+    void realCheckRefusesAReadOnlyDirectory_data() {
+        QTest::addColumn<bool>("ownFolder");
+        QTest::addColumn<QString>("path"); // below the shared folder
+
+        QTest::newRow("read-only folder") << false << "home/.config/Ostrel Software/Numbrook/ini";
+        QTest::newRow("the user's own folder") << true << "program/ini";
+    }
+
     void realCheckRefusesAReadOnlyDirectory() {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only directories; covered by the injected check");
-        QTemporaryDir locked;
-        QVERIFY(
-            QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const SettingsFile file(locked.path());
-        QCOMPARE(file.path(), userConfigFile());
-        QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+        QFETCH(bool, ownFolder);
+        QFETCH(QString, path);
+        const testing::SharedHelperFolder shared;
+        QVERIFY(shared.isValid());
+        const QString program = shared.filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(program));
+        const testing::UnprivilegedLaunch launch =
+            testing::unprivileged(shared.helper(), {QStringLiteral("path"), program});
+        if (!launch.whyNot.isEmpty())
+            NUMBROOK_SKIP_OUTSIDE_CI(launch.whyNot);
+        if (ownFolder && launch.user)
+            QVERIFY(testing::giveTo(program, *launch.user));
+        if (!ownFolder && !launch.user)
+            QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           shared.filePath(QStringLiteral("home/.config")));
+
+        const testing::HelperRun run =
+            testing::runHelper(launch.program, launch.arguments, environment);
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+
+        QVERIFY(run.finished && !run.crashed && run.exitCode == 0);
+        QCOMPARE(QString::fromLocal8Bit(run.output), shared.filePath(path));
     }
 
     void writeFailureIsReported() {

@@ -407,14 +407,9 @@ private Q_SLOTS:
 
         // A folder every user can reach, holding a copy of the helper, the program folder and
         // the user's home.
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QDir base(root.path());
-        QVERIFY(QFile::setPermissions(
-            root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                             QFileDevice::ReadOther | QFileDevice::ExeOther));
-        const QString helper = base.filePath(QStringLiteral("settings_helper"));
-        QVERIFY(QFile::copy(QStringLiteral(NUMBROOK_SETTINGS_HELPER), helper));
+        const SharedHelperFolder shared;
+        QVERIFY(shared.isValid());
+        const QDir base(shared.filePath(QString()));
         QVERIFY(base.mkpath(QStringLiteral("program")));
         QVERIFY(base.mkpath(QFileInfo(kUserCopy).path()));
         if (programCopy != kMissing)
@@ -424,24 +419,16 @@ private Q_SLOTS:
 
         QStringList arguments = command;
         arguments.insert(1, base.filePath(QStringLiteral("program")));
-        QString program = helper;
-        if (isRoot()) {
-            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-            const auto nobody = unprivilegedUser();
-            if (setpriv.isEmpty() || !nobody)
-                NUMBROOK_SKIP_OUTSIDE_CI(QStringLiteral(
-                    "running as root, with no setpriv or no user nobody to drop to"));
+        const UnprivilegedLaunch launch = unprivileged(shared.helper(), arguments);
+        if (!launch.whyNot.isEmpty())
+            NUMBROOK_SKIP_OUTSIDE_CI(launch.whyNot);
+        if (launch.user) {
             const QString home = base.filePath(QStringLiteral("home"));
             for (QString path = base.filePath(kUserCopy); path.startsWith(home);
                  path = QFileInfo(path).path()) {
                 if (QFileInfo::exists(path))
-                    QVERIFY(giveTo(path, *nobody));
+                    QVERIFY(giveTo(path, *launch.user));
             }
-            arguments = QStringList{QStringLiteral("--reuid=") + nobody->name,
-                                    QStringLiteral("--regid=") + nobody->group,
-                                    QStringLiteral("--clear-groups"), helper} +
-                        arguments;
-            program = setpriv;
         } else {
             QVERIFY(QFile::setPermissions(base.filePath(QStringLiteral("program")),
                                           QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -451,7 +438,7 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                            base.filePath(QStringLiteral("home/.config")));
 
-        const HelperRun run = runHelper(program, arguments, environment);
+        const HelperRun run = runHelper(launch.program, launch.arguments, environment);
         QFile::setPermissions(base.filePath(QStringLiteral("program")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner);

@@ -76,7 +76,7 @@ int main() {
     double worstDrawUs = 0;
     for (const Case& c : cases) {
         SettingsFile file(directory.path());
-        if (!file.write(c.settings).ok) {
+        if (!file.write(c.settings, LinkHandling::Refuse).ok) {
             std::fprintf(stderr, "pool_bench: cannot write %s\n", qPrintable(file.path()));
             return 1;
         }

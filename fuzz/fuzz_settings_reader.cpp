@@ -1,7 +1,15 @@
 // Arbitrary bytes as the settings file: first straight through the reader, then as the real file
-// "ini" that a session start loads. The reader must give three finite values within the storable
-// range or refuse the file; the loader must use a readable file untouched and replace any other
-// by the defaults.
+// "ini" that a session start loads, in whatever the input chooses to stand in the file's place.
+// The reader must give three finite values within the storable range or refuse the file; the
+// loader must use a readable regular file untouched, replace a plain one it cannot read by the
+// defaults, and leave links, pipes and what they lead to exactly as they were.
+//
+// An input is three choice bytes and the file's bytes:
+//   [0] what stands at "ini": a regular file, a link to one, a pipe a program keeps feeding, a
+//       link to such a pipe, or a link to nowhere;
+//   [1] a run of blanks inserted into the bytes (0: none; tab or space, up to some 5 KiB, so
+//       runs longer than the reader's chunks are met);
+//   [2] where in the bytes the run goes.
 #include "FuzzCheck.h"
 #include "SettingsFileFixture.h"
 #include "engine/ProgramState.h"
@@ -15,17 +23,16 @@
 #include <optional>
 
 using namespace numbrook;
-using numbrook::fuzzing::fail;
-using numbrook::fuzzing::readIni;
-using numbrook::fuzzing::require;
-using numbrook::fuzzing::workDirectory;
-using numbrook::fuzzing::writeIni;
+using namespace numbrook::fuzzing;
 
 namespace {
 
 // Stated here rather than taken from the codec, so a change of the codec's limit shows.
 constexpr double kStorableMagnitude = 10'000'000;
 const QByteArray kDefaultsLine = QByteArrayLiteral("1,9,50\r\n");
+
+enum class Presentation { Regular, LinkToRegular, FedPipe, LinkToFedPipe, DanglingLink };
+constexpr int kPresentations = 5;
 
 bool storable(double value) {
     return std::isfinite(value) && std::fabs(value) <= kStorableMagnitude;
@@ -74,38 +81,128 @@ void checkReader(const QByteArray& bytes) {
             "text after the three values changed them", describe(*settings));
 }
 
-void checkLoader(const QByteArray& bytes) {
-    writeIni(bytes);
-    const auto stored = decodeSettings(bytes);
+QByteArray withBlanks(const QByteArray& bytes, std::uint8_t run, std::uint8_t where) {
+    const qsizetype length = qsizetype(run & 0x7f) * 41;
+    if (length == 0)
+        return bytes;
+    const qsizetype at = bytes.size() * where / 256;
+    return bytes.left(at) + QByteArray(length, (run & 0x80) ? '\t' : ' ') + bytes.sliced(at);
+}
 
-    ProgramState state;
+SessionSettings load(ProgramState& state) {
     state.problemsPerSession = -1; // shows whether the loader set it
     SettingsFile file(workDirectory());
     const SessionSettings used = LoadSessionSettings(state, file);
-    const QByteArray after = readIni();
-
     require(state.problemsPerSession == used.count, "the count used is not the program's count");
     require(used.count >= 1 && used.count <= 50 && used.count == std::floor(used.count),
             "the session cannot serve the count", describe(used));
+    return used;
+}
+
+void requireStoredUsed(const SessionSettings& used, const SessionSettings& stored) {
+    const double whole = std::floor(stored.count);
+    const double servable = whole >= 1 && whole <= 50 ? whole : 50;
+    require(used.smallest == stored.smallest && used.largest == stored.largest &&
+                used.count == servable,
+            "the session does not use the stored values", describe(used));
+}
+
+void requireDefaultsUsed(const SessionSettings& used) {
+    require(sameSettings(used, SessionSettings{}), "the defaults are not used", describe(used));
+}
+
+void checkRegular(const QByteArray& bytes) {
+    writeIni(bytes);
+    const auto stored = decodeSettings(bytes);
+    ProgramState state;
+    const SessionSettings used = load(state);
+    const QByteArray after = readIni();
     if (stored) {
         require(after == bytes, "a readable settings file was rewritten");
-        const double whole = std::floor(stored->count);
-        const double servable = whole >= 1 && whole <= 50 ? whole : 50;
-        require(used.smallest == stored->smallest && used.largest == stored->largest &&
-                    used.count == servable,
-                "the session does not use the stored values", describe(used));
+        requireStoredUsed(used, *stored);
     } else {
         require(after == kDefaultsLine, "an unreadable file was not replaced by the defaults",
                 hexOf(after));
-        require(sameSettings(used, SessionSettings{}), "the defaults are not used", describe(used));
+        requireDefaultsUsed(used);
     }
+    require(entryCount(workDirectory()) == 2, "a save left more than the file behind");
+}
+
+// The link's target is used when it holds settings and is never written by a load; a save
+// that the pupil asked for replaces the target and leaves the link.
+void checkLinkToRegular(const QByteArray& bytes) {
+    writeOther(bytes);
+    linkIniTo(otherPath());
+    const auto stored = decodeSettings(bytes);
+    ProgramState state;
+    const SessionSettings used = load(state);
+    require(iniKind() == EntryKind::Link, "the link was replaced");
+    require(readOther() == bytes, "a load wrote through the link");
+    if (stored)
+        requireStoredUsed(used, *stored);
+    else
+        requireDefaultsUsed(used);
+
+    SettingsFile file(workDirectory());
+    const WriteResult saved = SaveSessionSettings(file, used.smallest, used.largest, used.count);
+    require(saved.ok, "a save through a link to a file failed",
+            [&] { return saved.error.toUtf8(); });
+    require(iniKind() == EntryKind::Link, "a save replaced the link");
+    require(readOther() == encodeSettings(used), "a save did not reach the link's file",
+            hexOf(readOther()));
+    require(entryCount(elsewhereDirectory()) == 1, "a save left more than the file behind");
+}
+
+// A pipe is never read from, never waited on, and never replaced: a regression that waits on it
+// is caught as a timeout.
+void checkFedPipe(const QByteArray& bytes, bool linked) {
+    FedPipe pipe(linked ? otherPath() : iniPath(), bytes);
+    if (linked)
+        linkIniTo(otherPath());
+    ProgramState state;
+    requireDefaultsUsed(load(state));
+    SettingsFile file(workDirectory());
+    require(!SaveSessionSettings(file, 5, 20, 10).ok, "a save into a pipe was reported as done");
+    require(iniKind() == (linked ? EntryKind::Link : EntryKind::Pipe), "the pipe was replaced");
+    require(pipe.unread() == bytes, "bytes were taken from the pipe");
+    require(entryCount(workDirectory()) == 2, "something was written beside a pipe");
+}
+
+void checkDanglingLink() {
+    linkIniTo(otherPath());
+    ProgramState state;
+    requireDefaultsUsed(load(state));
+    require(iniKind() == EntryKind::Link, "the link was replaced");
+    require(entryCount(elsewhereDirectory()) == 0, "a load made the file a link names");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    if (size < 3)
+        return 0;
+    const QByteArray bytes = withBlanks(
+        QByteArray(reinterpret_cast<const char*>(data) + 3, static_cast<qsizetype>(size - 3)),
+        data[1], data[2]);
     checkReader(bytes);
-    checkLoader(bytes);
+
+    clearWorkDirectory();
+    switch (static_cast<Presentation>(data[0] % kPresentations)) {
+    case Presentation::Regular:
+        checkRegular(bytes);
+        break;
+    case Presentation::LinkToRegular:
+        checkLinkToRegular(bytes);
+        break;
+    case Presentation::FedPipe:
+        checkFedPipe(bytes, false);
+        break;
+    case Presentation::LinkToFedPipe:
+        checkFedPipe(bytes, true);
+        break;
+    case Presentation::DanglingLink:
+        checkDanglingLink();
+        break;
+    }
     return 0;
 }

@@ -9,8 +9,9 @@ namespace numbrook {
 // Reads a number the way a person types it: first in the user's own locale, then in the C
 // locale, so "12.7" always works and "12,7" works where the comma is the decimal separator.
 // Blanks around the number, a sign, a fraction and an exponent are accepted. A number too large
-// for a double comes back as an infinity of its sign so callers clamp it like any big value;
-// NaN and words such as "inf" are not numbers.
+// for a double comes back as an infinity of its sign so callers clamp it like any big value; one
+// too close to zero for a double comes back as zero, as a tiny number rounds. NaN and words
+// such as "inf" are not numbers.
 std::optional<double> parseNumberText(const QString& text);
 std::optional<double> parseNumberText(const QString& text, const QLocale& userLocale);
 

@@ -4,15 +4,31 @@
 
 namespace numbrook {
 
+namespace {
+
+WriteResult saveSettings(SettingsFile& file, const SessionSettings& settings, LinkHandling links) {
+    for (const double value : {settings.smallest, settings.largest, settings.count}) {
+        if (!isStorableSettingsValue(value))
+            return {false, QStringLiteral("the value %1 is out of range").arg(value)};
+    }
+    return file.write(encodeSettings(settings), links);
+}
+
+} // namespace
+
 SessionSettings LoadSessionSettings(ProgramState& state, SettingsFile& file) {
+    const StoredFile found = file.read();
     std::optional<SessionSettings> stored;
-    if (const auto bytes = file.read())
-        stored = decodeSettings(*bytes);
+    if (found.content)
+        stored = decodeSettings(*found.content);
 
     if (!stored) {
         const SessionSettings defaults;
-        // A failed write changes nothing for this session: the defaults are used either way.
-        SaveSessionSettings(file, defaults.smallest, defaults.largest, defaults.count);
+        // Only a missing file or a plain file of our own is replaced. A link may lead to
+        // someone else's file, and a pipe or device is nothing to put settings in. A failed
+        // write changes nothing for this session: the defaults are used either way.
+        if (found.kind == StoredFileKind::Missing || found.kind == StoredFileKind::Plain)
+            saveSettings(file, defaults, LinkHandling::Refuse);
         state.problemsPerSession = defaults.count;
         return defaults;
     }
@@ -23,11 +39,8 @@ SessionSettings LoadSessionSettings(ProgramState& state, SettingsFile& file) {
 }
 
 WriteResult SaveSessionSettings(SettingsFile& file, double smallest, double largest, double count) {
-    for (const double value : {smallest, largest, count}) {
-        if (!isStorableSettingsValue(value))
-            return {false, QStringLiteral("the value %1 is out of range").arg(value)};
-    }
-    return file.write(encodeSettings({smallest, largest, count}));
+    // The pupil asked for this save: a link set up in the file's place is honoured.
+    return saveSettings(file, {smallest, largest, count}, LinkHandling::Follow);
 }
 
 } // namespace numbrook

@@ -36,6 +36,19 @@ private Q_SLOTS:
         QTest::newRow("negative overflow") << "-1e999" << german << -kInfinity;
         QTest::newRow("overlong digits overflow")
             << QString(400, QLatin1Char('9')) << english << kInfinity;
+        QTest::newRow("underflow is zero") << "1e-999" << english << 0.0;
+        QTest::newRow("negative underflow in a comma locale") << "-1,5E-999" << german << 0.0;
+        QTest::newRow("underflow in a point locale's form in a comma locale")
+            << "2.5e-999" << german << 0.0;
+        QTest::newRow("underflow without an exponent")
+            << QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1")
+            << english << 0.0;
+        QTest::newRow("tiny but held by a double") << "1e-320" << english << 1e-320;
+        QTest::newRow("underflow with a tail") << "1e-999abc" << english << kNotANumber;
+        QTest::newRow("underflow with a doubled sign") << "1e--999" << english << kNotANumber;
+        QTest::newRow("underflow with a broken exponent") << "1e-9.99" << english << kNotANumber;
+        QTest::newRow("underflow after a comma in a point locale")
+            << "1,5e-999" << english << kNotANumber;
         QTest::newRow("empty") << "" << english << kNotANumber;
         QTest::newRow("only blanks") << "   " << english << kNotANumber;
         QTest::newRow("word") << "abc" << english << kNotANumber;
@@ -56,8 +69,9 @@ private Q_SLOTS:
             QVERIFY2(!value, qPrintable(QString::number(value.value_or(0))));
             return;
         }
-        QVERIFY(value);
-        QCOMPARE(*value, expected);
+        QVERIFY2(value, qPrintable(text.left(40)));
+        // Exact: QCOMPARE would take any tiny value for zero.
+        QVERIFY2(*value == expected, qPrintable(QString::number(*value, 'g', 17)));
     }
 
     // The one-argument form reads the user's locale first; the test runs in a German locale.

@@ -111,6 +111,9 @@ private Q_SLOTS:
         saved("count one", {"9", "1", "1"}, "9", "1,9,1\r\n", 1);
         saved("count 0.5 floors to zero", {"9", "1", "0.5"}, "9", "1,9,50\r\n", 50);
         saved("count overflow", {"9", "1", "1e999"}, "9", "1,9,50\r\n", 50);
+        saved("largest underflow", {"1e-999", "1", "50"}, "0", "1,0,50\r\n", 50);
+        saved("smallest negative underflow", {"9", "-1e-999", "50"}, "9", "0,9,50\r\n", 50);
+        saved("count underflow", {"9", "1", "1e-999"}, "9", "1,9,50\r\n", 50);
 
         QTest::newRow("not a number asks the largest again")
             << QStringList{"abc", "12,7", "20", "5", "10"} << ReinitialOutcome::Saved << "20"

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
@@ -13,6 +15,9 @@ namespace {
 
 const QByteArray kMissing = QByteArrayLiteral("<missing>");
 const QByteArray kDefaultsFile = QByteArrayLiteral("1,9,50\r\n");
+// Stand-ins for a program's copy that is no file: a folder, a link to nothing.
+const QByteArray kFolder = QByteArrayLiteral("<folder>");
+const QByteArray kDanglingLink = QByteArrayLiteral("<dangling link>");
 
 } // namespace
 
@@ -34,6 +39,7 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
@@ -71,6 +77,20 @@ private Q_SLOTS:
         kept("fractional count", "1,9,12.9\r\n", 1, 9, 12);
         kept("count below one", "1,9,0.5\r\n", 1, 9, 50);
         kept("count one", "1,9,1\r\n", 1, 9, 1);
+
+        // Blanks around a value are ignored however many there are; size alone decides.
+        const QByteArray line("3,7,20\r\n");
+        constexpr int kMiB = 1024 * 1024;
+        kept("padded past 64 KiB", QByteArray(70'000, ' ') + line, 3, 7, 20);
+        kept("long runs of blanks between the values",
+             "3" + QByteArray(100'000, '\t') + "," + QByteArray(100'000, ' ') + "7,20\r\n", 3, 7,
+             20);
+        kept("exactly 1 MiB, the line last", QByteArray(kMiB - line.size(), ' ') + line, 3, 7, 20);
+        replaced("one byte over 1 MiB, the line first",
+                 line + QByteArray(kMiB - line.size() + 1, ' '));
+        replaced("a blank inside a value", "3 1,7,20\r\n");
+        replaced("a long run of blanks inside a value",
+                 "3" + QByteArray(70'000, ' ') + "1,7,20\r\n");
     }
 
     void load() {
@@ -106,6 +126,73 @@ private Q_SLOTS:
         QCOMPARE(settings.largest, 9.0);
         QCOMPARE(settings.count, 50.0);
         QCOMPARE(state.problemsPerSession, 50.0);
+    }
+
+    // The program folder cannot be written: its settings are still used, the user's own copy
+    // wins once there is one, and the defaults go to the user's copy only.
+    void readOnlyProgramFolder_data() {
+        QTest::addColumn<QByteArray>("programCopy");
+        QTest::addColumn<QByteArray>("userCopy");
+        QTest::addColumn<double>("smallest");
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QByteArray>("userCopyAfter");
+
+        QTest::newRow("only the program's copy")
+            << QByteArray("3,7,20\r\n") << kMissing << 3.0 << 7.0 << 20.0 << kMissing;
+        QTest::newRow("the user's copy wins") << QByteArray("3,7,20\r\n") << QByteArray("5,6,7\r\n")
+                                              << 5.0 << 6.0 << 7.0 << QByteArray("5,6,7\r\n");
+        QTest::newRow("a short user's copy is replaced")
+            << QByteArray("3,7,20\r\n") << QByteArray("5,6\r\n") << 1.0 << 9.0 << 50.0
+            << kDefaultsFile;
+        QTest::newRow("the program's copy is short")
+            << QByteArray("3,8\r\n") << kMissing << 1.0 << 9.0 << 50.0 << kDefaultsFile;
+        QTest::newRow("no copy at all")
+            << kMissing << kMissing << 1.0 << 9.0 << 50.0 << kDefaultsFile;
+        // What is no plain file of ours gives the defaults, and nothing is written anywhere.
+        QTest::newRow("the program's copy is a folder")
+            << kFolder << kMissing << 1.0 << 9.0 << 50.0 << kMissing;
+        QTest::newRow("the program's copy is a dangling link")
+            << kDanglingLink << kMissing << 1.0 << 9.0 << 50.0 << kMissing;
+    }
+
+    void readOnlyProgramFolder() {
+        QFETCH(QByteArray, programCopy);
+        QFETCH(QByteArray, userCopy);
+        const QString userFile =
+            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+            QStringLiteral("/ini");
+        QDir(QFileInfo(userFile).path()).removeRecursively();
+        if (programCopy == kFolder)
+            QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("ini")));
+        else if (programCopy == kDanglingLink)
+            QVERIFY(QFile::link(dir_->filePath(QStringLiteral("gone")), iniPath()));
+        else if (programCopy != kMissing)
+            putFile(programCopy);
+        if (userCopy != kMissing) {
+            QVERIFY(QDir().mkpath(QFileInfo(userFile).path()));
+            QFile file(userFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(userCopy);
+        }
+        ProgramState state;
+        SettingsFile file(dir_->path(), [](const QString&) { return false; });
+
+        const SessionSettings settings = LoadSessionSettings(state, file);
+
+        QTEST(settings.smallest, "smallest");
+        QTEST(settings.largest, "largest");
+        QTEST(settings.count, "count");
+        QTEST(state.problemsPerSession, "count");
+        QFile user(userFile);
+        QTEST(user.open(QIODevice::ReadOnly) ? user.readAll() : kMissing, "userCopyAfter");
+        if (programCopy == kFolder)
+            QVERIFY(QFileInfo(iniPath()).isDir());
+        else if (programCopy == kDanglingLink)
+            QCOMPARE(QFileInfo(iniPath()).symLinkTarget(), dir_->filePath(QStringLiteral("gone")));
+        else
+            QCOMPARE(fileContent(), programCopy);
+        QDir(QFileInfo(userFile).path()).removeRecursively();
     }
 
     void saveWritesInFileOrder() {

@@ -54,6 +54,8 @@ std::vector<std::span<const std::int16_t>> soundsIn(const std::vector<std::int16
     }
     return sounds;
 }
+// The stretches point into the samples, which must outlive them.
+std::vector<std::span<const std::int16_t>> soundsIn(const std::vector<std::int16_t>&&) = delete;
 
 // The samples of everything played, without the silence around and between: what the driver
 // generated, even where the device ran short of samples for a moment and played silence.
@@ -179,7 +181,8 @@ void TestSdlSoundDriver::notesReachTheDeviceWithTheirLengths() {
         qInfo("played in %lld ms", clock.elapsed());
     }
 
-    const auto sounds = soundsIn(readSamples(file));
+    const auto samples = readSamples(file);
+    const auto sounds = soundsIn(samples);
     QCOMPARE(int(sounds.size()), passes); // each pass apart
     for (const auto& pass : sounds) {
         const auto found = notesIn(pass);
@@ -266,7 +269,8 @@ void TestSdlSoundDriver::manyShortNotesKeepTheirPace() {
         QCOMPARE(driver.samplesQueued(), std::int64_t{expectedMs} * kSamplesPerMs);
     }
 
-    const auto sounds = soundsIn(readSamples(file));
+    const auto samples = readSamples(file);
+    const auto sounds = soundsIn(samples);
     QVERIFY(!sounds.empty());
     const auto* first = sounds.front().data();
     const auto* last = sounds.back().data() + sounds.back().size();

@@ -59,6 +59,7 @@ struct SdlAudio {
     decltype(&SDL_GetQueuedAudioSize) getQueuedAudioSize = nullptr;
     decltype(&SDL_GetAudioDeviceStatus) getAudioDeviceStatus = nullptr;
     decltype(&SDL_Delay) delay = nullptr;
+    decltype(&SDL_TLSCleanup) tlsCleanup = nullptr; // since SDL 2.0.16; optional
 
     bool complete() const {
         return setMainReady && setHint && setHintWithPriority && initSubSystem && quitSubSystem &&
@@ -103,6 +104,7 @@ const SdlAudio* sdlAudio() {
         resolve(library, "SDL_GetQueuedAudioSize", sdl.getQueuedAudioSize);
         resolve(library, "SDL_GetAudioDeviceStatus", sdl.getAudioDeviceStatus);
         resolve(library, "SDL_Delay", sdl.delay);
+        resolve(library, "SDL_TLSCleanup", sdl.tlsCleanup);
         return sdl.complete() ? &sdl : nullptr;
     }();
     return loaded;
@@ -133,11 +135,28 @@ struct OpenDevice {
     std::uint32_t bufferBytes = 0;
 };
 
+// SDL keeps storage (its error text) for each thread that calls it, and frees it by itself
+// only for the threads it started: the opener and the closer free theirs before they end.
+class ThreadStorageRelease {
+public:
+    explicit ThreadStorageRelease(const SdlAudio* sdl) : sdl_(sdl) {}
+    ~ThreadStorageRelease() {
+        if (sdl_->tlsCleanup)
+            sdl_->tlsCleanup();
+    }
+    ThreadStorageRelease(const ThreadStorageRelease&) = delete;
+    ThreadStorageRelease& operator=(const ThreadStorageRelease&) = delete;
+
+private:
+    const SdlAudio* sdl_;
+};
+
 // Runs on the opener's thread: everything here may block inside the sound server for good.
 OpenDevice openDevice() {
     const SdlAudio* sdl = sdlAudio();
     if (!sdl)
         return {};
+    const ThreadStorageRelease release(sdl);
     silenceAlsa();
     sdl->setMainReady();
     // SDL would otherwise take over SIGINT and SIGTERM and the program could not be stopped.
@@ -165,6 +184,7 @@ OpenDevice openDevice() {
 
 // Closing joins the device's own thread, so it blocks for as long as that thread is stuck.
 void closeDevice(const OpenDevice& open) {
+    const ThreadStorageRelease release(open.sdl);
     open.sdl->closeAudioDevice(open.device);
     open.sdl->quitSubSystem(SDL_INIT_AUDIO);
 }

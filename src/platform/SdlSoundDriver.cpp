@@ -43,9 +43,9 @@ void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 } // namespace
 
-// SDL and ALSA are loaded when the device is first prepared, not when the program starts:
-// their libraries and everything they pull in would otherwise delay the first window. Without
-// them the driver simply has no device.
+// SDL and ALSA are loaded by the first opening of the device, on the opener's thread, not when
+// the program starts: their libraries and everything they pull in would otherwise delay the
+// first window. Without them the driver simply has no device.
 struct SdlAudio {
     decltype(&SDL_SetMainReady) setMainReady = nullptr;
     decltype(&SDL_SetHint) setHint = nullptr;

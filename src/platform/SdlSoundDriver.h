@@ -16,9 +16,11 @@ namespace numbrook {
 // returns at once and plays nothing.
 //
 // A sound server can hang, while the device is being opened or later, leaving a thread stuck
-// in it for good. The driver never waits on such a thread: opening runs on a thread of its own
-// and is given up after kOpenDeadline, and a device that stops taking samples is given up on
-// the spot and never touched again, not even at exit. Either way the drill goes on silently.
+// in it for good. The driver never waits long on such a thread: opening runs on a thread of its
+// own and is given up kOpenDeadline after it started; a device seen to stop taking samples is
+// given up on the spot and never called again, not even at exit; and closing at exit, where a
+// server that hung while the device sat idle would hold the program, has a deadline too. The
+// drill goes on silently for the rest of the run.
 struct SdlAudio;
 
 class SdlSoundDriver final : public SoundDriver {
@@ -31,7 +33,8 @@ public:
     SdlSoundDriver& operator=(const SdlSoundDriver&) = delete;
 
     // Starts opening the device in the background and returns at once; the first sound waits
-    // for it. Call it once the first window is up: loading the sound libraries takes a moment.
+    // for it, within the deadline. Call it once the first window is up: loading the sound
+    // libraries takes a moment.
     void startOpening();
     // Waits until the device is open, or given up, and tells whether there is one. The first
     // call starts opening if startOpening has not.

@@ -205,6 +205,7 @@ void TestSdlSoundDriver::theWaveRunsOnAcrossNoteBoundaries_data() {
     // the tune's note list fixes. A note that starts its wave afresh adds half waves of its own,
     // and the one it cut short shows as a run shorter than any half wave of the tune: the
     // shortest half wave, that of the highest note, is 24000 / f samples.
+    // Runs of equal level count the half waves, the last one begun included.
     // Tune 3: 152 notes of 836 ms; 1142.19 half waves; highest note 1000 Hz.
     QTest::newRow("tune 3") << 3 << 40128 << 1143 << 24;
     // Tune 8: 786 notes of 1356 ms; 552 half waves; highest 300 Hz. Its notes of 1 to 3 ms are

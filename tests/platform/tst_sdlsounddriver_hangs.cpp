@@ -151,17 +151,28 @@ class TestSdlSoundDriverHangs : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void anOpeningThatNeverEndsIsGivenUp();
     void aDeviceThatStopsTakingSamplesIsLeftAlone();
     void aDeviceThatHangsWhileIdleDoesNotHoldUpTheEnd();
 
 private:
-    QTemporaryDir dir_;
+    QString scenarioFolder(const QString& name) const { return dir_->filePath(name); }
+
+    // Only the parent has one: a child that the watchdog kills would leave its own behind.
+    std::unique_ptr<QTemporaryDir> dir_;
 };
+
+void TestSdlSoundDriverHangs::initTestCase() {
+    if (!inScenarioChild()) {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+}
 
 void TestSdlSoundDriverHangs::anOpeningThatNeverEndsIsGivenUp() {
     if (!inScenarioChild())
-        return passesInChild(dir_.filePath(QStringLiteral("never-opens")));
+        return passesInChild(scenarioFolder(QStringLiteral("never-opens")));
 
     // Opening a FIFO for writing waits for a reader; this one has none yet.
     const QString fifo = scenarioFile(QStringLiteral("nobody-reads"));
@@ -202,7 +213,7 @@ void TestSdlSoundDriverHangs::anOpeningThatNeverEndsIsGivenUp() {
 
 void TestSdlSoundDriverHangs::aDeviceThatStopsTakingSamplesIsLeftAlone() {
     if (!inScenarioChild())
-        return passesInChild(dir_.filePath(QStringLiteral("stops-taking")));
+        return passesInChild(scenarioFolder(QStringLiteral("stops-taking")));
 
     const QString fifo = scenarioFile(QStringLiteral("stalls"));
     QVERIFY(makeFifo(fifo));
@@ -241,7 +252,7 @@ void TestSdlSoundDriverHangs::aDeviceThatStopsTakingSamplesIsLeftAlone() {
 
 void TestSdlSoundDriverHangs::aDeviceThatHangsWhileIdleDoesNotHoldUpTheEnd() {
     if (!inScenarioChild())
-        return passesInChild(dir_.filePath(QStringLiteral("hangs-idle")));
+        return passesInChild(scenarioFolder(QStringLiteral("hangs-idle")));
 
     const QString fifo = scenarioFile(QStringLiteral("stalls"));
     QVERIFY(makeFifo(fifo));

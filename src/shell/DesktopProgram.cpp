@@ -35,9 +35,9 @@ DesktopProgram::DesktopProgram() {
 DesktopProgram::~DesktopProgram() = default;
 
 void DesktopProgram::start() {
-    // Opening the sound device takes a while on some sound servers: not before the pupil
-    // sees the welcome screen.
-    parts_->flow.onFirstPaint([this] { parts_->sound.prepare(); });
+    // Opening the sound device takes a while on some sound servers, and a hung one never
+    // answers: it is opened in the background once the pupil sees the welcome screen.
+    parts_->flow.onFirstPaint([this] { parts_->sound.startOpening(); });
     parts_->flow.start();
 }
 

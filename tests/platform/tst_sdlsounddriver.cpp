@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -53,12 +54,20 @@ std::vector<std::span<const std::int16_t>> soundsIn(const std::vector<std::int16
     }
     return sounds;
 }
+// The stretches point into the samples, which must outlive them.
+std::vector<std::span<const std::int16_t>> soundsIn(const std::vector<std::int16_t>&&) = delete;
 
-// Splits a sound into notes by the length of its half waves. Every note starts on a sign
-// change; a note that does not end on a whole half wave leaves one shorter run behind.
-// Frequency from the zero crossings of the whole half waves:
-// f = (crossings - 1) × rate / (2 × (last - first)).
-std::vector<FoundNote> notesIn(std::span<const std::int16_t> sound) {
+// The samples of everything played, without the silence around and between: what the driver
+// generated, even where the device ran short of samples for a moment and played silence.
+std::vector<std::int16_t> withoutSilence(const std::vector<std::int16_t>& samples) {
+    std::vector<std::int16_t> sound;
+    std::copy_if(samples.begin(), samples.end(), std::back_inserter(sound),
+                 [](std::int16_t s) { return s != 0; });
+    return sound;
+}
+
+// Lengths of the runs of equal level, in order.
+std::vector<int> runsIn(std::span<const std::int16_t> sound) {
     std::vector<int> runs;
     for (std::size_t i = 0; i < sound.size();) {
         std::size_t j = i;
@@ -67,6 +76,15 @@ std::vector<FoundNote> notesIn(std::span<const std::int16_t> sound) {
         runs.push_back(static_cast<int>(j - i));
         i = j;
     }
+    return runs;
+}
+
+// Splits a sound into notes by the length of its half waves. Meant for notes that end on a
+// whole half wave, so that each note starts on a sign change; a note that does not leaves one
+// shorter run behind. Frequency from the zero crossings of the whole half waves:
+// f = (crossings - 1) × rate / (2 × (last - first)).
+std::vector<FoundNote> notesIn(std::span<const std::int16_t> sound) {
+    const std::vector<int> runs = runsIn(sound);
 
     struct Segment {
         int halfWave = 0;
@@ -107,13 +125,19 @@ void useDiskDriver(const QString& file) {
     qunsetenv("SDL_DISKAUDIODELAY");
 }
 
+// The queued sounds the tests play through the real driver.
+enum class Played { Buzz, TuneZero };
+
 } // namespace
 
 class TestSdlSoundDriver : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void buzzReachesTheDeviceNoteForNote();
+    void notesReachTheDeviceWithTheirLengths_data();
+    void notesReachTheDeviceWithTheirLengths();
+    void theWaveRunsOnAcrossNoteBoundaries_data();
+    void theWaveRunsOnAcrossNoteBoundaries();
     void manyShortNotesKeepTheirPace();
     void signalsStayWithTheProgram();
     void withoutADeviceNothingPlaysAndNothingWaits();
@@ -123,8 +147,24 @@ private:
     QTemporaryDir dir_;
 };
 
-void TestSdlSoundDriver::buzzReachesTheDeviceNoteForNote() {
-    const QString file = dir_.filePath(QStringLiteral("buzz.raw"));
+void TestSdlSoundDriver::notesReachTheDeviceWithTheirLengths_data() {
+    QTest::addColumn<Played>("played");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<std::vector<FoundNote>>("notes");
+
+    // Notes that end on whole half waves, so that each one is told apart by its wave length.
+    QTest::newRow("buzz: two passes")
+        << Played::Buzz << 2 << std::vector<FoundNote>{{200, 7200}, {100, 4800}, {80, 4320}};
+    QTest::newRow("tune 0: four passes")
+        << Played::TuneZero << 4 << std::vector<FoundNote>{{1500, 2400}, {1000, 2400}, {800, 1920}};
+}
+
+void TestSdlSoundDriver::notesReachTheDeviceWithTheirLengths() {
+    QFETCH(Played, played);
+    QFETCH(int, passes);
+    QFETCH(std::vector<FoundNote>, notes);
+
+    const QString file = dir_.filePath(QStringLiteral("%1.raw").arg(QTest::currentDataTag()));
     useDiskDriver(file);
     {
         SdlSoundDriver driver;
@@ -134,35 +174,89 @@ void TestSdlSoundDriver::buzzReachesTheDeviceNoteForNote() {
         SoundModule sound(driver, random, state);
         QElapsedTimer clock;
         clock.start();
-        sound.WrongAnswerBuzz();
-        qInfo("buzz (two passes) took %lld ms", clock.elapsed());
+        if (played == Played::Buzz)
+            sound.WrongAnswerBuzz();
+        else
+            sound.PlayTune(0);
+        qInfo("played in %lld ms", clock.elapsed());
     }
 
     const auto samples = readSamples(file);
     const auto sounds = soundsIn(samples);
-    QCOMPARE(sounds.size(), std::size_t{2}); // two passes, apart
+    QCOMPARE(int(sounds.size()), passes); // each pass apart
     for (const auto& pass : sounds) {
-        const auto notes = notesIn(pass);
-        QCOMPARE(notes.size(), std::size_t{3});
-        QCOMPARE(notes[0].hertz, 200.0);
-        QCOMPARE(notes[0].samples, 150 * kSamplesPerMs);
-        QCOMPARE(notes[1].hertz, 100.0);
-        QCOMPARE(notes[1].samples, 100 * kSamplesPerMs);
-        QCOMPARE(notes[2].hertz, 80.0);
-        QCOMPARE(notes[2].samples, 90 * kSamplesPerMs);
+        const auto found = notesIn(pass);
+        QCOMPARE(found.size(), notes.size());
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            QCOMPARE(found[i].hertz, notes[i].hertz);
+            QCOMPARE(found[i].samples, notes[i].samples);
+        }
+    }
+}
+
+void TestSdlSoundDriver::theWaveRunsOnAcrossNoteBoundaries_data() {
+    QTest::addColumn<int>("tune");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("halfWaves");
+    QTest::addColumn<int>("shortestRun");
+
+    // A wave that runs on through the notes of a sound gains 2 × f × n / 48000 half waves in a
+    // note of n samples at f Hz, so the notes of a tune add up to a number of half waves that
+    // the tune's note list fixes. A note that starts its wave afresh adds half waves of its own,
+    // and the one it cut short shows as a run shorter than any half wave of the tune: the
+    // shortest half wave, that of the highest note, is 24000 / f samples.
+    // Runs of equal level count the half waves, the last one begun included.
+    // Tune 3: 152 notes of 836 ms; 1142.19 half waves; highest note 1000 Hz.
+    QTest::newRow("tune 3") << 3 << 40128 << 1143 << 24;
+    // Tune 8: 786 notes of 1356 ms; 552 half waves; highest 300 Hz. Its notes of 1 to 3 ms are
+    // shorter than one half wave.
+    QTest::newRow("tune 8") << 8 << 65088 << 552 << 80;
+    // Tune 9: 48 notes of 1512 ms; 11368 half waves; highest 5500 Hz, 4.36 samples.
+    QTest::newRow("tune 9") << 9 << 72576 << 11368 << 4;
+    // Random sweeps with every draw 0: four pairs of 10 → 110 by 2 and back, each pair from
+    // one open to its close, opened again for the way back: 30 notes of 1 ms each way, 4.86
+    // half waves, 9.72 a pair, and every pair starts its wave afresh.
+    QTest::newRow("random sweeps") << kRandomSweepsTune << 11520 << 40 << 0;
+}
+
+void TestSdlSoundDriver::theWaveRunsOnAcrossNoteBoundaries() {
+    QFETCH(int, tune);
+    QFETCH(int, samples);
+    QFETCH(int, halfWaves);
+    QFETCH(int, shortestRun);
+
+    const QString file = dir_.filePath(QStringLiteral("wave-%1.raw").arg(tune));
+    useDiskDriver(file);
+    {
+        SdlSoundDriver driver;
+        QVERIFY(driver.prepare());
+        ScriptedRandom random(0.0);
+        ProgramState state;
+        SoundModule sound(driver, random, state);
+        sound.PlayTune(tune);
+    }
+
+    const auto sound = withoutSilence(readSamples(file));
+    QCOMPARE(int(sound.size()), samples);
+    const auto runs = runsIn(sound);
+    QCOMPARE(int(runs.size()), halfWaves);
+    if (shortestRun > 0) {
+        // The last run is cut by the end of the sound.
+        const int shortest = *std::min_element(runs.begin(), runs.end() - 1);
+        QVERIFY2(shortest >= shortestRun, qPrintable(QStringLiteral("a run of %1 samples in a "
+                                                                    "tune whose half waves "
+                                                                    "are at least %2")
+                                                         .arg(shortest)
+                                                         .arg(shortestRun)));
     }
 }
 
 void TestSdlSoundDriver::manyShortNotesKeepTheirPace() {
-    // Tune 8 is 786 notes of 0 to 3 ms played one by one: any wait per note beyond the
-    // queue's own pace shows up as silence between them.
+    // Tune 8 is 786 notes of 0 to 3 ms, 1356 ms in all, played one by one: any wait per note
+    // beyond the queue's own pace shows up as silence between them.
     const QString file = dir_.filePath(QStringLiteral("tune8.raw"));
     useDiskDriver(file);
-    int expectedMs = 0;
-    for (const Sweep& s : sweepTuneSweeps(8)) {
-        for (const Note& n : sweepNotes(s))
-            expectedMs += n.duration;
-    }
+    constexpr int expectedMs = 1356;
     {
         SdlSoundDriver driver; // opened by the tune's first open
         ScriptedRandom random;
@@ -176,7 +270,8 @@ void TestSdlSoundDriver::manyShortNotesKeepTheirPace() {
         QCOMPARE(driver.samplesQueued(), std::int64_t{expectedMs} * kSamplesPerMs);
     }
 
-    const auto sounds = soundsIn(readSamples(file));
+    const auto samples = readSamples(file);
+    const auto sounds = soundsIn(samples);
     QVERIFY(!sounds.empty());
     const auto* first = sounds.front().data();
     const auto* last = sounds.back().data() + sounds.back().size();

@@ -188,7 +188,11 @@ void CertificateSilentPrinterTest::waitsPaintingWithTheWaitCursorAndDropsInput()
 void CertificateSilentPrinterTest::aPrinterStillSilentFromBeforeIsNotAskedAgain() {
     QtCertificatePrinter printer(clock_, 1000ms);
     const auto window = makeStandInCertificate();
-    const PrintOutcome first = printer.printClientArea(*window);
+    PrintOutcome first;
+    {
+        const HangGuard guard("printing onto a silent print server");
+        first = printer.printClientArea(*window);
+    }
     QCOMPARE(first.notPrinted, PrintOutcome::NotPrinted::NoAnswer);
     const int connectionsAfterFirst = server_->connectionsTaken();
 
@@ -256,6 +260,7 @@ void CertificateSilentPrinterTest::aLateAnswerFindsNothingFreed() {
     {
         QtCertificatePrinter printer(clock_, 500ms);
         const auto window = makeStandInCertificate();
+        const HangGuard guard("printing onto a silent print server");
         QCOMPARE(printer.printClientArea(*window).notPrinted, PrintOutcome::NotPrinted::NoAnswer);
     }
     QVERIFY(QtCertificatePrinter::earlierPrintUnanswered());

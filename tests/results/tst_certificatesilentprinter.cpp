@@ -173,13 +173,14 @@ void CertificateSilentPrinterTest::waitsPaintingWithTheWaitCursorAndDropsInput()
         const HangGuard guard("printing onto a silent print server");
         outcome = printer.printClientArea(window);
     }
-    QCoreApplication::processEvents();
-
     QCOMPARE(outcome.notPrinted, PrintOutcome::NotPrinted::NoAnswer);
     QVERIFY2(waited, "the window did not get to run its timers while printing");
     QCOMPARE(cursorWhileWaiting, int(Qt::WaitCursor));
     QVERIFY2(paintsWhileWaiting > 0, "the window was not repainted while printing");
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    // The input was dropped, not kept back for later.
+    QCoreApplication::processEvents();
     QCOMPARE(window.field->text(), QString());
     QCOMPARE(window.presses, 0);
     QVERIFY2(window.isVisible(), "the window was closed while printing");

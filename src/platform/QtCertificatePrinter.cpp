@@ -115,22 +115,11 @@ public:
         page_.setData(page.data(), page.size());
     }
 
-    // On the print thread.
+    // On the print thread. The answer comes after the printer objects are gone, so that once
+    // the window has it, nothing of Qt's printing is still in use here.
     void run() {
-        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-        if (defaultPrinter.isNull()) {
-            answer({Answer::NoPrinter, {}});
-            return;
-        }
-        QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-        printer.setDocName(kDocumentName);
-        // The pupil was told the printer did not answer and has the PDF: a page coming out of
-        // the printer minutes later would only puzzle them.
-        if (givenUp_)
-            return;
-        const bool sent = paintPage(printer, page_, pageSize_, pictureDpi_) &&
-                          printer.printerState() != QPrinter::Error && !printServerRefusedTheJob();
-        answer({sent ? Answer::Printed : Answer::Refused, defaultPrinter.printerName()});
+        if (const std::optional<Reply> reply = print())
+            answer(*reply);
     }
 
     std::optional<Reply> reply() const {
@@ -141,6 +130,21 @@ public:
     void giveUp() { givenUp_ = true; }
 
 private:
+    std::optional<Reply> print() {
+        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+        if (defaultPrinter.isNull())
+            return Reply{Answer::NoPrinter, {}};
+        QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+        printer.setDocName(kDocumentName);
+        // The pupil was told the printer did not answer and has the PDF: a page coming out of
+        // the printer minutes later would only puzzle them.
+        if (givenUp_)
+            return std::nullopt;
+        const bool sent = paintPage(printer, page_, pageSize_, pictureDpi_) &&
+                          printer.printerState() != QPrinter::Error && !printServerRefusedTheJob();
+        return Reply{sent ? Answer::Printed : Answer::Refused, defaultPrinter.printerName()};
+    }
+
     void answer(Reply reply) {
         const std::lock_guard lock(mutex_);
         reply_ = std::move(reply);
@@ -157,8 +161,11 @@ private:
 bool startPrintThread(const std::shared_ptr<PrintErrand>& errand) {
     ++unansweredPrints;
     try {
-        std::thread([errand] {
+        std::thread([errand = errand]() mutable {
             errand->run();
+            // This thread's share of the errand goes before the count says it is done, so that
+            // nothing is left running here once it says so.
+            errand.reset();
             --unansweredPrints;
         }).detach();
         return true;

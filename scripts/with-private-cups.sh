@@ -11,6 +11,8 @@
 #   CUPS_SERVERROOT          the private configuration (no system lpoptions or client.conf)
 #   NUMBROOK_TEST_PRINT_DIR  where each job arrives, as job-<id>.pdf
 #   NUMBROOK_TEST_PRINT_QUEUE the default queue's name
+#   NUMBROOK_TEST_CUPSD_PID  the server's process, for tests that hold it to play a server
+#                            that does not answer
 #   HOME                     a temporary home, so ~/.cups/lpoptions cannot pick another default
 # LPDEST and PRINTER are removed for the same reason.
 #
@@ -207,6 +209,7 @@ unset LPDEST PRINTER
 if start_server; then
     export NUMBROOK_TEST_PRINT_DIR="$dir/out"
     export NUMBROOK_TEST_PRINT_QUEUE=$queue
+    export NUMBROOK_TEST_CUPSD_PID=$cupsd_pid
     export HOME="$dir/home"
     unset NUMBROOK_TEST_PRINT_UNAVAILABLE
     "$@"
@@ -217,7 +220,8 @@ if start_server; then
     fi
 else
     stop_server
-    unset CUPS_SERVER CUPS_SERVERROOT NUMBROOK_TEST_PRINT_DIR NUMBROOK_TEST_PRINT_QUEUE
+    unset CUPS_SERVER CUPS_SERVERROOT NUMBROOK_TEST_PRINT_DIR NUMBROOK_TEST_PRINT_QUEUE \
+        NUMBROOK_TEST_CUPSD_PID
     export NUMBROOK_TEST_PRINT_UNAVAILABLE="no private CUPS server: $reason"
     log "$NUMBROOK_TEST_PRINT_UNAVAILABLE"
     "$@"

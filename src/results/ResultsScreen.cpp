@@ -16,6 +16,48 @@
 
 namespace numbrook {
 
+namespace {
+
+QString whereTheCertificateWent(const PrintOutcome& outcome) {
+    using NotPrinted = PrintOutcome::NotPrinted;
+    using NotSaved = PrintOutcome::NotSaved;
+    if (outcome.kind == PrintOutcome::Kind::SavedAsPdf) {
+        switch (outcome.notPrinted) {
+        case NotPrinted::NoPrinter:
+            return QStringLiteral("No printer could be used, so the certificate was saved as a PDF "
+                                  "file:\n") +
+                   outcome.detail;
+        case NotPrinted::NoAnswer:
+            return QStringLiteral("The printer did not answer, so the certificate was saved as a "
+                                  "PDF file:\n") +
+                   outcome.detail;
+        case NotPrinted::Refused:
+            return QStringLiteral("The printer would not print the certificate, so it was saved "
+                                  "as a PDF file:\n") +
+                   outcome.detail;
+        }
+    }
+    switch (outcome.notSaved) {
+    case NotSaved::NoFolder:
+        return QStringLiteral("The certificate could not be printed, and there is no home folder "
+                              "to save it in.");
+    case NotSaved::FolderNotMade:
+        return QStringLiteral("The certificate could not be printed, and the folder to save it "
+                              "in could not be made:\n") +
+               outcome.detail;
+    case NotSaved::FileNotWritten:
+        return QStringLiteral("The certificate could not be printed, and it could not be saved "
+                              "as a PDF file:\n") +
+               outcome.detail;
+    case NotSaved::NothingToPrint:
+        break;
+    }
+    return QStringLiteral("The certificate could not be printed: the window has nothing to "
+                          "print.");
+}
+
+} // namespace
+
 ResultsScreen::ResultsScreen(ScreenFlow& flow) : Screen(flow, resultsLayout()) {
     connect(&panel("Panel3D3"), &SSPanel::clicked, this, &ResultsScreen::printClicked);
     connect(&panel("Panel3D1"), &SSPanel::clicked, this, &ResultsScreen::nextClicked);
@@ -94,22 +136,9 @@ void ResultsScreen::printCertificate(const QString& name) {
     repaint();
     const PrintOutcome outcome = flow().services().printer.printClientArea(clientArea());
     // Printing nothing in silence would pass a failure off as success: say where the page went.
-    MessageBoxService& messages = flow().services().messages;
-    const QString& title = flow().state().productTitle;
-    switch (outcome.kind) {
-    case PrintOutcome::Kind::Printed:
-        break;
-    case PrintOutcome::Kind::SavedAsPdf:
-        messages.show(QStringLiteral("No printer could be used, so the certificate was saved "
-                                     "as a PDF file:\n") +
-                          outcome.detail,
-                      MessageButtons::Ok, title);
-        break;
-    case PrintOutcome::Kind::Failed:
-        messages.show(QStringLiteral("The certificate could not be printed: ") + outcome.detail,
-                      MessageButtons::Ok, title);
-        break;
-    }
+    if (outcome.kind != PrintOutcome::Kind::Printed)
+        flow().services().messages.show(whereTheCertificateWent(outcome), MessageButtons::Ok,
+                                        flow().state().productTitle);
 }
 
 void ResultsScreen::askForAnotherSession(Route route) {

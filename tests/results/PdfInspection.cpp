@@ -45,6 +45,24 @@ int pdfPageCount(const QString& pdfPath) {
     return pages.hasMatch() ? pages.captured(1).toInt() : -1;
 }
 
+QSizeF pdfPageSize(const QString& pdfPath) {
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdfPath}));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                           QRegularExpression::MultilineOption)
+            .match(info);
+    return size.hasMatch() ? QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble())
+                           : QSizeF();
+}
+
+QString pdfTitle(const QString& pdfPath) {
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdfPath}));
+    const QRegularExpressionMatch title =
+        QRegularExpression(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption)
+            .match(info);
+    return title.hasMatch() ? title.captured(1).trimmed() : QString();
+}
+
 int pdfImageCount(const QString& pdfPath) {
     const QByteArray listing =
         run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfPath}).trimmed();

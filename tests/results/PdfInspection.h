@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 
 namespace numbrook::testing {
@@ -12,7 +13,9 @@ namespace numbrook::testing {
 QString missingPdfTool();
 
 QString pdfText(const QString& pdfPath);
-int pdfPageCount(const QString& pdfPath);  // -1 when the file cannot be read
+int pdfPageCount(const QString& pdfPath);   // -1 when the file cannot be read
+QSizeF pdfPageSize(const QString& pdfPath); // of the first page, in points; empty when unread
+QString pdfTitle(const QString& pdfPath);
 int pdfImageCount(const QString& pdfPath); // -1 when the file cannot be read
 QImage pdfFirstPage(const QString& pdfPath, int dotsPerInch);
 

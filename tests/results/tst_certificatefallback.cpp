@@ -1,21 +1,28 @@
 // With no printer to be found, the certificate is saved as a PDF in the documents folder of a
 // temporary home, under a name that never overwrites an earlier certificate.
 
+#include "../setup/FileSizeLimit.h"
 #include "CertificateStandIn.h"
 #include "FakeClock.h"
 #include "PdfInspection.h"
+#include "SkipOutsideCi.h"
 #include "TemporaryHome.h"
 #include "platform/QtCertificatePrinter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTest>
+#include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace numbrook;
 using namespace numbrook::testing;
+
+Q_DECLARE_METATYPE(numbrook::PrintOutcome::NotSaved)
 
 class CertificateFallbackTest : public QObject {
     Q_OBJECT
@@ -24,6 +31,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void savesThePageInTheDocumentsFolder();
+    void savesInTheFolderTheUserDirsFileNames();
     void namesTheFileWithoutOverwritingEarlierOnes_data();
     void namesTheFileWithoutOverwritingEarlierOnes();
     void reportsWhyNothingWasSaved_data();
@@ -46,7 +54,7 @@ void CertificateFallbackTest::initTestCase() {
     QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents());
     const QString missing = missingPdfTool();
     if (!missing.isEmpty())
-        QSKIP(qPrintable(missing + QStringLiteral(" not found: install poppler-utils")));
+        NUMBROOK_SKIP_OUTSIDE_CI(missing + QStringLiteral(" not found: install poppler-utils"));
 }
 
 void CertificateFallbackTest::init() {
@@ -57,6 +65,7 @@ void CertificateFallbackTest::init() {
 }
 
 void CertificateFallbackTest::savesThePageInTheDocumentsFolder() {
+    QVERIFY2(!QFileInfo::exists(documents()), "the home starts without a Documents folder");
     QtCertificatePrinter printer(clock_);
     const auto window = makeStandInCertificate();
     window->show();
@@ -64,13 +73,46 @@ void CertificateFallbackTest::savesThePageInTheDocumentsFolder() {
     const PrintOutcome outcome = printer.printClientArea(*window);
 
     QCOMPARE(outcome.kind, PrintOutcome::Kind::SavedAsPdf);
+    QCOMPARE(outcome.notPrinted, PrintOutcome::NotPrinted::NoPrinter);
     QCOMPARE(outcome.detail,
              documents() + QStringLiteral("/Numbrook certificate 2026-12-22 14-05-09.pdf"));
     QCOMPARE(pdfPageCount(outcome.detail), 1);
+    // An A4 sheet turned to landscape for the wide certificate.
+    const QSizeF sheet = pdfPageSize(outcome.detail);
+    QVERIFY2(std::abs(sheet.width() - 841.89) < 0.5 && std::abs(sheet.height() - 595.28) < 0.5,
+             qPrintable(QStringLiteral("%1 x %2 pt").arg(sheet.width()).arg(sheet.height())));
+    QCOMPARE(pdfTitle(outcome.detail), QStringLiteral("Numbrook certificate"));
+    QCOMPARE(pdfImageCount(outcome.detail), 0);
     const QString text = pdfText(outcome.detail);
     for (const StandInLine& line : kStandInLines)
         QVERIFY2(text.contains(line.text), qPrintable(line.text + QStringLiteral(" in ") + text));
     verifyCertificateFillsPage(outcome.detail);
+    // Written under a temporary name and renamed: nothing else is left in the folder.
+    QCOMPARE(QDir(documents()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Numbrook certificate 2026-12-22 14-05-09.pdf")});
+}
+
+void CertificateFallbackTest::savesInTheFolderTheUserDirsFileNames() {
+    const QString userDirs = home_->path() + QStringLiteral("/.config/user-dirs.dirs");
+    QVERIFY(QDir().mkpath(QFileInfo(userDirs).path()));
+    {
+        QFile file(userDirs);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("XDG_DOCUMENTS_DIR=\"$HOME/Schoolwork\"\n");
+    }
+    const QString schoolwork = home_->path() + QStringLiteral("/Schoolwork");
+
+    QtCertificatePrinter printer(clock_);
+    const auto window = makeStandInCertificate();
+    const PrintOutcome outcome = printer.printClientArea(*window);
+    QFile::remove(userDirs);
+
+    QCOMPARE(outcome.kind, PrintOutcome::Kind::SavedAsPdf);
+    QCOMPARE(outcome.detail,
+             schoolwork + QStringLiteral("/Numbrook certificate 2026-12-22 14-05-09.pdf"));
+    QVERIFY(pdfText(outcome.detail).contains(QStringLiteral("JANE DOE")));
+    QVERIFY(!QFileInfo::exists(documents()));
+    QDir(schoolwork).removeRecursively();
 }
 
 void CertificateFallbackTest::namesTheFileWithoutOverwritingEarlierOnes_data() {
@@ -115,17 +157,28 @@ void CertificateFallbackTest::namesTheFileWithoutOverwritingEarlierOnes() {
 }
 
 void CertificateFallbackTest::reportsWhyNothingWasSaved_data() {
-    QTest::addColumn<bool>("documentsIsAFile");
+    QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<PrintOutcome::NotSaved>("notSaved");
+    QTest::addColumn<QString>("detail"); // {documents} stands for the folder
 
-    QTest::newRow("documents folder cannot be made") << true << QSize(640, 456);
-    QTest::newRow("window without an area") << false << QSize(0, 0);
+    QTest::newRow("documents folder cannot be made")
+        << QStringLiteral("a file named Documents") << QSize(640, 456)
+        << PrintOutcome::NotSaved::FolderNotMade << QStringLiteral("{documents}");
+    QTest::newRow("the disk is full")
+        << QStringLiteral("a file size limit") << QSize(640, 456)
+        << PrintOutcome::NotSaved::FileNotWritten
+        << QStringLiteral("{documents}/Numbrook certificate 2026-12-22 14-05-09.pdf");
+    QTest::newRow("window without an area")
+        << QString() << QSize(0, 0) << PrintOutcome::NotSaved::NothingToPrint << QString();
 }
 
 void CertificateFallbackTest::reportsWhyNothingWasSaved() {
-    QFETCH(bool, documentsIsAFile);
+    QFETCH(QString, obstacle);
     QFETCH(QSize, windowSize);
-    if (documentsIsAFile) {
+    QFETCH(PrintOutcome::NotSaved, notSaved);
+    QFETCH(QString, detail);
+    if (obstacle == QStringLiteral("a file named Documents")) {
         QFile blocker(documents());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
@@ -133,11 +186,21 @@ void CertificateFallbackTest::reportsWhyNothingWasSaved() {
     window.setFixedSize(windowSize);
 
     QtCertificatePrinter printer(clock_);
-    const PrintOutcome outcome = printer.printClientArea(window);
+    PrintOutcome outcome;
+    {
+        std::optional<FileSizeLimit> full;
+        if (obstacle == QStringLiteral("a file size limit")) {
+            QVERIFY(QDir().mkpath(documents()));
+            full.emplace(512);
+            QVERIFY(full->active());
+        }
+        outcome = printer.printClientArea(window);
+    }
 
     QCOMPARE(outcome.kind, PrintOutcome::Kind::Failed);
-    QVERIFY(!outcome.detail.isEmpty());
-    QVERIFY(QDir(documents()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(outcome.notSaved, notSaved);
+    QCOMPARE(outcome.detail, QString(detail).replace(QStringLiteral("{documents}"), documents()));
+    QVERIFY(QDir(documents()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_MAIN(CertificateFallbackTest)

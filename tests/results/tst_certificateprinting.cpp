@@ -3,7 +3,9 @@
 
 #include "CertificateStandIn.h"
 #include "FakeClock.h"
+#include "HangGuard.h"
 #include "PdfInspection.h"
+#include "SkipOutsideCi.h"
 #include "TemporaryHome.h"
 #include "platform/QtCertificatePrinter.h"
 
@@ -12,10 +14,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <csignal>
 #include <memory>
+#include <sys/types.h>
 
 using namespace numbrook;
 using namespace numbrook::testing;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -46,6 +51,24 @@ bool queueIsEmpty(const QString& queue) {
            pending.trimmed().isEmpty();
 }
 
+// Holds a process stopped while it lives: a stopped print server still takes connections, as
+// the system queues them, but answers none of them until it runs again.
+class StoppedProcess {
+public:
+    explicit StoppedProcess(pid_t pid) : pid_(pid), stopped_(kill(pid, SIGSTOP) == 0) {}
+    ~StoppedProcess() {
+        if (stopped_)
+            kill(pid_, SIGCONT);
+    }
+    StoppedProcess(const StoppedProcess&) = delete;
+    StoppedProcess& operator=(const StoppedProcess&) = delete;
+    bool stopped() const { return stopped_; }
+
+private:
+    pid_t pid_;
+    bool stopped_;
+};
+
 } // namespace
 
 class CertificatePrintingTest : public QObject {
@@ -59,6 +82,7 @@ private Q_SLOTS:
     void certificateFillsThePageCentred();
     void keepsVectorTextInsteadOfABitmap();
     void aRefusedJobIsSavedAsPdfInstead();
+    void aPrinterAnsweringAfterTheDeadlinePrintsNothing();
 
 private:
     std::unique_ptr<TemporaryHome> home_;
@@ -72,15 +96,15 @@ private:
 
 void CertificatePrintingTest::initTestCase() {
     if (qEnvironmentVariableIsSet("NUMBROOK_TEST_PRINT_UNAVAILABLE"))
-        QSKIP(qPrintable(qEnvironmentVariable("NUMBROOK_TEST_PRINT_UNAVAILABLE")));
+        NUMBROOK_SKIP_OUTSIDE_CI(qEnvironmentVariable("NUMBROOK_TEST_PRINT_UNAVAILABLE"));
     jobFolder_ = qEnvironmentVariable("NUMBROOK_TEST_PRINT_DIR");
     queue_ = qEnvironmentVariable("NUMBROOK_TEST_PRINT_QUEUE");
     if (jobFolder_.isEmpty() || queue_.isEmpty() || qEnvironmentVariable("CUPS_SERVER").isEmpty())
-        QSKIP(
-            "prints only to the private queue of scripts/with-private-cups.sh; run it from there");
+        NUMBROOK_SKIP_OUTSIDE_CI(QStringLiteral(
+            "prints only to the private queue of scripts/with-private-cups.sh; run it from there"));
     const QString missing = missingPdfTool();
     if (!missing.isEmpty())
-        QSKIP(qPrintable(missing + QStringLiteral(" not found: install poppler-utils")));
+        NUMBROOK_SKIP_OUTSIDE_CI(missing + QStringLiteral(" not found: install poppler-utils"));
 
     home_ = std::make_unique<TemporaryHome>();
     QVERIFY(home_->isValid());
@@ -130,7 +154,8 @@ void CertificatePrintingTest::keepsVectorTextInsteadOfABitmap() {
 
 void CertificatePrintingTest::aRefusedJobIsSavedAsPdfInstead() {
 #ifndef NUMBROOK_HAVE_CUPS
-    QSKIP("built without the CUPS headers: a refused job cannot be told from a printed one");
+    NUMBROOK_SKIP_OUTSIDE_CI(QStringLiteral(
+        "built without the CUPS headers: a refused job cannot be told from a printed one"));
 #endif
     QVERIFY(runCups(QStringLiteral("cupsreject"), {queue_}));
     QtCertificatePrinter printer(clock_);
@@ -139,7 +164,36 @@ void CertificatePrintingTest::aRefusedJobIsSavedAsPdfInstead() {
     QVERIFY(runCups(QStringLiteral("cupsaccept"), {queue_}));
 
     QCOMPARE(outcome.kind, PrintOutcome::Kind::SavedAsPdf);
+    QCOMPARE(outcome.notPrinted, PrintOutcome::NotPrinted::Refused);
     QVERIFY2(outcome.detail.startsWith(home_->path()), qPrintable(outcome.detail));
+    QVERIFY(pdfText(outcome.detail).contains(QStringLiteral("JANE DOE")));
+    QCOMPARE(arrivedJobs(jobFolder_), jobs_);
+}
+
+void CertificatePrintingTest::aPrinterAnsweringAfterTheDeadlinePrintsNothing() {
+    const pid_t server = pid_t(qEnvironmentVariable("NUMBROOK_TEST_CUPSD_PID").toLongLong());
+    if (server <= 0)
+        NUMBROOK_SKIP_OUTSIDE_CI(QStringLiteral("scripts/with-private-cups.sh names no cupsd"));
+    clock_.setTime(QTime(15, 30, 0));
+    QtCertificatePrinter printer(clock_, 1000ms);
+    const auto window = makeStandInCertificate();
+    PrintOutcome outcome;
+    {
+        const StoppedProcess held(server);
+        QVERIFY(held.stopped());
+        const HangGuard guard("printing while the print server is stopped");
+        outcome = printer.printClientArea(*window);
+        QVERIFY2(QtCertificatePrinter::earlierPrintUnanswered(), "the print thread is waiting");
+    }
+    // The server runs again and answers the thread that waited for it, which must now leave
+    // the job unsent: the pupil already has the PDF.
+    QTRY_VERIFY_WITH_TIMEOUT(!QtCertificatePrinter::earlierPrintUnanswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(queueIsEmpty(queue_), 5000);
+
+    QCOMPARE(outcome.kind, PrintOutcome::Kind::SavedAsPdf);
+    QCOMPARE(outcome.notPrinted, PrintOutcome::NotPrinted::NoAnswer);
+    QCOMPARE(outcome.detail, home_->path() + QStringLiteral("/Documents/Numbrook certificate "
+                                                            "2026-12-22 15-30-00.pdf"));
     QVERIFY(pdfText(outcome.detail).contains(QStringLiteral("JANE DOE")));
     QCOMPARE(arrivedJobs(jobFolder_), jobs_);
 }

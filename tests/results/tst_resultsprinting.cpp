@@ -4,6 +4,7 @@
 
 #include "PdfInspection.h"
 #include "ProgramHarness.h"
+#include "SkipOutsideCi.h"
 #include "TemporaryHome.h"
 #include "drill/DrillScreen.h"
 #include "platform/QtCertificatePrinter.h"
@@ -30,13 +31,14 @@ private Q_SLOTS:
 
 void ResultsPrintingTest::printedCertificateCarriesNameAndScore() {
     if (qEnvironmentVariableIsSet("NUMBROOK_TEST_PRINT_UNAVAILABLE"))
-        QSKIP(qPrintable(qEnvironmentVariable("NUMBROOK_TEST_PRINT_UNAVAILABLE")));
+        NUMBROOK_SKIP_OUTSIDE_CI(qEnvironmentVariable("NUMBROOK_TEST_PRINT_UNAVAILABLE"));
     const QString jobFolder = qEnvironmentVariable("NUMBROOK_TEST_PRINT_DIR");
     if (jobFolder.isEmpty() || qEnvironmentVariable("CUPS_SERVER").isEmpty())
-        QSKIP("prints only to the private queue of scripts/with-private-cups.sh");
+        NUMBROOK_SKIP_OUTSIDE_CI(
+            QStringLiteral("prints only to the private queue of scripts/with-private-cups.sh"));
     const QString missing = missingPdfTool();
     if (!missing.isEmpty())
-        QSKIP(qPrintable(missing + QStringLiteral(" not found: install poppler-utils")));
+        NUMBROOK_SKIP_OUTSIDE_CI(missing + QStringLiteral(" not found: install poppler-utils"));
 
     TemporaryHome home;
     FakeClock printerClock;

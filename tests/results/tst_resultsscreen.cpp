@@ -16,6 +16,8 @@
 using namespace numbrook;
 using namespace numbrook::testing;
 
+Q_DECLARE_METATYPE(numbrook::PrintOutcome)
+
 namespace {
 
 // A whole session of `cards` cards with `right` of them answered right first, from start.
@@ -68,7 +70,8 @@ private Q_SLOTS:
     void otherKeysChangeNothing();
     void secondSessionCountsOnlyItsOwnAnswersAndTime();
     void sessionAcrossMidnightShowsItsTrueLength();
-    void certificateSavedAsPdfIsReported();
+    void saysWhereTheCertificateWent_data();
+    void saysWhereTheCertificateWent();
 };
 
 void ResultsScreenTest::loadFillsTheCertificateLines() {
@@ -228,16 +231,72 @@ void ResultsScreenTest::sessionAcrossMidnightShowsItsTrueLength() {
              QStringLiteral("TOTAL TIME ELAPSED : 00:03:15"));
 }
 
-void ResultsScreenTest::certificateSavedAsPdfIsReported() {
+void ResultsScreenTest::saysWhereTheCertificateWent_data() {
+    QTest::addColumn<PrintOutcome>("outcome");
+    QTest::addColumn<QString>("said"); // empty: nothing said before the another-session question
+
+    using Kind = PrintOutcome::Kind;
+    using NotPrinted = PrintOutcome::NotPrinted;
+    using NotSaved = PrintOutcome::NotSaved;
+    const QString pdf = QStringLiteral("/home/pupil/Documents/c.pdf");
+    const auto saved = [&](NotPrinted why) {
+        return PrintOutcome{Kind::SavedAsPdf, pdf, why, NotSaved::NothingToPrint};
+    };
+    const auto failed = [](NotSaved why, const QString& detail) {
+        return PrintOutcome{Kind::Failed, detail, NotPrinted::NoAnswer, why};
+    };
+    QTest::newRow("printed") << PrintOutcome{Kind::Printed, QStringLiteral("Office")} << QString();
+    QTest::newRow("no printer")
+        << saved(NotPrinted::NoPrinter)
+        << QStringLiteral("No printer could be used, so the certificate was saved as a PDF "
+                          "file:\n/home/pupil/Documents/c.pdf");
+    QTest::newRow("the printer did not answer")
+        << saved(NotPrinted::NoAnswer)
+        << QStringLiteral("The printer did not answer, so the certificate was saved as a PDF "
+                          "file:\n/home/pupil/Documents/c.pdf");
+    QTest::newRow("the printer refused")
+        << saved(NotPrinted::Refused)
+        << QStringLiteral("The printer would not print the certificate, so it was saved as a PDF "
+                          "file:\n/home/pupil/Documents/c.pdf");
+    QTest::newRow("no home folder")
+        << failed(NotSaved::NoFolder, QString())
+        << QStringLiteral("The certificate could not be printed, and there is no home folder to "
+                          "save it in.");
+    QTest::newRow("the folder could not be made")
+        << failed(NotSaved::FolderNotMade, QStringLiteral("/home/pupil/Documents"))
+        << QStringLiteral("The certificate could not be printed, and the folder to save it in "
+                          "could not be made:\n/home/pupil/Documents");
+    QTest::newRow("the file could not be written")
+        << failed(NotSaved::FileNotWritten, pdf)
+        << QStringLiteral("The certificate could not be printed, and it could not be saved as a "
+                          "PDF file:\n/home/pupil/Documents/c.pdf");
+    QTest::newRow("nothing to print")
+        << failed(NotSaved::NothingToPrint, QString())
+        << QStringLiteral("The certificate could not be printed: the window has nothing to "
+                          "print.");
+}
+
+void ResultsScreenTest::saysWhereTheCertificateWent() {
+    QFETCH(PrintOutcome, outcome);
+    QFETCH(QString, said);
     AfterSession h(1, 1);
-    h.printer.outcome = {PrintOutcome::Kind::SavedAsPdf,
-                         QStringLiteral("/home/pupil/Documents/c.pdf")};
+    h.printer.outcome = outcome;
     h.input.answers.push_back(QStringLiteral("SAM"));
     h.messages.answers = {kOkPressed, kNoPressed};
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
-    QCOMPARE(h.messages.shown.size(), std::size_t(2));
-    QVERIFY(h.messages.shown[0].text.contains(QStringLiteral("/home/pupil/Documents/c.pdf")));
-    QCOMPARE(h.messages.shown[1].text, kAnother);
+
+    std::vector<QString> expected;
+    if (!said.isEmpty())
+        expected.push_back(said);
+    expected.push_back(kAnother);
+    std::vector<QString> shown;
+    for (const ShownMessage& message : h.messages.shown)
+        shown.push_back(message.text);
+    QCOMPARE(shown, expected);
+    if (!said.isEmpty()) {
+        QCOMPARE(h.messages.shown.front().buttons, MessageButtons::Ok);
+        QCOMPARE(h.messages.shown.front().title, QStringLiteral("NUMBROOK "));
+    }
 }
 
 QTEST_MAIN(ResultsScreenTest)

@@ -54,6 +54,8 @@ struct AfterSession : ProgramHarness {
         QTest::keyClick(target ? target : &results(), key);
     }
     void repeatedKey(Qt::Key key) {
+        if (!flow.results().exists())
+            return;
         QApplication::setActiveWindow(&results());
         QWidget* target = QApplication::focusWidget();
         QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);

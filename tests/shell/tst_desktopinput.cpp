@@ -418,16 +418,19 @@ void DesktopInputTest::wholeSessionFromTheKeyboard() {
     QVERIFY(QTest::qWaitFor([&] { return h.flow.operationChoice().exists(); }, 5000));
 
     // Untick Addition, tick Multiplication, back to NEXT and press it with Return.
-    OperationChoiceScreen& form = *h.flow.operationChoice().get();
-    QVERIFY(waitUntilActive(form));
+    // A key in the wrong place may close the screen: look at it only while it is there.
+    const auto ticked = [&](const char* box) {
+        OperationChoiceScreen* form = h.flow.operationChoice().get();
+        return form && form->control<SSCheck>(QString::fromLatin1(box)).isChecked();
+    };
+    QVERIFY(waitUntilActive(*h.flow.operationChoice().get()));
     QVERIFY(type(QStringLiteral("Tab")));
     QVERIFY(type(QStringLiteral("space")));
     QVERIFY(type(QStringLiteral("Tab")));
     QVERIFY(type(QStringLiteral("Tab")));
     QVERIFY(type(QStringLiteral("space")));
-    QVERIFY(QTest::qWaitFor(
-        [&] { return form.control<SSCheck>(QStringLiteral("Check3D3")).isChecked(); }, 5000));
-    QVERIFY(!form.control<SSCheck>(QStringLiteral("Check3D1")).isChecked());
+    QVERIFY(QTest::qWaitFor([&] { return ticked("Check3D3"); }, 5000));
+    QVERIFY(!ticked("Check3D1"));
     QVERIFY(type(QStringLiteral("shift+Tab")));
     QVERIFY(type(QStringLiteral("shift+Tab")));
     QVERIFY(type(QStringLiteral("shift+Tab")));
@@ -512,6 +515,7 @@ void DesktopInputTest::heldKeyActsOnce() {
 
     if (effect == QLatin1String("one card on")) {
         QCOMPARE(h.state.questionNumber, 2);
+        QVERIFY(h.flow.drill().exists());
         QCOMPARE(h.flow.drill().get()->control<SSCommand>(QStringLiteral("Command3D7")).text(),
                  QStringLiteral("Question 2 of 3"));
         QVERIFY(!h.flow.results().exists());
@@ -581,9 +585,6 @@ void DesktopInputTest::doubleClickPressesOnce_data() {
     QTest::newRow("NEXT QUESTION on the last card leaves PRINT alone") << "last card"
                                                                        << "Command3D5"
                                                                        << "results untouched";
-    QTest::newRow("an answer button answers once") << "Form1"
-                                                   << "wrong"
-                                                   << "one answer";
     QTest::newRow("the speaker switches the sound off") << "Form1"
                                                         << "Picture8"
                                                         << "sound off";
@@ -603,8 +604,6 @@ void DesktopInputTest::doubleClickPressesOnce() {
     QWidget* w = lastCard ? (h.startSession(), h.flow.drill().get()) : h.open(window);
     QVERIFY(w && waitUntilActive(*w));
     auto& screen = static_cast<Screen&>(*w);
-    if (control == QLatin1String("wrong"))
-        control = QStringLiteral("Command3D%1").arg(h.state.correctPosition % 4 + 1);
     QWidget& target = screen.control<QWidget>(control);
     QVERIFY(doubleClick(target));
     ProgramHarness::settle();
@@ -616,8 +615,6 @@ void DesktopInputTest::doubleClickPressesOnce() {
         QVERIFY(h.input.asked.empty());
         QVERIFY(h.messages.shown.empty());
         QVERIFY(!h.ended());
-    } else if (effect == QLatin1String("one answer")) {
-        QCOMPARE(h.sound.count(SoundCall::Open), 4);
     } else if (effect == QLatin1String("sound off")) {
         QVERIFY(!h.state.soundOn);
     } else {

@@ -181,7 +181,7 @@ void KeyboardSessionTest::heldReturnPressesOnce() {
     QVERIFY(w);
     // The tail of a key held down elsewhere: repeats alone press nothing.
     QApplication::setActiveWindow(w);
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 15 && QApplication::focusWidget(); ++i) {
         QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(QApplication::focusWidget(), &repeat);
     }

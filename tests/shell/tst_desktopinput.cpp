@@ -83,16 +83,17 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         // A key event reaches the QWindow first and the widgets after: count it once.
-        if (!receiver->isWindowType())
+        const bool press = event->type() == QEvent::KeyPress;
+        if (!receiver->isWindowType() || (!press && event->type() != QEvent::KeyRelease))
             return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress && key->isAutoRepeat())
+        if (press && key->isAutoRepeat())
             repeated_[key->key()] += 1;
-        if (event->type() == QEvent::KeyPress) {
+        if (press) {
             codes_[key->key()] = key->nativeScanCode();
             times_[key->key()] = key->timestamp();
         }
-        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+        if (!press && !key->isAutoRepeat()) {
             released_.insert(key->key());
             releaseTimes_[key->key()] = key->timestamp();
         }

@@ -38,7 +38,8 @@ template <typename Step> void ignoringErrors(Step&& step) {
 
 DrillScreen::DrillScreen(ScreenFlow& flow)
     : Screen(flow, drillLayout()),
-      sound_(flow.services().sound, flow.services().random, flow.state()) {
+      sound_(flow.services().sound, flow.services().random, flow.state()),
+      freshCard_(flow.services().clock) {
     danceTimer_ = new QTimer(this);
     danceTimer_->setObjectName(QStringLiteral("Timer1"));
     danceTimer_->setInterval(kDanceInterval);
@@ -56,7 +57,7 @@ DrillScreen::DrillScreen(ScreenFlow& flow)
     }
     counter_ = &control<SSCommand>(QStringLiteral("Command3D7"));
     connect(&control<SSCommand>(QStringLiteral("Command3D5")), &SSCommand::clicked, this,
-            &DrillScreen::NextQuestion);
+            &DrillScreen::nextPressed);
     connect(&control<SSCommand>(QStringLiteral("Command3D6")), &SSCommand::clicked, this,
             &DrillScreen::Exit);
     connect(&control<PictureBox>(QStringLiteral("Picture8")), &PictureBox::clicked, this,
@@ -64,7 +65,8 @@ DrillScreen::DrillScreen(ScreenFlow& flow)
     connect(&control<PictureBox>(QStringLiteral("Picture9")), &PictureBox::clicked, this,
             &DrillScreen::switchSoundOn);
 
-    keyPreview_ = new KeyPreview(*this, [this](int code) { return handleKey(code); });
+    keyPreview_ = new KeyPreview(
+        *this, [this](int code, bool repeated) { return handleKey(code, repeated); });
 
     control<SSCommand>(QStringLiteral("Command3D5"))
         .setAccessibleName(QStringLiteral("Next question"));
@@ -118,6 +120,7 @@ void DrillScreen::ShowQuestion() {
         f.welcome().unload();
         f.results().unload();
         repaint();
+        freshCard_.restart();
     } catch (const std::exception& error) {
         f.services().messages.show(QStringLiteral(" HERE ") + QString::fromUtf8(error.what()));
         f.end();
@@ -243,7 +246,19 @@ void DrillScreen::paintBeforeSound() {
     repaint();
 }
 
-bool DrillScreen::handleKey(int keyCode) {
+void DrillScreen::nextPressed() {
+    // The second click of a double click on NEXT QUESTION, or a press made while the burst
+    // was drawing, would skip the new card before the pupil has seen it.
+    if (freshCard_.tooSoon())
+        return;
+    NextQuestion();
+}
+
+bool DrillScreen::handleKey(int keyCode, bool repeated) {
+    // A held key repeats: a held N would skip card after card, a held letter replay its
+    // sounds long after the key is let go.
+    if (repeated)
+        return true;
     switch (keyCode) {
     case KeyA:
     case KeyB:
@@ -252,7 +267,7 @@ bool DrillScreen::handleKey(int keyCode) {
         CheckAnswer(keyCode - KeyA + 1);
         break;
     case KeyN:
-        NextQuestion();
+        nextPressed();
         break;
     case KeyE:
         Exit();

@@ -2,6 +2,7 @@
 
 #include "drill/DrillFeedback.h"
 #include "drill/SoundModule.h"
+#include "shell/DoubleClickGuard.h"
 #include "shell/Screen.h"
 
 #include <array>
@@ -43,7 +44,9 @@ protected:
     void closeRequested() override;
 
 private:
-    bool handleKey(int keyCode);
+    bool handleKey(int keyCode, bool repeated);
+    // NEXT QUESTION by button or key N.
+    void nextPressed();
     void chooseRow();
     void layOutAnswers();
     void nameForScreenReaders();
@@ -55,6 +58,7 @@ private:
     KeyPreview* keyPreview_ = nullptr;
     std::unique_ptr<DrillFeedback> feedback_;
     SoundModule sound_;
+    DoubleClickGuard freshCard_;
     std::array<bool, kPoolRows> rowAsked_{};
     QLabel* question_ = nullptr;
     std::array<QLabel*, 4> answers_{};

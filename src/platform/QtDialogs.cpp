@@ -2,9 +2,44 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace numbrook {
+
+namespace {
+
+// While a box is open, repeats of a held Return, Enter or Escape are dropped: the first press
+// answers the box, and the repeats would go on to answer whatever box the answer opens next.
+class HeldKeysPressOnce final : public QObject {
+public:
+    HeldKeysPressOnce() { qApp->installEventFilter(this); }
+    ~HeldKeysPressOnce() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (!key->isAutoRepeat())
+            return false;
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+               key->key() == Qt::Key_Escape;
+    }
+};
+
+} // namespace
+
+int messageBoxAnswer(MessageButtons buttons, int execResult) {
+    switch (buttons) {
+    case MessageButtons::YesNo:
+        return execResult == QMessageBox::Yes ? kYesPressed : kNoPressed;
+    case MessageButtons::Ok:
+    case MessageButtons::QuestionOk:
+        break;
+    }
+    return kOkPressed;
+}
 
 int QtMessageBox::show(const QString& text, MessageButtons buttons, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
@@ -14,25 +49,25 @@ int QtMessageBox::show(const QString& text, MessageButtons buttons, const QStrin
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
         break;
     case MessageButtons::QuestionOk:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
         break;
     case MessageButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
         break;
     }
-    const int pressed = box.exec();
-    if (pressed == QMessageBox::Yes)
-        return kYesPressed;
-    if (pressed == QMessageBox::No)
-        return kNoPressed;
-    return kOkPressed;
+    HeldKeysPressOnce once;
+    return messageBoxAnswer(buttons, box.exec());
 }
 
 QString QtInputBox::ask(const QString& prompt, const QString& title, const QString& defaultText) {
+    HeldKeysPressOnce once;
     bool ok = false;
     const QString text =
         QInputDialog::getText(QApplication::activeWindow(), titleOrApplicationTitle(title), prompt,

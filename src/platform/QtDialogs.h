@@ -7,6 +7,9 @@
 namespace numbrook {
 
 // Real modal dialogs, parented to the active window so they open over the screen that asked.
+// A box closed by the window manager or with Escape answers as its No button does, or OK
+// where it has no other; an input box closed that way answers as Cancel, with empty text.
+// A key held down presses a button once: the repeats would otherwise answer the next box.
 class QtMessageBox final : public MessageBoxService {
 public:
     int show(const QString& text, MessageButtons buttons, const QString& title) override;
@@ -21,5 +24,9 @@ class QtSystemAlert final : public SystemAlert {
 public:
     void beep() override;
 };
+
+// What a box of the given set returns for what QMessageBox::exec() reported (a
+// QMessageBox::StandardButton, or anything else when the box went away without a choice).
+int messageBoxAnswer(MessageButtons buttons, int execResult);
 
 } // namespace numbrook

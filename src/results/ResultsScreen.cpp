@@ -58,16 +58,31 @@ QString whereTheCertificateWent(const PrintOutcome& outcome) {
 
 } // namespace
 
-ResultsScreen::ResultsScreen(ScreenFlow& flow) : Screen(flow, resultsLayout()) {
-    connect(&panel("Panel3D3"), &SSPanel::clicked, this, &ResultsScreen::printClicked);
-    connect(&panel("Panel3D1"), &SSPanel::clicked, this, &ResultsScreen::nextClicked);
+ResultsScreen::ResultsScreen(ScreenFlow& flow)
+    : Screen(flow, resultsLayout()), freshScreen_(flow.services().clock) {
+    SSPanel& print = panel("Panel3D3");
+    SSPanel& next = panel("Panel3D1");
+    connect(&print, &SSPanel::clicked, this, [this] { pressed(&ResultsScreen::printClicked); });
+    connect(&next, &SSPanel::clicked, this, [this] { pressed(&ResultsScreen::nextClicked); });
+    // Keyboard users reach both with Tab: NEXT first, then PRINT.
+    print.setActsAsButton(true);
+    next.setActsAsButton(true);
     panel("Panel3D7").setShrinkToFit(true);
-    keyPreview_ = new KeyPreview(*this, [this](int code) {
+    keyPreview_ = new KeyPreview(*this, [this](int code, bool repeated) {
         if (code != kKeyF2)
             return false;
-        certificateKey();
+        if (!repeated)
+            certificateKey();
         return true;
     });
+}
+
+void ResultsScreen::pressed(void (ResultsScreen::*action)()) {
+    // The screen opens where the drill's NEXT QUESTION was, under the pointer: the second half
+    // of a double click there would land on PRINT or NEXT.
+    if (freshScreen_.tooSoon())
+        return;
+    (this->*action)();
 }
 
 SSPanel& ResultsScreen::panel(const char* name) const {
@@ -106,6 +121,7 @@ void ResultsScreen::load() {
     panel("Panel3D3").setAccessibleName(QStringLiteral("Print certificate"));
     panel("Panel3D1").setAccessibleName(QStringLiteral("Next: another session or the end"));
     panel("Panel3D7").setAccessibleName(QStringLiteral("Name: "));
+    freshScreen_.restart();
 }
 
 void ResultsScreen::printClicked() {
@@ -154,11 +170,9 @@ void ResultsScreen::askForAnotherSession(Route route) {
         f.show(f.welcome());
         return;
     }
-    ProgramState& state = f.state();
-    state.poolRebuildPending = true;
-    // A new session deserves its own clock: otherwise its certificate would count the time of
-    // every earlier session in the chain and of the results screens between them.
-    state.sessionStart = f.services().clock.timeOfDay();
+    // The session start stays: a chain of sessions is timed from its first session, results
+    // screens between them included.
+    f.state().poolRebuildPending = true;
     f.show(f.drill());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/DoubleClickGuard.h"
 #include "shell/Screen.h"
 
 namespace numbrook {
@@ -26,10 +27,13 @@ private:
     enum class Route { FromPanels, FromF2 };
 
     SSPanel& panel(const char* name) const;
+    // PRINT and NEXT by mouse, keyboard or screen reader.
+    void pressed(void (ResultsScreen::*action)());
     void printCertificate(const QString& name);
     void askForAnotherSession(Route route);
 
     KeyPreview* keyPreview_ = nullptr;
+    DoubleClickGuard freshScreen_;
 };
 
 } // namespace numbrook

@@ -1,5 +1,6 @@
 #include "screens/LayoutBuilder.h"
 
+#include "screens/CommandButton.h"
 #include "screens/FontFaces.h"
 #include "screens/LineControl.h"
 #include "screens/PictureBox.h"
@@ -8,7 +9,6 @@
 #include "screens/SSPanel.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <ranges>
 
 namespace numbrook {
@@ -42,9 +42,7 @@ QWidget* createControl(QWidget& parent, const ControlSpec& plan) {
         return label;
     }
     case ControlKind::CommandButton: {
-        auto* button = new QPushButton(plan.text, &parent);
-        button->setAutoDefault(false);
-        return button;
+        return new CommandButton(plan.text, &parent);
     }
     case ControlKind::PictureBox: {
         auto* box = new PictureBox(&parent);

@@ -22,7 +22,10 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A double click on a sound switch flips it once, not off and on again.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QPixmap rendered(qreal ratio);
@@ -30,6 +33,7 @@ private:
     QString picture_;
     QString cachedFor_;
     QPixmap cache_;
+    bool pressed_ = false;
 };
 
 } // namespace numbrook

@@ -2,6 +2,7 @@
 
 #include "screens/Bevel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -51,6 +52,10 @@ void SSCheck::paintEvent(QPaintEvent*) {
             textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
         painter.drawRect(bounds.adjusted(-1, 0, 1, 0).intersected(r.adjusted(0, 0, -1, -1)));
     }
+}
+
+void SSCheck::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 } // namespace numbrook

@@ -13,6 +13,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A double click ticks or unticks once, not twice.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 } // namespace numbrook

@@ -2,6 +2,7 @@
 
 #include "screens/Bevel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -51,6 +52,10 @@ void SSCommand::paintEvent(QPaintEvent*) {
             painter.boundingRect(textRect, Qt::AlignCenter | Qt::TextSingleLine, text());
         painter.drawRect(textBounds.adjusted(-2, -1, 1, 0).intersected(r.adjusted(3, 3, -4, -4)));
     }
+}
+
+void SSCommand::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 } // namespace numbrook

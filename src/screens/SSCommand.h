@@ -17,6 +17,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The first half of a double click already pressed the button.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 } // namespace numbrook

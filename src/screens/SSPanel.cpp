@@ -2,6 +2,7 @@
 
 #include "screens/Bevel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -45,6 +46,21 @@ void SSPanel::paintEvent(QPaintEvent*) {
     painter.setFont(paintFont());
     painter.setPen(textColour());
     painter.drawText(textArea(), textFlags(), text_);
+    if (hasFocus()) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        const QRect bounds = painter.boundingRect(textArea(), textFlags(), text_);
+        painter.drawRect(bounds.adjusted(-3, -1, 2, 0).intersected(rect().adjusted(3, 3, -4, -4)));
+    }
+}
+
+void SSPanel::setActsAsButton(bool button) {
+    actsAsButton_ = button;
+    setFocusPolicy(button ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void SSPanel::click() {
+    Q_EMIT clicked();
 }
 
 QRect SSPanel::textArea() const {
@@ -92,7 +108,52 @@ void SSPanel::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     if (wasPressed && event->button() == Qt::LeftButton &&
         rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
+        click();
+}
+
+void SSPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first half of a double click already pressed the panel.
+    event->accept();
+}
+
+void SSPanel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool presses = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!actsAsButton_ || !presses) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    // Space acts when let go, as on any button; Return and Enter at once.
+    if (key == Qt::Key_Space)
+        spaceDown_ = true;
+    else
+        click();
+}
+
+void SSPanel::keyReleaseEvent(QKeyEvent* event) {
+    if (!actsAsButton_ || event->key() != Qt::Key_Space) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || !spaceDown_)
+        return;
+    spaceDown_ = false;
+    click();
+}
+
+void SSPanel::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void SSPanel::focusOutEvent(QFocusEvent* event) {
+    spaceDown_ = false;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 } // namespace numbrook

@@ -23,6 +23,14 @@ public:
     // the largest size that fits.
     void setShrinkToFit(bool shrink);
 
+    // A panel the screen uses as a button takes the keyboard focus (Tab) and is pressed with
+    // Space, Return or Enter as well as with the mouse; a held key or a double click presses
+    // it once.
+    void setActsAsButton(bool button);
+    bool actsAsButton() const { return actsAsButton_; }
+    // Press the panel: what a click, a key or a screen reader's press action does.
+    void click();
+
     // Where, how and in which font the text is drawn.
     QRect textArea() const;
     int textFlags() const;
@@ -35,6 +43,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int flagsFor(const QFont& font) const;
@@ -42,6 +55,8 @@ private:
     QString text_;
     bool pressed_ = false;
     bool shrinkToFit_ = false;
+    bool actsAsButton_ = false;
+    bool spaceDown_ = false;
 };
 
 } // namespace numbrook

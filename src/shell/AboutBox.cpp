@@ -12,7 +12,15 @@ AboutBox::AboutBox(ScreenFlow& flow) : Screen(flow, aboutLayout(), Border::Dialo
     control<QWidget>(QStringLiteral("Pic_ApplicationIcon"))
         .setAccessibleName(QStringLiteral("Palette and pencil"));
     connect(&control<QPushButton>(QStringLiteral("Cmd_OK")), &QPushButton::clicked, this,
-            [this] { this->flow().about().unload(); });
+            &AboutBox::ok);
+}
+
+void AboutBox::ok() {
+    flow().about().unload();
+}
+
+void AboutBox::closeRequested() {
+    ok();
 }
 
 void AboutBox::load() {

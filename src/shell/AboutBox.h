@@ -9,6 +9,13 @@ class AboutBox : public Screen {
 public:
     explicit AboutBox(ScreenFlow& flow);
     void load() override;
+
+protected:
+    // OK is the box's only way out, so the window manager's close does what OK does.
+    void closeRequested() override;
+
+private:
+    void ok();
 };
 
 } // namespace numbrook

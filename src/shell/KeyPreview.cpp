@@ -38,7 +38,7 @@ bool KeyPreview::eventFilter(QObject* receiver, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
         return false;
-    return handler_(designKeyCode(*key));
+    return handler_(designKeyCode(*key), key->isAutoRepeat());
 }
 
 } // namespace numbrook

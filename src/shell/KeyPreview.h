@@ -21,11 +21,12 @@ inline constexpr int kKeyF2 = 113;
 // window itself when nothing in it has the focus.
 //
 // The handler returns whether the key is kept from the focused control. Tab and Shift+Tab
-// never reach the handler, so keyboard focus still moves along the window's focus order.
+// never reach the handler, so keyboard focus still moves along the window's focus order. A key
+// held down comes again and again, marked as repeated: a handler acts on the first press only.
 class KeyPreview : public QObject {
     Q_OBJECT
 public:
-    using Handler = std::function<bool(int keyCode)>;
+    using Handler = std::function<bool(int keyCode, bool repeated)>;
 
     KeyPreview(QWidget& window, Handler handler);
     ~KeyPreview() override;

@@ -4,16 +4,21 @@
 #include "screens/FontFaces.h"
 #include "screens/LayoutBuilder.h"
 #include "screens/Pictures.h"
+#include "shell/AccessibleRoles.h"
+#include "shell/HeldKeys.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace numbrook {
 
 Screen::Screen(ScreenFlow& flow, const WindowSpec& plan, Border border)
     : QWidget(nullptr), flow_(flow), plan_(plan) {
+    installAccessibleRoles();
+    markEveryKeyRepeat();
     setObjectName(plan.name);
     setWindowTitle(plan.caption);
     Qt::WindowFlags flags = border == Border::Dialog ? Qt::Dialog : Qt::Window;
@@ -104,6 +109,35 @@ void Screen::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     closeRequested();
+}
+
+void Screen::showEvent(QShowEvent* event) {
+    // Left to itself, Qt gives the focus on activation to the first control of the window's
+    // focus chain. That need not be the first of the design's focus order: setTabOrder does
+    // not always move a control that stands earlier in the chain (it left Re-initial in front
+    // of NEXT). Space or Return right after the window opens must press the first control.
+    if (!focusPlaced_ && !event->spontaneous()) {
+        focusPlaced_ = true;
+        if (!focusWidget())
+            if (QWidget* first = firstFocusControl())
+                first->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    QWidget::showEvent(event);
+}
+
+QWidget* Screen::firstFocusControl() const {
+    const auto takesFocus = [this](QWidget* w) {
+        return w && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this);
+    };
+    for (const QString& name : plan_.focusOrder) {
+        auto* w = client_->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        if (takesFocus(w))
+            return w;
+    }
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && takesFocus(w))
+            return w;
+    return nullptr;
 }
 
 } // namespace numbrook

@@ -54,8 +54,12 @@ protected:
     // commands unless a screen says otherwise.
     virtual void closeRequested() {}
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The control that has the focus when the window opens: the first of its focus order.
+    QWidget* firstFocusControl() const;
+
     QPoint centredTopLeft(bool wholeTwips) const;
 
     enum class Centring { None, Exact, WholeTwips };
@@ -66,6 +70,7 @@ private:
     QVBoxLayout* layout_ = nullptr;
     ClientArea* client_ = nullptr;
     bool closingByProgram_ = false;
+    bool focusPlaced_ = false;
 };
 
 } // namespace numbrook

@@ -49,6 +49,8 @@ WelcomeScreen::WelcomeScreen(ScreenFlow& flow) : Screen(flow, welcomeLayout()) {
     setMenuBar(menuBar_);
     control<QWidget>(QStringLiteral("Picture2"))
         .setAccessibleName(QStringLiteral("Numbrook welcome banner"));
+    // An empty box behind the banner: nothing to show a keyboard or a screen reader.
+    control<QWidget>(QStringLiteral("Picture1")).setFocusPolicy(Qt::NoFocus);
     clientArea().installEventFilter(this);
 }
 

@@ -11,10 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 
@@ -47,10 +50,40 @@ struct InSession : ProgramHarness {
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target ? target : &drill(), key, modifiers);
     }
-    void focusExit() {
-        QApplication::setActiveWindow(&drill());
-        button(QStringLiteral("Command3D6")).setFocus(Qt::OtherFocusReason);
+    // The drill screen opens with the focus on EXIT, where Space and Return must do nothing.
+    void activate() { QApplication::setActiveWindow(&drill()); }
+    // A key held down: the press the keyboard sends again and again while it stays down.
+    void repeatedKey(Qt::Key key) {
+        if (!flow.drill().exists())
+            return;
+        QWidget* target = QApplication::focusWidget();
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(target ? target : &drill(), &repeat);
     }
+};
+
+// A double click as the window system hands it over: a whole click, then the second press
+// as a double-click event, and its release, both to whatever the first click left under the
+// pointer.
+void doubleClick(QWidget& w) {
+    QWidget& window = *w.window();
+    const QPoint at = window.mapFromGlobal(w.mapToGlobal(w.rect().center()));
+    QTest::mouseClick(&w, Qt::LeftButton);
+    QWidget* under = window.childAt(at);
+    QVERIFY(under);
+    const QPoint inside = under->mapFrom(&window, at);
+    QTest::mouseDClick(under, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(under, Qt::LeftButton, {}, inside);
+}
+
+// The desktop's double-click interval for one test, restored afterwards.
+struct DoubleClickInterval {
+    explicit DoubleClickInterval(int ms)
+        : saved(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms);
+    }
+    ~DoubleClickInterval() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(saved); }
+    int saved;
 };
 
 const QColor kRedCaption(255, 0, 0);
@@ -70,6 +103,12 @@ private Q_SLOTS:
     void answersAreRotated();
     void lettersActAsTheirButtons_data();
     void lettersActAsTheirButtons();
+    void heldKeysActOnce_data();
+    void heldKeysActOnce();
+    void doubleClickPressesOnce_data();
+    void doubleClickPressesOnce();
+    void nextQuestionRightAfterANewCardIsDropped_data();
+    void nextQuestionRightAfterANewCardIsDropped();
     void spaceAndEnterOnExitDoNothing_data();
     void spaceAndEnterOnExitDoNothing();
     void tabMovesAlongTheFocusOrder();
@@ -186,7 +225,7 @@ void DrillScreenTest::lettersActAsTheirButtons() {
     QFETCH(int, modifiers);
     QFETCH(QString, effect);
     InSession h;
-    h.focusExit();
+    h.activate();
     h.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (effect.startsWith(QLatin1String("answer"))) {
         const int k = effect.back().digitValue();
@@ -204,6 +243,112 @@ void DrillScreenTest::lettersActAsTheirButtons() {
     }
 }
 
+void DrillScreenTest::heldKeysActOnce_data() {
+    QTest::addColumn<int>("key");         // 0: the letter of a wrong answer
+    QTest::addColumn<bool>("firstPress"); // whether the hold starts here or came from before
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("N held") << int(Qt::Key_N) << true << "one card on";
+    QTest::newRow("N repeats alone") << int(Qt::Key_N) << false << "nothing";
+    QTest::newRow("wrong letter held") << 0 << true << "one answer";
+    QTest::newRow("wrong letter repeats alone") << 0 << false << "nothing";
+    QTest::newRow("E repeats alone") << int(Qt::Key_E) << false << "nothing";
+    QTest::newRow("Space repeats on EXIT") << int(Qt::Key_Space) << false << "nothing";
+    QTest::newRow("Return repeats on EXIT") << int(Qt::Key_Return) << false << "nothing";
+}
+
+void DrillScreenTest::heldKeysActOnce() {
+    QFETCH(int, key);
+    QFETCH(bool, firstPress);
+    QFETCH(QString, effect);
+    InSession h("1,9,5\r\n");
+    h.activate();
+    if (key == 0)
+        key = Qt::Key_A + h.wrongPosition() - 1;
+    if (firstPress)
+        h.key(Qt::Key(key));
+    for (int i = 0; i < 15; ++i)
+        h.repeatedKey(Qt::Key(key));
+
+    QVERIFY(!h.ended());
+    if (effect == QLatin1String("one card on")) {
+        QCOMPARE(h.state.questionNumber, 2);
+        QCOMPARE(h.counter(), QStringLiteral("Question 2 of 5"));
+        QCOMPARE(h.alert.beeps, 1);
+    } else if (effect == QLatin1String("one answer")) {
+        // One wrong answer buzzes twice, and each buzz opens the device twice.
+        QCOMPARE(h.sound.count(SoundCall::Open), 4);
+        QVERIFY(h.state.answered);
+    } else {
+        QCOMPARE(h.state.questionNumber, 1);
+        QVERIFY(!h.state.answered);
+        QVERIFY(h.sound.events().empty());
+        QCOMPARE(h.alert.beeps, 0);
+    }
+}
+
+void DrillScreenTest::doubleClickPressesOnce_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("NEXT QUESTION") << "Command3D5"
+                                   << "one card on";
+    QTest::newRow("the speaker") << "Picture8"
+                                 << "sound off";
+    QTest::newRow("the ear") << "Picture9"
+                             << "sound on";
+}
+
+void DrillScreenTest::doubleClickPressesOnce() {
+    QFETCH(QString, control);
+    QFETCH(QString, effect);
+    InSession h("1,9,5\r\n");
+    if (control == QLatin1String("Picture9"))
+        QTest::mouseClick(&h.picture(8), Qt::LeftButton);
+    doubleClick(h.drill().control<QWidget>(control));
+
+    if (effect == QLatin1String("one card on")) {
+        QCOMPARE(h.state.questionNumber, 2);
+        QCOMPARE(h.alert.beeps, 1);
+    } else if (effect == QLatin1String("sound off")) {
+        QVERIFY(!h.state.soundOn);
+        QVERIFY(h.picture(9).isVisibleTo(&h.drill()));
+    } else {
+        QVERIFY(h.state.soundOn);
+        QVERIFY(h.picture(8).isVisibleTo(&h.drill()));
+    }
+}
+
+void DrillScreenTest::nextQuestionRightAfterANewCardIsDropped_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("after"); // milliseconds after the new card appeared
+    QTest::addColumn<int>("card");  // the card on screen afterwards
+    // With a double-click interval of 500 ms.
+    QTest::newRow("click after 499 ms") << "click" << 499 << 2;
+    QTest::newRow("click after 500 ms") << "click" << 500 << 3;
+    QTest::newRow("N after 499 ms") << "key" << 499 << 2;
+    QTest::newRow("N after 500 ms") << "key" << 500 << 3;
+    QTest::newRow("click at once") << "click" << 0 << 2;
+}
+
+void DrillScreenTest::nextQuestionRightAfterANewCardIsDropped() {
+    QFETCH(QString, route);
+    QFETCH(int, after);
+    QFETCH(int, card);
+    DoubleClickInterval interval(500);
+    InSession h("1,9,5\r\n");
+    h.activate();
+    h.clock.holdSteadyAt(3'600'000);
+    h.next(); // card 2 appears at 3 600 000 ms
+    QCOMPARE(h.state.questionNumber, 2);
+    h.clock.advanceSteady(after);
+    if (route == QLatin1String("click"))
+        h.next();
+    else
+        h.key(Qt::Key_N);
+    QCOMPARE(h.state.questionNumber, card);
+    QCOMPARE(h.counter(), QStringLiteral("Question %1 of 5").arg(card));
+    QCOMPARE(h.alert.beeps, card - 1);
+}
+
 void DrillScreenTest::spaceAndEnterOnExitDoNothing_data() {
     QTest::addColumn<int>("key");
     QTest::newRow("space") << int(Qt::Key_Space);
@@ -214,7 +359,7 @@ void DrillScreenTest::spaceAndEnterOnExitDoNothing_data() {
 void DrillScreenTest::spaceAndEnterOnExitDoNothing() {
     QFETCH(int, key);
     InSession h;
-    h.focusExit();
+    h.activate();
     QCOMPARE(QApplication::focusWidget(), &h.button(QStringLiteral("Command3D6")));
     h.key(Qt::Key(key));
     QVERIFY(!h.ended());
@@ -223,7 +368,9 @@ void DrillScreenTest::spaceAndEnterOnExitDoNothing() {
 
 void DrillScreenTest::tabMovesAlongTheFocusOrder() {
     InSession h;
-    h.focusExit();
+    h.activate();
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command3D6"));
     const QStringList order{"Command3D1", "Command3D2", "Command3D3", "Command3D4",
                             "Command3D5", "Command3D7", "Picture8"};
     for (const QString& name : order) {

@@ -6,11 +6,15 @@
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace numbrook;
@@ -44,11 +48,35 @@ struct AfterSession : ProgramHarness {
     SSPanel& panel(const char* name) {
         return results().control<SSPanel>(QString::fromLatin1(name));
     }
-    void pressF2() {
+    void pressF2() { key(Qt::Key_F2); }
+    // Keys go where the keyboard sends them: the focus widget of the active window.
+    void key(Qt::Key key) {
         QApplication::setActiveWindow(&results());
         QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target ? target : &results(), Qt::Key_F2);
+        QTest::keyClick(target ? target : &results(), key);
     }
+    void repeatedKey(Qt::Key key) {
+        if (!flow.results().exists())
+            return;
+        QApplication::setActiveWindow(&results());
+        QWidget* target = QApplication::focusWidget();
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(target ? target : &results(), &repeat);
+    }
+    QString focusName() {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    }
+};
+
+// The desktop's double-click interval for one test, restored afterwards.
+struct DoubleClickInterval {
+    explicit DoubleClickInterval(int ms)
+        : saved(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms);
+    }
+    ~DoubleClickInterval() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(saved); }
+    int saved;
 };
 
 const QString kAnother = QStringLiteral("Do you want to run another session?");
@@ -68,6 +96,15 @@ private Q_SLOTS:
     void f2WithCancelDoesNothing();
     void f2WithNameAndYesReturnsToWelcome();
     void otherKeysChangeNothing();
+    void panelsArePressedFromTheKeyboard_data();
+    void panelsArePressedFromTheKeyboard();
+    void heldKeysAskOnce_data();
+    void heldKeysAskOnce();
+    void doubleClickOnAPanelPressesOnce();
+    void panelsRightAfterTheScreenOpensAreDropped_data();
+    void panelsRightAfterTheScreenOpensAreDropped();
+    void panelsTellScreenReadersTheyAreButtons();
+    void secondSessionCountsOnlyItsOwnAnswersAndTime_data();
     void secondSessionCountsOnlyItsOwnAnswersAndTime();
     void sessionAcrossMidnightShowsItsTrueLength();
     void saysWhereTheCertificateWent_data();
@@ -206,16 +243,190 @@ void ResultsScreenTest::otherKeysChangeNothing() {
     QVERIFY(!h.ended());
 }
 
+void ResultsScreenTest::panelsArePressedFromTheKeyboard_data() {
+    QTest::addColumn<int>("tabs"); // Tab presses after the screen opens
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pressed");
+    QTest::newRow("Return on NEXT") << 0 << int(Qt::Key_Return) << "NEXT";
+    QTest::newRow("Enter on NEXT") << 0 << int(Qt::Key_Enter) << "NEXT";
+    QTest::newRow("Space on NEXT") << 0 << int(Qt::Key_Space) << "NEXT";
+    QTest::newRow("Tab, Return on PRINT") << 1 << int(Qt::Key_Return) << "PRINT";
+    QTest::newRow("Tab, Space on PRINT") << 1 << int(Qt::Key_Space) << "PRINT";
+    QTest::newRow("Tab twice, Return on NEXT") << 2 << int(Qt::Key_Return) << "NEXT";
+    QTest::newRow("a letter presses nothing") << 0 << int(Qt::Key_N) << "nothing";
+}
+
+void ResultsScreenTest::panelsArePressedFromTheKeyboard() {
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(QString, pressed);
+    AfterSession h(1, 1);
+    QApplication::setActiveWindow(&h.results());
+    // The first of the two has the focus as the screen opens.
+    QCOMPARE(h.focusName(), QStringLiteral("Panel3D1"));
+    for (int i = 0; i < tabs; ++i)
+        h.key(Qt::Key_Tab);
+    h.input.answers.push_back(QStringLiteral("LEE"));
+    h.messages.answers.push_back(kNoPressed);
+    h.key(Qt::Key(key));
+    if (pressed == QLatin1String("NEXT")) {
+        QVERIFY(h.input.asked.empty());
+        QCOMPARE(h.messages.shown.size(), std::size_t(1));
+        QCOMPARE(h.messages.shown[0].text, kAnother);
+        QVERIFY(h.ended());
+    } else if (pressed == QLatin1String("PRINT")) {
+        QCOMPARE(h.input.asked.size(), std::size_t(1));
+        QCOMPARE(h.input.asked[0].prompt, QStringLiteral("Please enter your name"));
+        QCOMPARE(h.printer.pages.size(), std::size_t(1));
+        QCOMPARE(h.printer.pages[0].texts.value(QStringLiteral("Panel3D7")), QStringLiteral("LEE"));
+        QVERIFY(h.ended());
+    } else {
+        QVERIFY(h.input.asked.empty());
+        QVERIFY(h.messages.shown.empty());
+        QVERIFY(!h.ended());
+    }
+}
+
+void ResultsScreenTest::heldKeysAskOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("firstPress");
+    QTest::addColumn<int>("prompts");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("F2 held") << int(Qt::Key_F2) << true << 1 << 0;
+    QTest::newRow("F2 repeats alone") << int(Qt::Key_F2) << false << 0 << 0;
+    QTest::newRow("Return repeats alone on NEXT") << int(Qt::Key_Return) << false << 0 << 0;
+    QTest::newRow("Space repeats alone on NEXT") << int(Qt::Key_Space) << false << 0 << 0;
+}
+
+void ResultsScreenTest::heldKeysAskOnce() {
+    QFETCH(int, key);
+    QFETCH(bool, firstPress);
+    QFETCH(int, prompts);
+    QFETCH(int, questions);
+    AfterSession h(1, 1);
+    // F2's name box is cancelled, so the screen stays for the repeats to press again.
+    if (firstPress)
+        h.key(Qt::Key(key));
+    for (int i = 0; i < 15; ++i)
+        h.repeatedKey(Qt::Key(key));
+    QCOMPARE(int(h.input.asked.size()), prompts);
+    QCOMPARE(int(h.messages.shown.size()), questions);
+}
+
+void ResultsScreenTest::doubleClickOnAPanelPressesOnce() {
+    AfterSession h(1, 1);
+    h.input.answers.push_back(QStringLiteral("JO"));
+    h.messages.answers.push_back(kNoPressed);
+    SSPanel& print = h.panel("Panel3D3");
+    QTest::mouseClick(&print, Qt::LeftButton);
+    QTest::mouseDClick(&print, Qt::LeftButton);
+    QTest::mouseRelease(&print, Qt::LeftButton);
+    QCOMPARE(h.input.asked.size(), std::size_t(1));
+    QCOMPARE(h.printer.pages.size(), std::size_t(1));
+    QCOMPARE(h.endCount(), 1);
+}
+
+void ResultsScreenTest::panelsRightAfterTheScreenOpensAreDropped_data() {
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<int>("after"); // milliseconds after the screen appeared
+    QTest::addColumn<bool>("acts");
+    // With a double-click interval of 500 ms.
+    QTest::newRow("PRINT after 499 ms") << "Panel3D3" << 499 << false;
+    QTest::newRow("PRINT after 500 ms") << "Panel3D3" << 500 << true;
+    QTest::newRow("NEXT after 499 ms") << "Panel3D1" << 499 << false;
+    QTest::newRow("NEXT after 500 ms") << "Panel3D1" << 500 << true;
+}
+
+void ResultsScreenTest::panelsRightAfterTheScreenOpensAreDropped() {
+    QFETCH(QString, panel);
+    QFETCH(int, after);
+    QFETCH(bool, acts);
+    DoubleClickInterval interval(500);
+    ProgramHarness h;
+    h.writeSettings("1,9,1\r\n");
+    h.startSession();
+    h.clock.holdSteadyAt(7'200'000);
+    // The last card's NEXT QUESTION: the results screen appears at 7 200 000 ms, under the
+    // pointer that clicked it.
+    QTest::mouseClick(&h.flow.drill().get()->control<SSCommand>(QStringLiteral("Command3D5")),
+                      Qt::LeftButton);
+    ResultsScreen* results = h.flow.results().get();
+    QVERIFY(results);
+    h.clock.advanceSteady(after);
+    h.messages.answers.push_back(kNoPressed);
+    QTest::mouseClick(&results->control<SSPanel>(panel), Qt::LeftButton);
+    QCOMPARE(h.ended(), acts);
+    QCOMPARE(h.messages.shown.size(), std::size_t(acts ? 1 : 0));
+    QCOMPARE(h.input.asked.size(), std::size_t(acts && panel == QLatin1String("Panel3D3")));
+}
+
+void ResultsScreenTest::panelsTellScreenReadersTheyAreButtons() {
+    AfterSession h(1, 1);
+    const struct {
+        const char* panel;
+        QAccessible::Role role;
+        const char* name;
+    } expected[] = {
+        {"Panel3D3", QAccessible::Button, "Print certificate"},
+        {"Panel3D1", QAccessible::Button, "Next: another session or the end"},
+        {"Panel3D6", QAccessible::StaticText, "TOTAL NUMBER OF QUESTION : 1"},
+    };
+    for (const auto& e : expected) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&h.panel(e.panel));
+        QVERIFY2(iface, e.panel);
+        QCOMPARE(iface->role(), e.role);
+        QCOMPARE(iface->text(QAccessible::Name), QString::fromLatin1(e.name));
+    }
+    // A screen reader's press acts as a click.
+    QAccessibleActionInterface* print =
+        QAccessible::queryAccessibleInterface(&h.panel("Panel3D3"))->actionInterface();
+    QVERIFY(print);
+    QVERIFY(print->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    h.messages.answers.push_back(kNoPressed);
+    print->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(h.input.asked.size(), std::size_t(1));
+    QVERIFY(h.ended());
+}
+
+void ResultsScreenTest::secondSessionCountsOnlyItsOwnAnswersAndTime_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("elapsed");
+    // The first session runs 10:00:00 to 10:01:00, the pupil stays ten minutes on its results
+    // screen, and the second session takes another minute, up to 10:12:00.
+    QTest::newRow("NEXT, Yes: timed from the chain's start") << "next"
+                                                             << "00:12:00";
+    QTest::newRow("PRINT, Yes: timed from the chain's start") << "print"
+                                                              << "00:12:00";
+    QTest::newRow("F2, Yes, Continue, NEXT: timed afresh") << "f2"
+                                                           << "00:01:00";
+}
+
 void ResultsScreenTest::secondSessionCountsOnlyItsOwnAnswersAndTime() {
+    QFETCH(QString, route);
+    QFETCH(QString, elapsed);
     AfterSession h(3, 3);
     QCOMPARE(h.panel("Panel3D8").text(), QStringLiteral("TOTAL TIME ELAPSED : 00:01:00"));
     h.clock.advance(600); // ten minutes on the results screen
     h.messages.answers.push_back(kYesPressed);
-    QTest::mouseClick(&h.panel("Panel3D1"), Qt::LeftButton);
+    if (route == QLatin1String("next")) {
+        QTest::mouseClick(&h.panel("Panel3D1"), Qt::LeftButton);
+    } else if (route == QLatin1String("print")) {
+        h.input.answers.push_back(QStringLiteral("ROBIN"));
+        QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
+    } else {
+        h.input.answers.push_back(QStringLiteral("ROBIN"));
+        h.pressF2();
+        h.settle();
+        h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+        QTest::mouseClick(
+            &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+            Qt::LeftButton);
+    }
+    QVERIFY(h.flow.drill().exists());
     h.playCards(3, 1);
     QCOMPARE(h.state.rightAnswerCount, 1);
     QCOMPARE(h.panel("Panel3D6").text(), QStringLiteral("TOTAL NUMBER OF QUESTION : 3"));
-    QCOMPARE(h.panel("Panel3D8").text(), QStringLiteral("TOTAL TIME ELAPSED : 00:01:00"));
+    QCOMPARE(h.panel("Panel3D8").text(), QStringLiteral("TOTAL TIME ELAPSED : ") + elapsed);
     QCOMPARE(h.panel("Panel3D9").font().pointSizeF(), 14.0);
 }
 

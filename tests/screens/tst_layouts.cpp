@@ -48,7 +48,7 @@ const char* expectedClass(ControlKind kind) {
     case ControlKind::Label:
         return "QLabel";
     case ControlKind::CommandButton:
-        return "QPushButton";
+        return "numbrook::CommandButton";
     case ControlKind::PictureBox:
         return "numbrook::PictureBox";
     case ControlKind::Command3D:

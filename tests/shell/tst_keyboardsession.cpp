@@ -5,11 +5,14 @@
 #include "screens/SSCommand.h"
 #include "screens/SSPanel.h"
 #include "setup/OperationChoiceScreen.h"
+#include "shell/AboutBox.h"
 #include "shell/WelcomeScreen.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -32,16 +35,233 @@ QString focusName() {
     return w ? w->objectName() : QString();
 }
 
+// Opens the named window the way the flow does.
+Screen* open(ProgramHarness& h, const QString& name) {
+    if (name == QLatin1String("startfrm")) {
+        h.flow.start();
+        return h.flow.welcome().get();
+    }
+    if (name == QLatin1String("Form6")) {
+        h.flow.start();
+        h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+        return h.flow.operationChoice().get();
+    }
+    if (name == QLatin1String("Form1")) {
+        h.writeSettings("1,9,2\r\n");
+        h.startSession();
+        return h.flow.drill().get();
+    }
+    if (name == QLatin1String("Form3")) {
+        h.writeSettings("1,9,1\r\n");
+        h.startSession();
+        QTest::mouseClick(&h.flow.drill().get()->control<SSCommand>(QStringLiteral("Command3D5")),
+                          Qt::LeftButton);
+        return h.flow.results().get();
+    }
+    if (name == QLatin1String("AboutBox")) {
+        h.flow.start();
+        h.flow.welcome().get()->action(QStringLiteral("mabout")).trigger();
+        return h.flow.about().get();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class KeyboardSessionTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void firstControlHasTheFocusAtOpen_data();
+    void firstControlHasTheFocusAtOpen();
+    void returnPressesTheFocusedButton_data();
+    void returnPressesTheFocusedButton();
+    void heldReturnPressesOnce_data();
+    void heldReturnPressesOnce();
+    void doubleClickOnAButtonPressesOnce_data();
+    void doubleClickOnAButtonPressesOnce();
+    void windowsTellScreenReadersWhatTheyAre_data();
+    void windowsTellScreenReadersWhatTheyAre();
+    void welcomeScreenFocusesOnlyNamedControls();
     void operationChoiceFocusOrder();
     void drillControlsNameThemselves();
     void wholeSessionByKeyboardAlone();
 };
+
+void KeyboardSessionTest::firstControlHasTheFocusAtOpen_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("welcome screen") << "startfrm"
+                                    << "Command3D1";
+    QTest::newRow("operation choice: NEXT") << "Form6"
+                                            << "Command1";
+    QTest::newRow("drill: EXIT") << "Form1"
+                                 << "Command3D6";
+    QTest::newRow("results: NEXT") << "Form3"
+                                   << "Panel3D1";
+    QTest::newRow("about box: OK") << "AboutBox"
+                                   << "Cmd_OK";
+}
+
+void KeyboardSessionTest::firstControlHasTheFocusAtOpen() {
+    QFETCH(QString, window);
+    QFETCH(QString, focus);
+    ProgramHarness h;
+    Screen* w = open(h, window);
+    QVERIFY(w);
+    QCOMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), focus);
+    QApplication::setActiveWindow(w);
+    QCOMPARE(focusName(), focus);
+}
+
+void KeyboardSessionTest::returnPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("tabs"); // Tab presses after the window opens
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Return on NEXT") << "Form6" << 0 << int(Qt::Key_Return) << "session";
+    QTest::newRow("Enter on NEXT") << "Form6" << 0 << int(Qt::Key_Enter) << "session";
+    QTest::newRow("Space on NEXT") << "Form6" << 0 << int(Qt::Key_Space) << "session";
+    QTest::newRow("Return on Re-initial") << "Form6" << 5 << int(Qt::Key_Return) << "re-initial";
+    QTest::newRow("Enter on Re-initial") << "Form6" << 5 << int(Qt::Key_Enter) << "re-initial";
+    QTest::newRow("Return on a box ticks nothing")
+        << "Form6" << 2 << int(Qt::Key_Return) << "nothing";
+    QTest::newRow("Return on OK") << "AboutBox" << 0 << int(Qt::Key_Return) << "about closed";
+    QTest::newRow("Enter on OK") << "AboutBox" << 0 << int(Qt::Key_Enter) << "about closed";
+}
+
+void KeyboardSessionTest::returnPressesTheFocusedButton() {
+    QFETCH(QString, window);
+    QFETCH(int, tabs);
+    QFETCH(int, key);
+    QFETCH(QString, effect);
+    ProgramHarness h;
+    Screen* w = open(h, window);
+    QVERIFY(w);
+    for (int i = 0; i < tabs; ++i)
+        type(*w, Qt::Key_Tab);
+    type(*w, Qt::Key(key));
+    ProgramHarness::settle();
+    if (effect == QLatin1String("session")) {
+        QVERIFY(h.flow.drill().exists());
+        QVERIFY(!h.flow.operationChoice().exists());
+        QVERIFY(h.input.asked.empty());
+    } else if (effect == QLatin1String("re-initial")) {
+        QVERIFY(!h.input.asked.empty());
+        QVERIFY(h.flow.operationChoice().exists());
+        QVERIFY(!h.flow.drill().exists());
+    } else if (effect == QLatin1String("nothing")) {
+        QVERIFY(h.flow.operationChoice().exists());
+        QVERIFY(h.input.asked.empty());
+        QVERIFY(!h.flow.operationChoice()
+                     .get()
+                     ->control<SSCheck>(QStringLiteral("Check3D2"))
+                     .isChecked());
+    } else {
+        QVERIFY(!h.flow.about().exists());
+        QVERIFY(h.flow.welcome().exists());
+    }
+    QVERIFY(!h.ended());
+}
+
+void KeyboardSessionTest::heldReturnPressesOnce_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return repeats on NEXT") << "Form6" << int(Qt::Key_Return);
+    QTest::newRow("Enter repeats on NEXT") << "Form6" << int(Qt::Key_Enter);
+    QTest::newRow("Space repeats on NEXT") << "Form6" << int(Qt::Key_Space);
+    QTest::newRow("Return repeats on OK") << "AboutBox" << int(Qt::Key_Return);
+}
+
+void KeyboardSessionTest::heldReturnPressesOnce() {
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    ProgramHarness h;
+    Screen* w = open(h, window);
+    QVERIFY(w);
+    // The tail of a key held down elsewhere: repeats alone press nothing.
+    QApplication::setActiveWindow(w);
+    for (int i = 0; i < 15 && QApplication::focusWidget(); ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    }
+    ProgramHarness::settle();
+    QVERIFY(!h.flow.drill().exists());
+    QVERIFY(h.input.asked.empty());
+    QCOMPARE(h.flow.about().exists(), window == QLatin1String("AboutBox"));
+}
+
+void KeyboardSessionTest::doubleClickOnAButtonPressesOnce_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("a check box ticks once") << "Form6"
+                                            << "Check3D2";
+    QTest::newRow("Re-initial asks once") << "Form6"
+                                          << "Command2";
+    QTest::newRow("NEXT starts once") << "Form6"
+                                      << "Command1";
+}
+
+void KeyboardSessionTest::doubleClickOnAButtonPressesOnce() {
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    ProgramHarness h;
+    Screen* w = open(h, window);
+    QVERIFY(w);
+    auto& button = w->control<QAbstractButton>(control);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    const std::size_t asked = h.input.asked.size();
+    const int draws = h.random.draws();
+    QTest::mouseDClick(&button, Qt::LeftButton);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    if (control == QLatin1String("Check3D2"))
+        QVERIFY(button.isChecked());
+    else if (control == QLatin1String("Command2"))
+        QCOMPARE(h.input.asked.size(), asked); // the Re-initial prompts of one press only
+    else
+        QCOMPARE(h.random.draws(), draws); // no second pool
+}
+
+void KeyboardSessionTest::windowsTellScreenReadersWhatTheyAre_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("role");
+    QTest::newRow("welcome screen") << "startfrm" << int(QAccessible::Window);
+    QTest::newRow("operation choice") << "Form6" << int(QAccessible::Window);
+    QTest::newRow("drill") << "Form1" << int(QAccessible::Window);
+    QTest::newRow("results") << "Form3" << int(QAccessible::Window);
+    QTest::newRow("about box") << "AboutBox" << int(QAccessible::Dialog);
+}
+
+void KeyboardSessionTest::windowsTellScreenReadersWhatTheyAre() {
+    QFETCH(QString, window);
+    QFETCH(int, role);
+    ProgramHarness h;
+    Screen* w = open(h, window);
+    QVERIFY(w);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(iface);
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), w->windowTitle());
+}
+
+void KeyboardSessionTest::welcomeScreenFocusesOnlyNamedControls() {
+    ProgramHarness h;
+    Screen* w = open(h, QStringLiteral("startfrm"));
+    QApplication::setActiveWindow(w);
+    // Round the whole focus chain: every stop has a name a screen reader can say.
+    QStringList stops;
+    for (int i = 0; i < 6; ++i) {
+        type(*w, Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        QVERIFY(f && f->window() == w);
+        auto* button = qobject_cast<QAbstractButton*>(f);
+        QVERIFY2(!f->accessibleName().isEmpty() || (button && !button->text().isEmpty()),
+                 qPrintable(f->objectName()));
+        stops << f->objectName();
+    }
+    QVERIFY(!stops.contains(QStringLiteral("Picture1")));
+    QCOMPARE(w->control<QWidget>(QStringLiteral("Picture1")).focusPolicy(), Qt::NoFocus);
+}
 
 void KeyboardSessionTest::operationChoiceFocusOrder() {
     ProgramHarness h;
@@ -49,7 +269,7 @@ void KeyboardSessionTest::operationChoiceFocusOrder() {
     h.flow.show(h.flow.operationChoice());
     OperationChoiceScreen& form = *h.flow.operationChoice().get();
     QApplication::setActiveWindow(&form);
-    form.control<QPushButton>(QStringLiteral("Command1")).setFocus(Qt::TabFocusReason);
+    QCOMPARE(focusName(), QStringLiteral("Command1"));
     const QStringList order{"Check3D1", "Check3D2", "Check3D3", "Check3D4", "Command2", "Command1"};
     for (const QString& name : order) {
         type(form, Qt::Key_Tab);
@@ -103,7 +323,7 @@ void KeyboardSessionTest::wholeSessionByKeyboardAlone() {
     // Tab and Space: untick Addition, tick Multiplication, back to NEXT and press it.
     OperationChoiceScreen& form = *h.flow.operationChoice().get();
     QApplication::setActiveWindow(&form);
-    form.control<QPushButton>(QStringLiteral("Command1")).setFocus(Qt::ActiveWindowFocusReason);
+    QCOMPARE(focusName(), QStringLiteral("Command1"));
     type(form, Qt::Key_Tab);
     type(form, Qt::Key_Space);
     type(form, Qt::Key_Tab);

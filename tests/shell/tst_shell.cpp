@@ -37,6 +37,7 @@ private Q_SLOTS:
     void helpShowsTheMessageWithQuestionIcon();
     void helpTextIsExact();
     void closeRequestEndsOnlyFromMainScreens();
+    void closeRequestOnTheAboutBoxActsAsOk();
     void aboutBoxIsCentredInWholeTwips();
 };
 
@@ -243,14 +244,31 @@ void ShellTest::closeRequestEndsOnlyFromMainScreens() {
     menuAction(h, "mabout").trigger();
     menuAction(h, "mcontinue").trigger();
 
-    QVERIFY(!sendCloseRequest(h.flow.about().get()));
+    // The operation-choice screen closes only through NEXT.
     QVERIFY(!sendCloseRequest(h.flow.operationChoice().get()));
-    QVERIFY(h.flow.about().get()->isVisible());
     QVERIFY(h.flow.operationChoice().get()->isVisible());
+    QVERIFY(h.flow.about().get()->isVisible());
     QVERIFY(!h.ended());
 
     sendCloseRequest(h.flow.welcome().get());
     QCOMPARE(h.endCount(), 1);
+}
+
+void ShellTest::closeRequestOnTheAboutBoxActsAsOk() {
+    ProgramHarness h;
+    h.flow.start();
+    menuAction(h, "mabout").trigger();
+    menuAction(h, "mcontinue").trigger();
+    sendCloseRequest(h.flow.about().get());
+    ProgramHarness::settle();
+    QVERIFY(!h.flow.about().exists());
+    QVERIFY(h.flow.welcome().get()->isVisible());
+    QVERIFY(h.flow.operationChoice().get()->isVisible());
+    QVERIFY(!h.ended());
+    // Opened again, it is a new box.
+    menuAction(h, "mabout").trigger();
+    QVERIFY(h.flow.about().exists());
+    QVERIFY(h.flow.about().get()->isVisible());
 }
 
 void ShellTest::aboutBoxIsCentredInWholeTwips() {

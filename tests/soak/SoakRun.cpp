@@ -621,7 +621,7 @@ bool SoakRun::leaveResults() {
     SOAK_COMPARE(h.state.questionNumber, 1);
     SOAK_COMPARE(h.state.rightAnswerCount, 0);
     entry_ = Entry::Drill;
-    sessionStart_ = h.clock.timeOfDay();
+    // The session start stays: a chain of sessions is timed from its first.
     sessionCards_ = int(file_->count);
     right_ = 0;
     return true;

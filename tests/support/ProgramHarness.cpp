@@ -16,9 +16,11 @@ namespace numbrook::testing {
 
 namespace {
 
-Services servicesOf(ProgramHarness& h, CertificatePrinter* printerInstead) {
-    return Services{h.messages,
-                    h.input,
+Services servicesOf(ProgramHarness& h, CertificatePrinter* printerInstead,
+                    MessageBoxService* messagesInstead = nullptr,
+                    InputBoxService* inputInstead = nullptr) {
+    return Services{messagesInstead ? *messagesInstead : h.messages,
+                    inputInstead ? *inputInstead : h.input,
                     h.clock,
                     h.random,
                     h.sound,
@@ -32,6 +34,14 @@ Services servicesOf(ProgramHarness& h, CertificatePrinter* printerInstead) {
 ProgramHarness::ProgramHarness(CertificatePrinter* printerInstead)
     : flow((QStandardPaths::setTestModeEnabled(true), installFontSubstitutions(), state),
            servicesOf(*this, printerInstead)) {
+    location.directory = programDirectory.path();
+    random.useGeneratorWhenEmpty(20261222);
+    flow.setEndAction([this] { ++endCount_; });
+}
+
+ProgramHarness::ProgramHarness(MessageBoxService& messagesInstead, InputBoxService& inputInstead)
+    : flow((QStandardPaths::setTestModeEnabled(true), installFontSubstitutions(), state),
+           servicesOf(*this, nullptr, &messagesInstead, &inputInstead)) {
     location.directory = programDirectory.path();
     random.useGeneratorWhenEmpty(20261222);
     flow.setEndAction([this] { ++endCount_; });

@@ -26,6 +26,9 @@ class ProgramHarness {
 public:
     // printerInstead replaces the recording printer, for tests that print for real.
     explicit ProgramHarness(CertificatePrinter* printerInstead = nullptr);
+    // For tests that answer real dialogs on a real desktop: these boxes replace the scripted
+    // ones, which then stay unused.
+    ProgramHarness(MessageBoxService& messagesInstead, InputBoxService& inputInstead);
     ~ProgramHarness();
 
     ScriptedMessageBoxes messages;

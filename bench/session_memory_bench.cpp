@@ -21,8 +21,9 @@
 // the program's own Qt dialog too, closed by a click on its button, while the harness gives the
 // answer.
 // Run: session_memory_bench [--sessions N] [--cards N] [--pixmap-cache-kib N] (on the display
-// QT_QPA_PLATFORM / DISPLAY names; scripts/bench.sh uses Xvfb). --pixmap-cache-kib 0 turns Qt's
-// pixmap cache off, to see the growth that is not the cache.
+// QT_QPA_PLATFORM / DISPLAY names; scripts/bench.sh uses Xvfb). The program runs without Qt's
+// pixmap cache; --pixmap-cache-kib gives it back with that limit (10240 is Qt's default), to see
+// what the cache did over the sessions.
 
 // QPixmapCache::totalUsed() is exported but declared only for Qt's own tests.
 #define Q_TEST_QPIXMAPCACHE
@@ -79,11 +80,10 @@ constexpr int kAddQObjectHook = 3;
 constexpr int kRemoveQObjectHook = 4;
 constexpr int kBaselineSession = 20;
 constexpr int kReadEvery = 10;
-// Levelled off: the growth a session in the second stretch at most a tenth of the first's, or
-// under 1 KiB a session (a megabyte in a thousand sessions), which is all the noise of a flat
-// heap when the first stretch hardly grew either.
-constexpr double kLevelledOff = 0.1;
-constexpr double kFlatKiB = 1.0;
+// Levelled off: the second stretch grows by less than 1 KiB a session, a megabyte in a thousand
+// sessions. A ratio to the first stretch alone would pass a cache that fills fast and then
+// leaks slowly.
+constexpr double kLevelledOffKiB = 1.0;
 
 // Every QObject alive. The hooks run in whichever thread builds or destroys an object; an
 // object being destroyed waits in its hook while a reading walks the set.
@@ -168,7 +168,7 @@ struct Reading {
     double heapInUseKiB = 0;
     double heapFreeKiB = 0;
     double pixmapCacheMiB = 0; // as Qt counts it: whole MiB, rounded up
-    std::map<std::string, long> objects;
+    long objects = 0;
     long widgets = 0;
 };
 
@@ -182,7 +182,7 @@ Reading readMemory(int session) {
     r.heapFreeKiB = double(m.fordblks) / 1024;
     r.trimmedAnonKiB = trimmedAnonKiB();
     r.pixmapCacheMiB = QPixmapCache::totalUsed();
-    r.objects = objectsByClass();
+    r.objects = total(objectsByClass());
     r.widgets = long(QApplication::allWidgets().size());
     return r;
 }
@@ -190,7 +190,7 @@ Reading readMemory(int session) {
 void printReading(const Reading& r) {
     std::printf("%7d %9.0f %9.0f %12.0f %11.0f %9.0f %10.0f %9ld %8ld\n", r.session, r.rssKiB,
                 r.anonKiB, r.trimmedAnonKiB, r.heapInUseKiB, r.heapFreeKiB, r.pixmapCacheMiB,
-                total(r.objects), r.widgets);
+                r.objects, r.widgets);
     std::fflush(stdout);
 }
 
@@ -366,8 +366,8 @@ double perSession(const Reading& from, const Reading& to, double Reading::*field
     return (to.*field - from.*field) / (to.session - from.session);
 }
 
-// No growth in the first stretch leaves nothing to level off from: 0 when the second stretch
-// does not grow either.
+// No growth in the first stretch leaves nothing to compare with: 0 when the second stretch does
+// not grow either.
 double growthRatio(double first, double second) {
     if (first > 0)
         return second / first;
@@ -385,8 +385,8 @@ void printGrowth(const std::string& what, const std::vector<Reading>& readings, 
     printRatio(what + format(" growth a session, sessions %.0f-%.0f", middle, last), ratio,
                format("the same, sessions 20-%.0f", middle),
                format("%.1f KiB against %.1f KiB a session", second, first),
-               format("levels off: <= %.1fx or < %.0f KiB a session", kLevelledOff, kFlatKiB),
-               numbrook::bench::verdict(ratio <= kLevelledOff || second < kFlatKiB));
+               format("levels off: under %.0f KiB a session", kLevelledOffKiB),
+               numbrook::bench::verdict(second < kLevelledOffKiB));
 }
 
 } // namespace
@@ -405,20 +405,25 @@ int main(int argc, char** argv) {
     TemporaryHome home;
     home.cutOffPrinters();
     QApplication app(argc, argv);
-    if (cacheKiB >= 0)
-        QPixmapCache::setCacheLimit(cacheKiB);
     FakeClock printClock;
     QtCertificatePrinter printer(printClock);
+    // Room for every reading and the two counts by class up front, so that the bench's own
+    // bookkeeping does not grow the heap it measures.
     std::vector<Reading> readings;
-
-    std::printf("memory after each tenth of %d sessions chained by \"another session\" (platform "
-                "%s, %d cards a session, Qt's pixmap cache limit %d KiB)\n\n",
-                sessions, qPrintable(QApplication::platformName()), cards,
-                QPixmapCache::cacheLimit());
-    std::printf("%7s %9s %9s %12s %11s %9s %10s %9s %8s\n", "session", "RSS KiB", "anon KiB",
-                "anon trimmed", "in use KiB", "free KiB", "pixmap MiB", "QObjects", "widgets");
+    readings.reserve(std::size_t(sessions / kReadEvery + 1));
+    std::map<std::string, long> classesAtBase;
+    std::map<std::string, long> classesAtEnd;
+    int cacheLimitKiB = 0;
     {
         ProgramHarness h(&printer);
+        if (cacheKiB >= 0)
+            QPixmapCache::setCacheLimit(cacheKiB);
+        cacheLimitKiB = QPixmapCache::cacheLimit();
+        std::printf("memory after each tenth of %d sessions chained by \"another session\" "
+                    "(platform %s, %d cards a session, Qt's pixmap cache limit %d KiB)\n\n",
+                    sessions, qPrintable(QApplication::platformName()), cards, cacheLimitKiB);
+        std::printf("%7s %9s %9s %12s %11s %9s %10s %9s %8s\n", "session", "RSS KiB", "anon KiB",
+                    "anon trimmed", "in use KiB", "free KiB", "pixmap MiB", "QObjects", "widgets");
         h.writeSettings(QByteArrayLiteral("1,9,") + QByteArray::number(cards) + "\r\n");
         h.messages.onShow = openRealBox;
         h.flow.start();
@@ -433,6 +438,10 @@ int main(int argc, char** argv) {
                 readings.push_back(readMemory(s));
                 printReading(readings.back());
             }
+            if (s == kBaselineSession)
+                classesAtBase = objectsByClass();
+            if (s == sessions)
+                classesAtEnd = objectsByClass();
         }
     }
     std::printf("\n(session 0: the welcome screen just shown; anon trimmed: the anonymous part "
@@ -441,28 +450,30 @@ int main(int argc, char** argv) {
 
     const Reading& base = readingAt(readings, kBaselineSession);
     const Reading& end = readingAt(readings, sessions);
+    if (base.heapInUseKiB <= 0)
+        std::printf("malloc's own counts read 0: this build does not allocate through glibc's "
+                    "malloc (a sanitizer build?), so only the resident set tells\n\n");
     printRatio(format("resident memory after session %.0f", sessions), end.rssKiB / base.rssKiB,
                "after session 20",
                format("%.1f MiB against %.1f MiB", end.rssKiB / 1024, base.rssKiB / 1024),
                "none set", "-");
     printGrowth("resident memory", readings, middle, sessions, &Reading::rssKiB);
     printGrowth("heap in use", readings, middle, sessions, &Reading::heapInUseKiB);
-    if (QPixmapCache::cacheLimit() > 0)
+    if (cacheLimitKiB > 0)
         printRatio(format("Qt's pixmap cache after session %.0f", sessions),
-                   end.pixmapCacheMiB * 1024 / QPixmapCache::cacheLimit(), "its limit",
-                   format("%.0f MiB against %.0f MiB", end.pixmapCacheMiB,
-                          QPixmapCache::cacheLimit() / 1024.0),
+                   end.pixmapCacheMiB * 1024 / cacheLimitKiB, "its limit",
+                   format("%.0f MiB against %.0f MiB", end.pixmapCacheMiB, cacheLimitKiB / 1024.0),
                    "none set", "-");
-    const long objectsAtBase = total(base.objects);
-    const long objectsAtEnd = total(end.objects);
+    const long objectsAtBase = base.objects;
+    const long objectsAtEnd = end.objects;
     printRatio(format("QObjects alive after session %.0f", sessions),
                double(objectsAtEnd) / double(objectsAtBase), "after session 20",
                format("%.0f against %.0f", double(objectsAtEnd), double(objectsAtBase)),
                "no more than after session 20",
                numbrook::bench::verdict(objectsAtEnd <= objectsAtBase));
-    for (const auto& [name, count] : end.objects) {
-        const auto before = base.objects.find(name);
-        const long then = before == base.objects.end() ? 0 : before->second;
+    for (const auto& [name, count] : classesAtEnd) {
+        const auto before = classesAtBase.find(name);
+        const long then = before == classesAtBase.end() ? 0 : before->second;
         if (count > then)
             std::printf("more %s after session %d than after session 20: %ld against %ld\n",
                         name.c_str(), sessions, count, then);

@@ -7,11 +7,20 @@
 #include "shell/WelcomeScreen.h"
 
 #include <QCoreApplication>
+#include <QPixmapCache>
 
 namespace numbrook {
 
 ScreenFlow::ScreenFlow(ProgramState& state, Services services)
-    : state_(state), services_(services), endAction_([] { QCoreApplication::exit(0); }) {}
+    : state_(state), services_(services), endAction_([] { QCoreApplication::exit(0); }) {
+    // Every screen is built anew each time it is shown, and Qt files what it draws for a
+    // window (its icon at each size the window system takes, the bevels of its push buttons)
+    // under numbers that belong to that window's own icon and palette, so no later window finds
+    // it again. Cached, it would fill Qt's pixmap cache to its limit within a hundred or so
+    // sessions, after which Qt 6.4 keeps the name of every pixmap it drops for the rest of the
+    // run. The screens keep their own pictures; nothing else is drawn often enough to need it.
+    QPixmapCache::setCacheLimit(0);
+}
 
 ScreenFlow::~ScreenFlow() {
     delete about_.get();

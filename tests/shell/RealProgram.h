@@ -29,6 +29,8 @@ public:
     qint64 pid() const { return process_.processId(); }
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
     QProcess& process() { return process_; }
+    // Where the program lies and runs.
+    QString folder() const { return folder_.path(); }
 
 private:
     QTemporaryDir folder_;

@@ -15,9 +15,9 @@ template <typename T> Reply<T> reply(T* value) {
 
 } // namespace
 
-XWindows::XWindows() {
+XWindows::XWindows(const QByteArray& display) {
     int screenNumber = 0;
-    connection_ = xcb_connect(nullptr, &screenNumber);
+    connection_ = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screenNumber);
     if (xcb_connection_has_error(connection_))
         return;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));

@@ -25,7 +25,8 @@ struct XWindow {
 // windows from outside: their geometry, stacking and focus, and the colours on the screen.
 class XWindows {
 public:
-    XWindows();
+    // The server named by DISPLAY, or the one named here.
+    explicit XWindows(const QByteArray& display = {});
     ~XWindows();
     XWindows(const XWindows&) = delete;
     XWindows& operator=(const XWindows&) = delete;

@@ -166,7 +166,9 @@ void DesktopX11Test::initTestCase() {
 void DesktopX11Test::startupPutsBackdropBehindFocusedWelcome() {
     Desktop d(*x_);
     d.program.start();
-    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(QStringLiteral("NUMBROOK "), kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
 
     const std::optional<XWindow> welcome =
         d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
@@ -177,7 +179,7 @@ void DesktopX11Test::startupPutsBackdropBehindFocusedWelcome() {
     QCOMPARE(backdrop.frameRect, display);
     QCOMPARE(backdrop.clientRect, display);
     QVERIFY2(backdrop.stackPosition < welcome->stackPosition, qPrintable(d.describe()));
-    QCOMPARE(d.x.inputFocus(), welcome->client);
+    QTRY_COMPARE_WITH_TIMEOUT(d.x.inputFocus(), welcome->client, 5000);
     if (underWindowManager_)
         QCOMPARE(d.x.activeWindow(), welcome->client);
 }
@@ -198,7 +200,7 @@ void DesktopX11Test::clickOnBackdropLeavesWelcomeInFrontWithTheKeys() {
     QFETCH(int, clicks);
     Desktop d(*x_);
     d.program.start();
-    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
     QTest::qWait(400); // lets the window manager settle
     const QSize display = d.x.displaySize();
     const QPoint at(qRound(across * (display.width() - 1)), qRound(down * (display.height() - 1)));
@@ -255,40 +257,40 @@ void DesktopX11Test::everyScreenIsCentredByItsFrame() {
     QFETCH(bool, menuBar);
     Desktop d(*x_);
     d.program.start();
-    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
 
     const QString welcome = QStringLiteral("NUMBROOK ");
     QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kWelcomeClient.width()),
-                              qPrintable(d.describe()), 10000);
+                              qPrintable(d.describe()), 5000);
     for (const QString& step : steps) {
         if (step == QLatin1String("About")) {
             // Alt and the arrows walk the menu bar: Help, then its second entry.
             QVERIFY(press({"alt", "Right", "Return", "Down", "Return"}));
             QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen("About", kAboutClient.width()),
-                                      qPrintable(d.describe()), 10000);
+                                      qPrintable(d.describe()), 5000);
         } else if (step == QLatin1String("Continue")) {
             QVERIFY(press({"alt", "Right", "Right", "Return"}));
             QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen("Numbrook", kChoiceClient.width()),
-                                      qPrintable(d.describe()), 10000);
+                                      qPrintable(d.describe()), 5000);
         } else if (step == QLatin1String("NEXT")) {
             // Command1 "NEXT": 0, 1800, 2295 × 435 twips.
             const std::optional<XWindow> choice = d.screen("Numbrook", kChoiceClient.width());
             QVERIFY2(choice, qPrintable(d.describe()));
             QVERIFY(clickAt(choice->clientRect.topLeft() + QPoint(76, 134)));
             QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kDrillClient.width()),
-                                      qPrintable(d.describe()), 10000);
+                                      qPrintable(d.describe()), 5000);
         } else if (step == QLatin1String("NEXT QUESTION")) {
             // Command3D5 "NEXT QUESTION": 420, 5220, 2775 × 735 twips.
             const std::optional<XWindow> drill = d.screen(welcome, kDrillClient.width());
             QVERIFY2(drill, qPrintable(d.describe()));
             QVERIFY(clickAt(drill->clientRect.topLeft() + QPoint(120, 372)));
             QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kResultsClient.width()),
-                                      qPrintable(d.describe()), 10000);
+                                      qPrintable(d.describe()), 5000);
         }
     }
 
     QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(caption, client.width()), qPrintable(d.describe()),
-                              10000);
+                              5000);
     // Still there once the window manager has had its say.
     QTest::qWait(400);
     const std::optional<XWindow> shown = d.placedScreen(caption, client.width());

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void clickOnBackdropLeavesWelcomeInFrontWithTheKeys();
     void everyScreenIsCentredByItsFrame_data();
     void everyScreenIsCentredByItsFrame();
+    void movedScreenStaysWhereItIsPut();
 
 private:
     // Held for the whole run: a bare X server resets itself whenever its last client leaves,
@@ -303,6 +304,32 @@ void DesktopX11Test::everyScreenIsCentredByItsFrame() {
     QVERIFY(shown->frameRect.contains(shown->clientRect));
     if (underWindowManager_)
         QVERIFY2(shown->frameRect.height() > shown->clientRect.height(), "no caption bar");
+}
+
+void DesktopX11Test::movedScreenStaysWhereItIsPut() {
+    Desktop d(*x_);
+    d.program.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(QStringLiteral("NUMBROOK "), kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
+    const std::optional<XWindow> centred =
+        d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+    QVERIFY2(centred, qPrintable(d.describe()));
+    const auto frameAt = [&d] {
+        const std::optional<XWindow> w =
+            d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+        return w ? w->frameRect.topLeft() : QPoint();
+    };
+
+    // As a window manager moves a window the pupil drags by its caption.
+    QVERIFY(run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowmove"), QString::number(centred->client),
+                 QStringLiteral("1"), QStringLiteral("2")}));
+    QTRY_VERIFY2_WITH_TIMEOUT(frameAt() != centred->frameRect.topLeft(), qPrintable(d.describe()),
+                              5000);
+    const QPoint moved = frameAt();
+    QTest::qWait(400);
+    QCOMPARE(frameAt(), moved);
 }
 
 QTEST_GUILESS_MAIN(DesktopX11Test)

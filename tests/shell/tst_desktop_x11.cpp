@@ -233,7 +233,7 @@ void DesktopX11Test::clickOnBackdropLeavesWelcomeInFrontWithTheKeys() {
     QVERIFY(press({QStringLiteral("alt"), QStringLiteral("Return"), QStringLiteral("x")}));
     QVERIFY2(d.program.process().waitForFinished(10000), qPrintable(d.describe()));
     QCOMPARE(d.program.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(d.program.process().exitCode(), 0);
+    QVERIFY2(d.program.process().exitCode() == 0, d.program.process().readAllStandardError());
 }
 
 void DesktopX11Test::everyScreenIsCentredByItsFrame_data() {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    if (!numbrook::displayAvailable()) {
-        std::fputs("numbrook: no display found (DISPLAY and WAYLAND_DISPLAY are unset)\n", stderr);
+    if (const std::optional<std::string> problem = numbrook::unreachableDisplay(argc, argv)) {
+        std::fprintf(stderr, "numbrook: %s\n", problem->c_str());
         return 1;
     }
     QApplication app(argc, argv);

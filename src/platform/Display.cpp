@@ -1,17 +1,181 @@
 #include "platform/Display.h"
 
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
 
 namespace numbrook {
 
-bool displayAvailable() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
+namespace {
+
+// A local server answers within milliseconds; one that has not answered after this long is
+// taken for stalled, as Qt would otherwise wait for it for ever.
+constexpr auto kAnswerTime = std::chrono::seconds(5);
+
+enum class Answer { Yes, No, Silent };
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The value of Qt's own command-line option `-name value` (also written with two dashes).
+std::string option(int argc, char* argv[], const char* name) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-' && arg[1] == '-')
+            ++arg;
+        if (arg[0] == '-' && std::strcmp(arg + 1, name) == 0)
+            return argv[i + 1];
     }
-    return false;
+    return "";
+}
+
+// Platform names in the order Qt tries them, each without its ":options" part.
+std::vector<std::string> platformsQtTries(int argc, char* argv[]) {
+    std::string list = option(argc, argv, "platform");
+    if (list.empty())
+        list = environment("QT_QPA_PLATFORM");
+    if (list.empty()) {
+        // Qt 6 prefers Wayland as soon as either variable speaks of it, falling back to X.
+        const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr ||
+                             environment("XDG_SESSION_TYPE") == "wayland";
+        return wayland ? std::vector<std::string>{"wayland", "xcb"}
+                       : std::vector<std::string>{"xcb"};
+    }
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(';', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string entry = list.substr(start, end - start);
+        names.push_back(entry.substr(0, entry.find(':')));
+        start = end + 1;
+    }
+    return names;
+}
+
+// Runs the question on a thread of its own: a server that takes the connection and then says
+// nothing must not hold up the start.
+Answer askWithinAnswerTime(std::function<bool()> question) {
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> reply = answer->get_future();
+    std::thread([answer, question = std::move(question)] {
+        answer->set_value(question());
+    }).detach();
+    if (reply.wait_for(kAnswerTime) == std::future_status::timeout)
+        return Answer::Silent;
+    return reply.get() ? Answer::Yes : Answer::No;
+}
+
+bool xServerAccepts(const std::string& name) {
+    xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
+    const bool accepted = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return accepted;
+}
+
+// Connects to the compositor's socket and waits for its reply to wl_display.sync, the first
+// request every client may send.
+bool compositorAnswers(const std::string& socketPath) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool answered = false;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        // Object 1 (the display), message size 12 and opcode 0 (sync), new callback object 2.
+        const std::uint32_t sync[3] = {1, (12u << 16) | 0u, 2};
+        char reply[8];
+        answered = send(fd, sync, sizeof sync, MSG_NOSIGNAL) == sizeof sync &&
+                   recv(fd, reply, sizeof reply, MSG_WAITALL) == sizeof reply;
+    }
+    close(fd);
+    return answered;
+}
+
+std::string describeX(int argc, char* argv[]) {
+    std::string name = option(argc, argv, "display");
+    if (name.empty())
+        name = environment("DISPLAY");
+    if (name.empty())
+        return "display (DISPLAY is not set)";
+    switch (askWithinAnswerTime([name] { return xServerAccepts(name); })) {
+    case Answer::Yes:
+        return "";
+    case Answer::No:
+        break;
+    case Answer::Silent:
+        return "display " + name + " (no answer)";
+    }
+    return "display " + name;
+}
+
+std::string describeWayland() {
+    std::string name = environment("WAYLAND_DISPLAY");
+    if (name.empty())
+        name = "wayland-0";
+    if (std::getenv("WAYLAND_SOCKET"))
+        return ""; // a socket handed over by the parent: nothing to look up
+    std::string path = name;
+    if (name.front() != '/') {
+        const std::string runtime = environment("XDG_RUNTIME_DIR");
+        if (runtime.empty())
+            return "Wayland display " + name + " (XDG_RUNTIME_DIR is not set)";
+        path = runtime + "/" + name;
+    }
+    switch (askWithinAnswerTime([path] { return compositorAnswers(path); })) {
+    case Answer::Yes:
+        return "";
+    case Answer::No:
+        break;
+    case Answer::Silent:
+        return "Wayland display " + name + " (no answer)";
+    }
+    return "Wayland display " + name;
+}
+
+} // namespace
+
+std::optional<std::string> unreachableDisplay(int argc, char* argv[]) {
+    std::string tried;
+    for (const std::string& platform : platformsQtTries(argc, argv)) {
+        if (platform.empty())
+            continue;
+        std::string problem;
+        if (platform == "xcb")
+            problem = describeX(argc, argv);
+        else if (platform.rfind("wayland", 0) == 0)
+            problem = describeWayland();
+        else
+            return std::nullopt; // offscreen, eglfs, vnc ...: nothing to connect to here
+        if (problem.empty())
+            return std::nullopt;
+        tried += (tried.empty() ? "cannot open " : " or ") + problem;
+    }
+    if (tried.empty())
+        return std::nullopt;
+    return tried;
+}
+
+bool windowSystemKeepsWindowsBehind() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace numbrook

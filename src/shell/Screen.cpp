@@ -6,14 +6,36 @@
 #include "screens/Pictures.h"
 #include "shell/AccessibleRoles.h"
 #include "shell/HeldKeys.h"
+#include "shell/Placement.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace numbrook {
+
+namespace {
+
+Qt::WindowFlags windowFlagsFor(Screen::Border border) {
+    switch (border) {
+    case Screen::Border::Backdrop:
+        // Nothing for a window manager to draw or the pupil to press; a click on it must not
+        // bring it over the screens or take the keyboard from them.
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
+               Qt::WindowDoesNotAcceptFocus;
+    case Screen::Border::Dialog:
+        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    case Screen::Border::Fixed:
+        break;
+    }
+    // No control menu box, minimise or maximise button: the title bar alone.
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+} // namespace
 
 Screen::Screen(ScreenFlow& flow, const WindowSpec& plan, Border border)
     : QWidget(nullptr), flow_(flow), plan_(plan) {
@@ -21,10 +43,7 @@ Screen::Screen(ScreenFlow& flow, const WindowSpec& plan, Border border)
     markEveryKeyRepeat();
     setObjectName(plan.name);
     setWindowTitle(plan.caption);
-    Qt::WindowFlags flags = border == Border::Dialog ? Qt::Dialog : Qt::Window;
-    // No control menu box, minimise or maximise button: the title bar alone.
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    setWindowFlags(flags);
+    setWindowFlags(windowFlagsFor(border));
     if (plan.font.isSet())
         setFont(designFont(plan.font));
     if (!plan.icon.isEmpty())
@@ -51,9 +70,10 @@ Screen::Screen(ScreenFlow& flow, const WindowSpec& plan, Border border)
 void Screen::present() {
     const bool firstShow = !isVisible();
     show();
-    // The frame's size is known only once the window is on screen: centre again with it.
+    // Without a window manager the window is its own frame, known now; with one, event()
+    // centres again when the frame arrives.
     if (firstShow && centring_ != Centring::None)
-        move(centredTopLeft(centring_ == Centring::WholeTwips));
+        centre(centring_);
     raise();
     activateWindow();
 }
@@ -62,31 +82,45 @@ void Screen::setMenuBar(QMenuBar* menuBar) {
     layout_->setMenuBar(menuBar);
 }
 
-QPoint Screen::centredTopLeft(bool wholeTwips) const {
+QMargins Screen::frameMargins() const {
+    const QWindow* window = windowHandle();
+    return isVisible() && window ? window->frameMargins() : QMargins();
+}
+
+QPoint Screen::centredTopLeft() const {
     const QScreen* display = screen();
     const QRect area = display ? display->geometry() : QRect(0, 0, 1280, 1024);
+    const QRect workArea = display ? display->availableGeometry() : area;
     // Before the window is first shown its frame is unknown; the window's own size stands in.
     if (!isVisible())
         layout_->activate();
     const QSize outer = isVisible() ? frameGeometry().size() : size();
-    if (wholeTwips) {
-        const int differenceX = (area.width() - outer.width()) * kTwipsPerPixel;
-        const int differenceY = (area.height() - outer.height()) * kTwipsPerPixel;
-        return area.topLeft() +
-               QPoint(differenceX / 2 / kTwipsPerPixel, differenceY / 2 / kTwipsPerPixel);
-    }
-    return area.topLeft() + QPoint(qRound((area.width() - outer.width()) / 2.0),
-                                   qRound((area.height() - outer.height()) / 2.0));
+    return centredFramePosition(area, workArea, outer,
+                                centring_ == Centring::WholeTwips ? CentringRounding::WholeTwips
+                                                                  : CentringRounding::Exact);
+}
+
+void Screen::centre(Centring how) {
+    centring_ = how;
+    centredWithFrame_ = frameMargins();
+    move(centredTopLeft());
 }
 
 void Screen::centreOnDisplay() {
-    centring_ = Centring::Exact;
-    move(centredTopLeft(false));
+    centre(Centring::Exact);
 }
 
 void Screen::centreOnDisplayInWholeTwips() {
-    centring_ = Centring::WholeTwips;
-    move(centredTopLeft(true));
+    centre(Centring::WholeTwips);
+}
+
+bool Screen::event(QEvent* event) {
+    // A window manager reports the frame it put around the window with the move or resize
+    // that follows; a move by the pupil leaves the frame as it was and the window where it is.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        centring_ != Centring::None && frameMargins() != centredWithFrame_)
+        centre(centring_);
+    return QWidget::event(event);
 }
 
 void Screen::setBackgroundColour(const QColor& colour) {

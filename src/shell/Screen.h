@@ -3,6 +3,7 @@
 #include "screens/ClientArea.h"
 #include "screens/Layout.h"
 
+#include <QMargins>
 #include <QWidget>
 
 class QMenuBar;
@@ -35,7 +36,9 @@ public:
         return *widget;
     }
 
-    // left = (display width − window width) / 2, top likewise, with the window's outer size.
+    // left = (display width − window width) / 2, top likewise, with the window's outer size
+    // (frame included). Under a window manager the frame is known only some time after the
+    // window is mapped; the window centres itself again once it is.
     void centreOnDisplay();
     // The same in whole twips: the difference is made whole and halved without remainder.
     void centreOnDisplayInWholeTwips();
@@ -55,18 +58,22 @@ protected:
     virtual void closeRequested() {}
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The control that has the focus when the window opens: the first of its focus order.
     QWidget* firstFocusControl() const;
 
-    QPoint centredTopLeft(bool wholeTwips) const;
-
     enum class Centring { None, Exact, WholeTwips };
+
+    QPoint centredTopLeft() const;
+    void centre(Centring how);
+    QMargins frameMargins() const;
 
     ScreenFlow& flow_;
     const WindowSpec& plan_;
     Centring centring_ = Centring::None;
+    QMargins centredWithFrame_; // the frame the last centring counted with
     QVBoxLayout* layout_ = nullptr;
     ClientArea* client_ = nullptr;
     bool closingByProgram_ = false;

@@ -1,6 +1,7 @@
 #include "shell/WelcomeScreen.h"
 
 #include "drill/DrillScreen.h"
+#include "platform/Display.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramLocation.h"
 #include "platform/RandomSource.h"
@@ -100,12 +101,24 @@ BackdropScreen::BackdropScreen(ScreenFlow& flow)
 }
 
 void BackdropScreen::present() {
+    // A Wayland client can neither keep a window below the others nor refuse it the keyboard:
+    // there the backdrop would be one more window in front of the pupil, so the compositor's
+    // own desktop stands in for it.
+    if (!windowSystemKeepsWindowsBehind())
+        return;
     // Without a window manager a maximise request is never carried out: size it to the
     // display as well.
     if (const QScreen* display = screen())
         setGeometry(display->geometry());
     showMaximized();
     lower();
+}
+
+bool BackdropScreen::event(QEvent* event) {
+    // Should a window manager activate it all the same, it goes back behind the screens.
+    if (event->type() == QEvent::WindowActivate)
+        lower();
+    return Screen::event(event);
 }
 
 } // namespace numbrook

@@ -35,6 +35,9 @@ class BackdropScreen : public Screen {
 public:
     explicit BackdropScreen(ScreenFlow& flow);
     void present() override;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 } // namespace numbrook

@@ -106,8 +106,11 @@ private Q_SLOTS:
 };
 
 void ScreenshotTest::initTestCase() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("needs a real X server: run through scripts/with-xvfb.sh");
         QSKIP("needs a real X server: run through scripts/with-xvfb.sh");
+    }
 }
 
 void ScreenshotTest::everyMainWindowShowsItsDesign() {

@@ -1,0 +1,55 @@
+#include "RealProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace numbrook::testing {
+
+RealProgram::RealProgram() : folder_(QDir::current().filePath(QStringLiteral("program-XXXXXX"))) {
+    const QString built = qEnvironmentVariable("NUMBROOK_PROGRAM");
+    if (built.isEmpty() || !QFileInfo(built).isExecutable()) {
+        problem_ = QStringLiteral("NUMBROOK_PROGRAM does not name the built program");
+        return;
+    }
+    QDir(folder_.path()).mkdir(QStringLiteral("home"));
+    program_ = QDir(folder_.path()).filePath(QStringLiteral("numbrook"));
+    // A hard link where the build folder allows it: the program finds its folder through the
+    // file it was started from.
+    if (::link(QFile::encodeName(built).constData(), QFile::encodeName(program_).constData()) !=
+            0 &&
+        !QFile::copy(built, program_))
+        problem_ = QStringLiteral("cannot put the program into ") + folder_.path();
+
+    environment_ = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
+        environment_.remove(QString::fromLatin1(name));
+    environment_.insert(QStringLiteral("HOME"),
+                        QDir(folder_.path()).filePath(QStringLiteral("home")));
+    environment_.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+RealProgram::~RealProgram() {
+    if (isRunning()) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+void RealProgram::writeSettings(const QByteArray& bytes) {
+    QFile file(QDir(folder_.path()).filePath(QStringLiteral("ini")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+void RealProgram::start(const QStringList& arguments) {
+    process_.setProcessEnvironment(environment_);
+    process_.setWorkingDirectory(folder_.path());
+    process_.start(program_, arguments);
+    process_.waitForStarted(5000);
+}
+
+} // namespace numbrook::testing

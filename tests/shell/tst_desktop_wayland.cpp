@@ -1,0 +1,238 @@
+// The built program on a real Wayland compositor (scripts/with-weston.sh), watched through the
+// compositor's own records (its scene graph, its protocol log, its screenshots) and driven with
+// the pointer and keyboard of its seat: which windows it shows, where they are, and which one
+// takes the keys.
+
+#include "RealProgram.h"
+#include "Weston.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <optional>
+
+using namespace numbrook::testing;
+
+namespace {
+
+const QString kWelcomeCaption = QStringLiteral("NUMBROOK ");
+const QColor kNavy(0, 0, 128);
+
+bool xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+// The compositor follows the X pointer by its moves, not by where it is: the pointer leaves
+// the compositor's window and comes back in at the point, so both agree on it.
+bool clickAt(QPoint at, const QRect& output, int clicks) {
+    const QPoint outside = output.bottomRight() + QPoint(32, 32);
+    if (!xdotool({QStringLiteral("mousemove"), QString::number(outside.x()),
+                  QString::number(outside.y())}) ||
+        !xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}))
+        return false;
+    for (int i = 0; i < clicks; ++i)
+        if (!xdotool({QStringLiteral("click"), QStringLiteral("1")}))
+            return false;
+    return true;
+}
+
+class WaylandDesktop {
+public:
+    WaylandDesktop() {
+        for (const char* name : {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+            program.environment().insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+        // Under the leak checker: Qt's Wayland platform loads Mesa's EGL driver for its window
+        // decorations and unloads it before the check at exit, which then reports a one-time
+        // allocation of a library it can no longer name, so no suppression can hold it. The
+        // program's own leaks are checked where it ends on X.
+        const QString leaks = qEnvironmentVariable("LSAN_OPTIONS");
+        if (!leaks.isEmpty())
+            program.environment().insert(QStringLiteral("LSAN_OPTIONS"),
+                                         leaks + QStringLiteral(":leak_check_at_exit=0"));
+        // No X display to fall back to: the program runs on Wayland or not at all.
+        program.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    }
+
+    // Whether the protocol log runs: any client's messages, here those of a look at the scene.
+    bool logging() {
+        return QTest::qWaitFor(
+            [this] {
+                WestonScene::read();
+                protocol.update();
+                return protocol.messages() > 0;
+            },
+            10000);
+    }
+
+    // The client of the program's welcome screen, once the compositor has given that window
+    // the keyboard.
+    QString welcomeClient() {
+        protocol.update();
+        const QString client = protocol.clientWithWindow(kWelcomeCaption);
+        return !client.isEmpty() && protocol.keyboardFocus(client) == kWelcomeCaption ? client
+                                                                                      : QString();
+    }
+
+    std::optional<WestonView> welcomeView(const WestonScene& scene) const {
+        for (const WestonView& v : scene.windowsOf(program.pid()))
+            if (v.description.contains(QStringLiteral("'%1'").arg(kWelcomeCaption)))
+                return v;
+        return std::nullopt;
+    }
+
+    QString describe() {
+        protocol.update();
+        const WestonScene scene = WestonScene::read();
+        QString d = QStringLiteral("output %1,%2 %3x%4; windows:")
+                        .arg(scene.output.x())
+                        .arg(scene.output.y())
+                        .arg(scene.output.width())
+                        .arg(scene.output.height());
+        for (const WestonView& v : scene.views)
+            if (v.role == QLatin1String("xdg_toplevel"))
+                d += QStringLiteral(" [PID %1 %2 at %3,%4 %5x%6]")
+                         .arg(v.pid)
+                         .arg(v.description)
+                         .arg(v.rect.x())
+                         .arg(v.rect.y())
+                         .arg(v.rect.width())
+                         .arg(v.rect.height());
+        if (!program.isRunning())
+            d += QStringLiteral(" (the program has ended)");
+        return d + QStringLiteral("\nlast messages:\n") + protocol.tail();
+    }
+
+    WestonProtocol protocol;
+    RealProgram program;
+};
+
+} // namespace
+
+#define REQUIRE_DESKTOP(condition, why)                                                            \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            if (qEnvironmentVariableIsSet("CI"))                                                   \
+                QFAIL(why);                                                                        \
+            QSKIP(why);                                                                            \
+        }                                                                                          \
+    } while (false)
+
+class DesktopWaylandTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void welcomeScreenAloneOnScreenWithTheKeys();
+    void clickOnFreeSpaceLeavesWelcomeInFrontWithTheKeys_data();
+    void clickOnFreeSpaceLeavesWelcomeInFrontWithTheKeys();
+
+private:
+    // The welcome screen lies wholly on the output and under no other window, and the
+    // compositor's picture shows its navy strip at both bottom corners of its contents.
+    void checkWelcomeInFront(WaylandDesktop& d);
+};
+
+void DesktopWaylandTest::initTestCase() {
+    REQUIRE_DESKTOP(qEnvironmentVariable("NUMBROOK_WM") == QLatin1String("weston"),
+                    "needs a real Wayland compositor: run through scripts/with-weston.sh");
+    for (const char* tool : {"weston-debug", "weston-screenshooter", "xdotool"})
+        REQUIRE_DESKTOP(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+                        "weston-debug, weston-screenshooter or xdotool is missing");
+    QVERIFY2(RealProgram().problem().isEmpty(), qPrintable(RealProgram().problem()));
+    // The desktop is ready once its shell has laid down the background.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [] {
+            for (const WestonView& v : WestonScene::read().views)
+                if (v.description.startsWith(QLatin1String("background")))
+                    return true;
+            return false;
+        }(),
+        10000);
+}
+
+void DesktopWaylandTest::checkWelcomeInFront(WaylandDesktop& d) {
+    const WestonScene scene = WestonScene::read();
+    const std::optional<WestonView> welcome = d.welcomeView(scene);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    QVERIFY2(scene.output.contains(welcome->rect), qPrintable(d.describe()));
+    QVERIFY2(!scene.coveredAbove(*welcome), qPrintable(d.describe()));
+    const QImage shot = westonScreenshot();
+    QVERIFY(!shot.isNull());
+    const QRect contents = welcome->opaque;
+    QVERIFY2(welcome->rect.contains(contents) && contents.width() >= 634, qPrintable(d.describe()));
+    QCOMPARE(shot.pixelColor(contents.left() + 1, contents.bottom() - 1), kNavy);
+    QCOMPARE(shot.pixelColor(contents.right() - 1, contents.bottom() - 1), kNavy);
+}
+
+void DesktopWaylandTest::welcomeScreenAloneOnScreenWithTheKeys() {
+    WaylandDesktop d;
+    QVERIFY(d.logging());
+    d.program.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(!d.welcomeClient().isEmpty(), qPrintable(d.describe()), 10000);
+    // No backdrop: a window the compositor would put in front of the screens like any other.
+    const std::vector<WestonView> windows = WestonScene::read().windowsOf(d.program.pid());
+    QVERIFY2(windows.size() == 1, qPrintable(d.describe()));
+    checkWelcomeInFront(d);
+}
+
+void DesktopWaylandTest::clickOnFreeSpaceLeavesWelcomeInFrontWithTheKeys_data() {
+    QTest::addColumn<bool>("besideTheWindow"); // else in the corner farthest from it
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("far corner") << false << 1;
+    QTest::newRow("far corner, three times") << false << 3;
+    QTest::newRow("just beside the window") << true << 1;
+}
+
+void DesktopWaylandTest::clickOnFreeSpaceLeavesWelcomeInFrontWithTheKeys() {
+    QFETCH(bool, besideTheWindow);
+    QFETCH(int, clicks);
+    WaylandDesktop d;
+    QVERIFY(d.logging());
+    d.program.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(!d.welcomeClient().isEmpty(), qPrintable(d.describe()), 10000);
+
+    const WestonScene scene = WestonScene::read();
+    const std::optional<WestonView> welcome = d.welcomeView(scene);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    const QRect output = scene.output;
+    const QRect window = welcome->rect;
+    QPoint at;
+    if (besideTheWindow) {
+        // Below the window where there is room, else above it.
+        at = window.bottom() + 4 <= output.bottom()
+                 ? QPoint(window.center().x(), window.bottom() + 4)
+                 : QPoint(window.center().x(), window.top() - 4);
+    } else {
+        at = QPoint(
+            window.center().x() < output.center().x() ? output.right() - 2 : output.left() + 2,
+            window.center().y() < output.center().y() ? output.bottom() - 2 : output.top() + 2);
+    }
+    QVERIFY2(output.contains(at) && !window.contains(at), qPrintable(d.describe()));
+
+    const int buttonsBefore = d.protocol.buttonEvents();
+    QVERIFY(clickAt(at, output, clicks));
+    // The compositor hands a click to the window under it only after it has activated that
+    // window: once every press and release is in its log, so is any change of focus.
+    QTRY_VERIFY2_WITH_TIMEOUT((d.protocol.update(), d.protocol.buttonEvents()) ==
+                                  buttonsBefore + 2 * clicks,
+                              qPrintable(d.describe()), 10000);
+
+    QVERIFY2(!d.welcomeClient().isEmpty(), qPrintable(d.describe()));
+    checkWelcomeInFront(d);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The keys go to the welcome screen: Alt opens its menu bar, Return the "Exit" menu, and
+    // the access key of "E&xit" ends the program.
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"),
+                     QStringLiteral("alt"), QStringLiteral("Return"), QStringLiteral("x")}));
+    QVERIFY2(d.program.process().waitForFinished(10000), qPrintable(d.describe()));
+    QCOMPARE(d.program.process().exitStatus(), QProcess::NormalExit);
+    QVERIFY2(d.program.process().exitCode() == 0, d.program.process().readAllStandardError());
+}
+
+QTEST_GUILESS_MAIN(DesktopWaylandTest)
+#include "tst_desktop_wayland.moc"

@@ -1,0 +1,339 @@
+// The built program on a real X server (scripts/with-xvfb.sh), with or without a real window
+// manager (--wm openbox), watched through the X server and driven with xdotool, as a pupil
+// would use it: where its windows are, which one lies in front, which one takes the keys.
+
+#include "RealProgram.h"
+#include "XWindows.h"
+
+#include <QProcess>
+#include <QTest>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+using namespace numbrook::testing;
+
+namespace {
+
+// Client areas by design, at 15 twips to the pixel.
+constexpr QSize kWelcomeClient(634, 442); // 9510 × 6630, with the menu bar above it
+constexpr QSize kAboutClient(463, 289);   // 6945 × 4335
+constexpr QSize kChoiceClient(153, 172);  // 2295 × 2580
+constexpr QSize kDrillClient(633, 456);   // 9495 × 6840
+constexpr QSize kResultsClient(640, 456); // 9600 × 6840
+
+const QColor kNavy(0, 0, 128);
+const QColor kBannerYellow(255, 255, 0);
+
+// The design centres the outer window on the display, in twips; the screen has whole pixels.
+// A window longer than the display starts at its edge, so its caption stays in reach.
+bool placedByDesign(int start, int length, int displayLength) {
+    if (length > displayLength)
+        return start == 0;
+    return std::abs(start - (displayLength - length) / 2.0) <= 0.5;
+}
+
+QString text(const QRect& r) {
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+bool run(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+bool press(const QStringList& keys) {
+    return run(QStringLiteral("xdotool"),
+               QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+                   keys);
+}
+
+bool clickAt(QPoint at) {
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The program on the X server named by DISPLAY, and what the server shows of it.
+class Desktop {
+public:
+    explicit Desktop(const XWindows& server) : x(server) {
+        program.environment().insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+        program.writeSettings("1,9,1\r\n"); // sessions of one card
+    }
+
+    std::vector<XWindow> windows() const { return x.windowsOf(program.pid()); }
+
+    std::optional<XWindow> screen(const QString& caption, int clientWidth) const {
+        for (const XWindow& w : windows())
+            if (w.caption == caption && w.clientRect.width() == clientWidth)
+                return w;
+        return std::nullopt;
+    }
+
+    bool placed(const XWindow& w) const {
+        const QSize display = x.displaySize();
+        return placedByDesign(w.frameRect.x(), w.frameRect.width(), display.width()) &&
+               placedByDesign(w.frameRect.y(), w.frameRect.height(), display.height());
+    }
+
+    std::optional<XWindow> placedScreen(const QString& caption, int clientWidth) const {
+        std::optional<XWindow> w = screen(caption, clientWidth);
+        return w && placed(*w) ? w : std::nullopt;
+    }
+
+    // The welcome screen and the backdrop are mapped, and a window manager, where one runs,
+    // has framed them.
+    bool startedUp() const {
+        const std::vector<XWindow> all = windows();
+        const std::optional<XWindow> welcome =
+            screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+        return all.size() == 2 && welcome &&
+               (!x.windowManagerRuns() || welcome->frameRect != welcome->clientRect);
+    }
+
+    XWindow backdrop() const {
+        for (const XWindow& w : windows())
+            if (w.caption != QLatin1String("NUMBROOK "))
+                return w;
+        return {};
+    }
+
+    QString describe() const {
+        const QSize display = x.displaySize();
+        QString d = QStringLiteral("display %1x%2, focus 0x%3, active 0x%4; windows:")
+                        .arg(display.width())
+                        .arg(display.height())
+                        .arg(x.inputFocus(), 0, 16)
+                        .arg(x.activeWindow(), 0, 16);
+        for (const XWindow& w : windows())
+            d += QStringLiteral(" [0x%1 '%2' client %3 frame %4 stacked %5]")
+                     .arg(w.client, 0, 16)
+                     .arg(w.caption, text(w.clientRect), text(w.frameRect))
+                     .arg(w.stackPosition);
+        if (!program.isRunning())
+            d += QStringLiteral(" (the program has ended)");
+        return d;
+    }
+
+    const XWindows& x;
+    RealProgram program;
+};
+
+} // namespace
+
+// A test that needs a real X server fails under CI when it finds none, and is skipped elsewhere.
+#define REQUIRE_DESKTOP(condition, why)                                                            \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            if (qEnvironmentVariableIsSet("CI"))                                                   \
+                QFAIL(why);                                                                        \
+            QSKIP(why);                                                                            \
+        }                                                                                          \
+    } while (false)
+
+class DesktopX11Test : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void startupPutsBackdropBehindFocusedWelcome();
+    void clickOnBackdropLeavesWelcomeInFrontWithTheKeys_data();
+    void clickOnBackdropLeavesWelcomeInFrontWithTheKeys();
+    void everyScreenIsCentredByItsFrame_data();
+    void everyScreenIsCentredByItsFrame();
+    void movedScreenStaysWhereItIsPut();
+
+private:
+    // Held for the whole run: a bare X server resets itself whenever its last client leaves,
+    // and refuses connections meanwhile.
+    std::unique_ptr<XWindows> x_;
+    bool underWindowManager_ = false;
+};
+
+void DesktopX11Test::initTestCase() {
+    x_ = std::make_unique<XWindows>();
+    REQUIRE_DESKTOP(x_->isOpen(), "needs a real X server: run through scripts/with-xvfb.sh");
+    const QString wm = qEnvironmentVariable("NUMBROOK_WM");
+    REQUIRE_DESKTOP(wm == QLatin1String("none") || wm == QLatin1String("openbox"),
+                    "NUMBROOK_WM names no desktop: run through scripts/with-xvfb.sh");
+    underWindowManager_ = wm == QLatin1String("openbox");
+    QCOMPARE(x_->windowManagerRuns(), underWindowManager_);
+    QVERIFY2(RealProgram().problem().isEmpty(), qPrintable(RealProgram().problem()));
+}
+
+void DesktopX11Test::startupPutsBackdropBehindFocusedWelcome() {
+    Desktop d(*x_);
+    d.program.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(QStringLiteral("NUMBROOK "), kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
+
+    const std::optional<XWindow> welcome =
+        d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    const XWindow backdrop = d.backdrop();
+    const QRect display(QPoint(0, 0), d.x.displaySize());
+    // The whole display, and nothing drawn around it: no caption bar, no buttons, no border.
+    QCOMPARE(backdrop.frameRect, display);
+    QCOMPARE(backdrop.clientRect, display);
+    QVERIFY2(backdrop.stackPosition < welcome->stackPosition, qPrintable(d.describe()));
+    QTRY_COMPARE_WITH_TIMEOUT(d.x.inputFocus(), welcome->client, 5000);
+    if (underWindowManager_)
+        QCOMPARE(d.x.activeWindow(), welcome->client);
+}
+
+void DesktopX11Test::clickOnBackdropLeavesWelcomeInFrontWithTheKeys_data() {
+    QTest::addColumn<double>("across"); // where on the display, as a share of its width
+    QTest::addColumn<double>("down");   // ... and of its height
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("top left corner") << 0.0 << 0.0 << 1;
+    QTest::newRow("top right corner") << 1.0 << 0.0 << 1;
+    QTest::newRow("bottom left corner") << 0.0 << 1.0 << 1;
+    QTest::newRow("bottom right corner, three times") << 1.0 << 1.0 << 3;
+}
+
+void DesktopX11Test::clickOnBackdropLeavesWelcomeInFrontWithTheKeys() {
+    QFETCH(double, across);
+    QFETCH(double, down);
+    QFETCH(int, clicks);
+    Desktop d(*x_);
+    d.program.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
+    QTest::qWait(400); // lets the window manager settle
+    const QSize display = d.x.displaySize();
+    const QPoint at(qRound(across * (display.width() - 1)), qRound(down * (display.height() - 1)));
+    const std::optional<XWindow> before =
+        d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+    QVERIFY2(before && !before->frameRect.contains(at), qPrintable(d.describe()));
+
+    for (int i = 0; i < clicks; ++i)
+        QVERIFY(clickAt(at));
+    // Give the window manager and the program the time to answer the click.
+    QTest::qWait(400);
+
+    const std::optional<XWindow> welcome =
+        d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    QVERIFY2(d.backdrop().stackPosition < welcome->stackPosition, qPrintable(d.describe()));
+    QCOMPARE(d.x.inputFocus(), welcome->client);
+    if (underWindowManager_)
+        QCOMPARE(d.x.activeWindow(), welcome->client);
+    // Nothing lies over the welcome screen: its banner at the top and the navy strip at the
+    // bottom of its client area are on the screen.
+    const QRect client = welcome->clientRect;
+    const int designTop = client.bottom() + 1 - kWelcomeClient.height();
+    QCOMPARE(d.x.pixelAt(QPoint(client.left() + 4, designTop + 4)), kBannerYellow);
+    QCOMPARE(d.x.pixelAt(QPoint(client.left() + 300, client.bottom() - 2)), kNavy);
+
+    // The keys go to the welcome screen: Alt opens its menu bar, Return the "Exit" menu, and
+    // the access key of "E&xit" ends the program.
+    QVERIFY(press({QStringLiteral("alt"), QStringLiteral("Return"), QStringLiteral("x")}));
+    QVERIFY2(d.program.process().waitForFinished(10000), qPrintable(d.describe()));
+    QCOMPARE(d.program.process().exitStatus(), QProcess::NormalExit);
+    QVERIFY2(d.program.process().exitCode() == 0, d.program.process().readAllStandardError());
+}
+
+void DesktopX11Test::everyScreenIsCentredByItsFrame_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("menuBar");
+    QTest::newRow("welcome screen") << QStringList() << "NUMBROOK " << kWelcomeClient << true;
+    QTest::newRow("about box") << QStringList{"About"} << "About" << kAboutClient << false;
+    QTest::newRow("operation choice")
+        << QStringList{"Continue"} << "Numbrook" << kChoiceClient << false;
+    QTest::newRow("drill screen") << QStringList{"Continue", "NEXT"} << "NUMBROOK " << kDrillClient
+                                  << false;
+    QTest::newRow("results screen") << QStringList{"Continue", "NEXT", "NEXT QUESTION"}
+                                    << "NUMBROOK " << kResultsClient << false;
+}
+
+void DesktopX11Test::everyScreenIsCentredByItsFrame() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, caption);
+    QFETCH(QSize, client);
+    QFETCH(bool, menuBar);
+    Desktop d(*x_);
+    d.program.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
+
+    const QString welcome = QStringLiteral("NUMBROOK ");
+    QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
+    for (const QString& step : steps) {
+        if (step == QLatin1String("About")) {
+            // Alt and the arrows walk the menu bar: Help, then its second entry.
+            QVERIFY(press({"alt", "Right", "Return", "Down", "Return"}));
+            QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen("About", kAboutClient.width()),
+                                      qPrintable(d.describe()), 5000);
+        } else if (step == QLatin1String("Continue")) {
+            QVERIFY(press({"alt", "Right", "Right", "Return"}));
+            QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen("Numbrook", kChoiceClient.width()),
+                                      qPrintable(d.describe()), 5000);
+        } else if (step == QLatin1String("NEXT")) {
+            // Command1 "NEXT": 0, 1800, 2295 × 435 twips.
+            const std::optional<XWindow> choice = d.screen("Numbrook", kChoiceClient.width());
+            QVERIFY2(choice, qPrintable(d.describe()));
+            QVERIFY(clickAt(choice->clientRect.topLeft() + QPoint(76, 134)));
+            QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kDrillClient.width()),
+                                      qPrintable(d.describe()), 5000);
+        } else if (step == QLatin1String("NEXT QUESTION")) {
+            // Command3D5 "NEXT QUESTION": 420, 5220, 2775 × 735 twips.
+            const std::optional<XWindow> drill = d.screen(welcome, kDrillClient.width());
+            QVERIFY2(drill, qPrintable(d.describe()));
+            // A NEXT QUESTION within a double click's time of a new card is dropped as the
+            // second half of the click that dealt it: wait that long first.
+            QTest::qWait(1000); // Qt's interval on a desktop without settings of its own is 400 ms
+            QVERIFY(clickAt(drill->clientRect.topLeft() + QPoint(120, 372)));
+            QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kResultsClient.width()),
+                                      qPrintable(d.describe()), 5000);
+        }
+    }
+
+    QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(caption, client.width()), qPrintable(d.describe()),
+                              5000);
+    // Still there once the window manager has had its say.
+    QTest::qWait(400);
+    const std::optional<XWindow> shown = d.placedScreen(caption, client.width());
+    QVERIFY2(shown, qPrintable(d.describe()));
+    if (menuBar)
+        QVERIFY(shown->clientRect.height() > client.height());
+    else
+        QCOMPARE(shown->clientRect.size(), client);
+    // A window manager's frame lies around the client, which the centring counts with.
+    QVERIFY(shown->frameRect.contains(shown->clientRect));
+    if (underWindowManager_)
+        QVERIFY2(shown->frameRect.height() > shown->clientRect.height(), "no caption bar");
+}
+
+void DesktopX11Test::movedScreenStaysWhereItIsPut() {
+    Desktop d(*x_);
+    d.program.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(QStringLiteral("NUMBROOK "), kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
+    const std::optional<XWindow> centred =
+        d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+    QVERIFY2(centred, qPrintable(d.describe()));
+    const auto frameAt = [&d] {
+        const std::optional<XWindow> w =
+            d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+        return w ? w->frameRect.topLeft() : QPoint();
+    };
+
+    // As a window manager moves a window the pupil drags by its caption.
+    QVERIFY(run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowmove"), QString::number(centred->client),
+                 QStringLiteral("1"), QStringLiteral("2")}));
+    QTRY_VERIFY2_WITH_TIMEOUT(frameAt() != centred->frameRect.topLeft(), qPrintable(d.describe()),
+                              5000);
+    const QPoint moved = frameAt();
+    QTest::qWait(400);
+    QCOMPARE(frameAt(), moved);
+}
+
+QTEST_GUILESS_MAIN(DesktopX11Test)
+#include "tst_desktop_x11.moc"

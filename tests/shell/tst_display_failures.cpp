@@ -1,0 +1,244 @@
+// The built program started where no window system answers: it says so in one line and ends
+// with code 1, whatever Qt would have done in its place (print a plea to reinstall and abort).
+
+#include "RealProgram.h"
+#include "XWindows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace numbrook::testing;
+
+namespace {
+
+// An X server of the test's own, which can be made to stop answering.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        // -displayfd 1: the server picks a free display number and prints it when it is ready.
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                               QStringLiteral("-screen"), QStringLiteral("0"),
+                                               QStringLiteral("1024x768x24")});
+        if (!server_.waitForStarted(5000))
+            return;
+        QByteArray number;
+        while (!number.endsWith('\n') && server_.waitForReadyRead(5000))
+            number += server_.readAllStandardOutput();
+        if (number.trimmed().isEmpty())
+            return;
+        display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    }
+    ~PrivateXServer() {
+        resume();
+        server_.terminate();
+        if (!server_.waitForFinished(5000))
+            server_.kill();
+    }
+
+    QString display() const { return display_; }
+    void pause() { ::kill(static_cast<pid_t>(server_.processId()), SIGSTOP); }
+    void resume() {
+        if (server_.state() == QProcess::Running)
+            ::kill(static_cast<pid_t>(server_.processId()), SIGCONT);
+    }
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
+sockaddr_un socketAddress(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() < qsizetype(sizeof address.sun_path))
+        std::memcpy(address.sun_path, name.constData(), name.size() + 1);
+    return address;
+}
+
+// A socket at the path, bound and, when listening, taking connections that nobody ever reads:
+// a compositor that hangs. Not listening, it is the socket file a compositor that died leaves
+// behind. Returns the socket, or -1.
+int socketAt(const QString& path, bool listening) {
+    const sockaddr_un address = socketAddress(path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        (listening && listen(fd, 8) != 0)) {
+        close(fd);
+        return -1;
+    }
+    if (!listening) {
+        close(fd);
+        return 0;
+    }
+    return fd;
+}
+
+} // namespace
+
+#define REQUIRE_DESKTOP(condition, why)                                                            \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            if (qEnvironmentVariableIsSet("CI"))                                                   \
+                QFAIL(why);                                                                        \
+            QSKIP(why);                                                                            \
+        }                                                                                          \
+    } while (false)
+
+class DisplayFailuresTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void unreachableDisplayEndsWithOneLine_data();
+    void unreachableDisplayEndsWithOneLine();
+    void missingWaylandDisplayFallsBackToX();
+
+private:
+    QTemporaryDir runtime_; // an XDG_RUNTIME_DIR with no compositor in it
+    std::unique_ptr<PrivateXServer> x_;
+    int silentCompositor_ = -1;
+};
+
+void DisplayFailuresTest::initTestCase() {
+    QVERIFY2(RealProgram().problem().isEmpty(), qPrintable(RealProgram().problem()));
+    QVERIFY(runtime_.isValid());
+    QVERIFY(socketAt(QDir(runtime_.path()).filePath(QStringLiteral("stale")), false) == 0);
+    silentCompositor_ = socketAt(QDir(runtime_.path()).filePath(QStringLiteral("silent")), true);
+    QVERIFY(silentCompositor_ >= 0);
+    x_ = std::make_unique<PrivateXServer>();
+    REQUIRE_DESKTOP(!x_->display().isEmpty(), "Xvfb did not start");
+}
+
+void DisplayFailuresTest::cleanupTestCase() {
+    if (silentCompositor_ >= 0)
+        close(silentCompositor_);
+    x_.reset();
+}
+
+void DisplayFailuresTest::unreachableDisplayEndsWithOneLine_data() {
+    // "@runtime" stands for a runtime folder that holds no compositor, only the socket file
+    // "stale" without a listener and the socket "silent" of one that never answers; "@stopped"
+    // for a real X server that has stopped answering.
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("nothing set") << QStringList() << QStringList()
+                                 << "numbrook: cannot open display (DISPLAY is not set)";
+    QTest::newRow("DISPLAY empty") << QStringList{"DISPLAY="} << QStringList()
+                                   << "numbrook: cannot open display (DISPLAY is not set)";
+    QTest::newRow("no server at the display")
+        << QStringList{"DISPLAY=:219"} << QStringList() << "numbrook: cannot open display :219";
+    QTest::newRow("unknown host") << QStringList{"DISPLAY=nonsense:0"} << QStringList()
+                                  << "numbrook: cannot open display nonsense:0";
+    QTest::newRow("not a display name") << QStringList{"DISPLAY=nonsense"} << QStringList()
+                                        << "numbrook: cannot open display nonsense";
+    QTest::newRow("X server that does not answer")
+        << QStringList{"DISPLAY=@stopped"} << QStringList()
+        << "numbrook: cannot open display @stopped (no answer)";
+    QTest::newRow("X asked for without DISPLAY")
+        << QStringList{"QT_QPA_PLATFORM=xcb"} << QStringList()
+        << "numbrook: cannot open display (DISPLAY is not set)";
+    QTest::newRow("X asked for with options")
+        << QStringList{"QT_QPA_PLATFORM=xcb:nograb", "DISPLAY=:219"} << QStringList()
+        << "numbrook: cannot open display :219";
+    QTest::newRow("X asked for on the command line, over Wayland")
+        << QStringList{"XDG_RUNTIME_DIR=@runtime", "WAYLAND_DISPLAY=silent"}
+        << QStringList{"-platform", "xcb"} << "numbrook: cannot open display (DISPLAY is not set)";
+    QTest::newRow("display on the command line")
+        << QStringList{"DISPLAY=@stopped"} << QStringList{"-display", ":219"}
+        << "numbrook: cannot open display :219";
+    QTest::newRow("Wayland asked for, no compositor")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=@runtime"} << QStringList()
+        << "numbrook: cannot open Wayland display wayland-0";
+    QTest::newRow("Wayland socket left behind")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=@runtime",
+                       "WAYLAND_DISPLAY=stale"}
+        << QStringList() << "numbrook: cannot open Wayland display stale";
+    QTest::newRow("Wayland socket by its path")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=@runtime/stale"} << QStringList()
+        << "numbrook: cannot open Wayland display @runtime/stale";
+    QTest::newRow("compositor that does not answer")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=@runtime",
+                       "WAYLAND_DISPLAY=silent"}
+        << QStringList() << "numbrook: cannot open Wayland display silent (no answer)";
+    QTest::newRow("Wayland without a runtime folder")
+        << QStringList{"QT_QPA_PLATFORM=wayland"} << QStringList()
+        << "numbrook: cannot open Wayland display wayland-0 (XDG_RUNTIME_DIR is not set)";
+    QTest::newRow("neither the Wayland nor the X display")
+        << QStringList{"XDG_RUNTIME_DIR=@runtime", "WAYLAND_DISPLAY=stale", "DISPLAY=:219"}
+        << QStringList() << "numbrook: cannot open Wayland display stale or display :219";
+    QTest::newRow("Wayland session without displays")
+        << QStringList{"XDG_RUNTIME_DIR=@runtime", "XDG_SESSION_TYPE=wayland"} << QStringList()
+        << "numbrook: cannot open Wayland display wayland-0 or display (DISPLAY is not set)";
+    QTest::newRow("list of window systems")
+        << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "XDG_RUNTIME_DIR=@runtime",
+                       "WAYLAND_DISPLAY=nope", "DISPLAY=:219"}
+        << QStringList() << "numbrook: cannot open Wayland display nope or display :219";
+}
+
+void DisplayFailuresTest::unreachableDisplayEndsWithOneLine() {
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    const auto filled = [this](QString text) {
+        return text.replace(QLatin1String("@runtime"), runtime_.path())
+            .replace(QLatin1String("@stopped"), x_->display());
+    };
+    RealProgram program;
+    program.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    for (const QString& variable : variables) {
+        const qsizetype equals = variable.indexOf(QLatin1Char('='));
+        program.environment().insert(variable.left(equals), filled(variable.mid(equals + 1)));
+    }
+    for (QString& argument : arguments)
+        argument = filled(argument);
+    const bool stopped = variables.contains(QStringLiteral("DISPLAY=@stopped"));
+    if (stopped)
+        x_->pause();
+    program.start(arguments);
+    const bool finished = program.process().waitForFinished(30000);
+    x_->resume();
+
+    QVERIFY2(finished, "the program is still waiting for the display");
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(program.process().readAllStandardError()), filled(line) + "\n");
+    QCOMPARE(program.process().readAllStandardOutput(), QByteArray());
+    QCOMPARE(QDir(program.folder()).entryList({QStringLiteral("core*")}), QStringList());
+}
+
+void DisplayFailuresTest::missingWaylandDisplayFallsBackToX() {
+    // As Qt itself does: Wayland first where WAYLAND_DISPLAY is set, then X.
+    RealProgram program;
+    program.environment().insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    program.environment().insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("stale"));
+    program.environment().insert(QStringLiteral("DISPLAY"), x_->display());
+    program.start();
+    XWindows x(x_->display().toLatin1());
+    QVERIFY(x.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const XWindow& w : x.windowsOf(program.pid()))
+                if (w.caption == QLatin1String("NUMBROOK "))
+                    return true;
+            return false;
+        }(),
+        10000);
+    QVERIFY(program.isRunning());
+}
+
+QTEST_GUILESS_MAIN(DisplayFailuresTest)
+#include "tst_display_failures.moc"

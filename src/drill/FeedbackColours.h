@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/RandomSource.h"
-#include "screens/Palette.h"
+#include "plans/Palette.h"
 
 namespace numbrook {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/Layout.h"
+#include "plans/WindowPlan.h"
 
 #include <QColor>
 #include <QRect>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/ClientArea.h"
-#include "screens/Layout.h"
+#include "plans/WindowPlan.h"
 
 #include <QWidget>
 

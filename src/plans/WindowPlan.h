@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/Palette.h"
+#include "plans/Palette.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "screens/Layout.h"
+#include "plans/WindowPlan.h"
 
 #include <stdexcept>
 

@@ -1,26 +1,12 @@
 #pragma once
 
 #include "engine/ProgramState.h"
+#include "plans/WindowPlan.h"
 #include "platform/RandomSource.h"
 
 #include <array>
 
 namespace numbrook {
-
-// Left and top of a control in twips.
-struct TwipPosition {
-    int left = 0;
-    int top = 0;
-    friend bool operator==(const TwipPosition&, const TwipPosition&) = default;
-};
-
-// Where Label2..Label5 (answers A..D) sit when they are not dancing.
-inline constexpr std::array<TwipPosition, 4> kAnswerLabelHomes{{
-    {1200, 2520},
-    {1200, 3780},
-    {5820, 2520},
-    {5820, 3780},
-}};
 
 // The tick on which the dance comes to rest.
 inline constexpr int kDanceTicks = 10;

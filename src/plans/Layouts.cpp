@@ -1,5 +1,6 @@
 #include "plans/WindowPlan.h"
 
+#include <iterator>
 #include <stdexcept>
 
 namespace numbrook {
@@ -11,7 +12,7 @@ using K = ControlKind;
 constexpr Rgb kNavy{0, 0, 128};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kYellow{255, 255, 0};
+constexpr Rgb kYellowText = paletteColour(kYellow);
 constexpr Rgb kMagenta{255, 0, 255};
 constexpr Rgb kLightGrey{192, 192, 192};
 constexpr Rgb kGrey{128, 128, 128};
@@ -22,7 +23,7 @@ constexpr Rgb kLightGreen{128, 255, 128};
 
 // Face names as functions, not namespace-scope objects: the tables may be asked for during
 // another file's static initialisation.
-FontSpec windowFont() {
+FontPlan windowFont() {
     return {QStringLiteral("MS Sans Serif"), 8.25, true};
 }
 QString times() {
@@ -35,8 +36,8 @@ QString systemFace() {
     return QStringLiteral("System");
 }
 
-ControlSpec control(const char* name, K kind, int left, int top, int width, int height) {
-    ControlSpec c;
+ControlPlan control(const char* name, K kind, int left, int top, int width, int height) {
+    ControlPlan c;
     c.name = QString::fromLatin1(name);
     c.kind = kind;
     c.left = left;
@@ -46,8 +47,8 @@ ControlSpec control(const char* name, K kind, int left, int top, int width, int 
     return c;
 }
 
-WindowSpec makeWelcome() {
-    WindowSpec w;
+WindowPlan makeWelcome() {
+    WindowPlan w;
     w.name = QStringLiteral("startfrm");
     w.caption = QStringLiteral("startfrm");
     w.clientWidth = 9510;
@@ -69,16 +70,16 @@ WindowSpec makeWelcome() {
     return w;
 }
 
-WindowSpec makeBackdrop() {
-    WindowSpec w;
+WindowPlan makeBackdrop() {
+    WindowPlan w;
     w.name = QStringLiteral("startfor");
     w.clientWidth = 6720;
     w.clientHeight = 6030;
     return w;
 }
 
-WindowSpec makeOperationChoice() {
-    WindowSpec w;
+WindowPlan makeOperationChoice() {
+    WindowPlan w;
     w.name = QStringLiteral("Form6");
     w.caption = QStringLiteral("Form6");
     w.clientWidth = 2295;
@@ -124,8 +125,8 @@ WindowSpec makeOperationChoice() {
     return w;
 }
 
-WindowSpec makeDrill() {
-    WindowSpec w;
+WindowPlan makeDrill() {
+    WindowPlan w;
     w.name = QStringLiteral("Form1");
     w.caption = QStringLiteral("Form1");
     w.clientWidth = 9495;
@@ -170,7 +171,7 @@ WindowSpec makeDrill() {
     auto counter = control("Command3D7", K::Command3D, 3480, 5580, 2295, 495);
     counter.text = QStringLiteral("Command3D7");
     counter.font = {msSerif(), 12, true};
-    counter.textColour = kYellow;
+    counter.textColour = kYellowText;
     w.controls.push_back(counter);
 
     auto exit = control("Command3D6", K::Command3D, 6060, 5220, 2415, 735);
@@ -210,17 +211,15 @@ WindowSpec makeDrill() {
     question.backColour = kLightCyan;
     w.controls.push_back(question);
 
+    // Front to back like every control here: Label5 (D) first.
     const struct {
         const char* name;
         const char* caption;
-        int left;
-        int top;
-    } answerLabels[] = {{"Label5", "D", 5820, 3780},
-                        {"Label4", "C", 5820, 2520},
-                        {"Label3", "B", 1200, 3780},
-                        {"Label2", "A", 1200, 2520}};
-    for (const auto& a : answerLabels) {
-        auto label = control(a.name, K::Label, a.left, a.top, 3075, 735);
+    } answerLabels[] = {{"Label2", "A"}, {"Label3", "B"}, {"Label4", "C"}, {"Label5", "D"}};
+    for (std::size_t i = std::size(answerLabels); i-- > 0;) {
+        const auto& a = answerLabels[i];
+        const TwipPosition home = kAnswerLabelHomes[i];
+        auto label = control(a.name, K::Label, home.left, home.top, 3075, 735);
         label.text = QString::fromLatin1(a.caption);
         label.border = true;
         label.font = {times(), 30, false};
@@ -237,8 +236,8 @@ WindowSpec makeDrill() {
     return w;
 }
 
-WindowSpec makeResults() {
-    WindowSpec w;
+WindowPlan makeResults() {
+    WindowPlan w;
     w.name = QStringLiteral("Form3");
     w.caption = QStringLiteral("Form3");
     w.clientWidth = 9600;
@@ -250,7 +249,7 @@ WindowSpec makeResults() {
         const char* name;
         int left, top, width, height;
         const char* text;
-        FontSpec font;
+        FontPlan font;
         Rgb text_colour;
         Rgb back;
     };
@@ -293,8 +292,8 @@ WindowSpec makeResults() {
     return w;
 }
 
-WindowSpec makeAbout() {
-    WindowSpec w;
+WindowPlan makeAbout() {
+    WindowPlan w;
     w.name = QStringLiteral("AboutBox");
     w.caption = QStringLiteral("About");
     w.clientWidth = 6945;
@@ -344,33 +343,33 @@ WindowSpec makeAbout() {
 
 } // namespace
 
-const WindowSpec& welcomeLayout() {
-    static const WindowSpec plan = makeWelcome();
+const WindowPlan& welcomeLayout() {
+    static const WindowPlan plan = makeWelcome();
     return plan;
 }
-const WindowSpec& backdropLayout() {
-    static const WindowSpec plan = makeBackdrop();
+const WindowPlan& backdropLayout() {
+    static const WindowPlan plan = makeBackdrop();
     return plan;
 }
-const WindowSpec& operationChoiceLayout() {
-    static const WindowSpec plan = makeOperationChoice();
+const WindowPlan& operationChoiceLayout() {
+    static const WindowPlan plan = makeOperationChoice();
     return plan;
 }
-const WindowSpec& drillLayout() {
-    static const WindowSpec plan = makeDrill();
+const WindowPlan& drillLayout() {
+    static const WindowPlan plan = makeDrill();
     return plan;
 }
-const WindowSpec& resultsLayout() {
-    static const WindowSpec plan = makeResults();
+const WindowPlan& resultsLayout() {
+    static const WindowPlan plan = makeResults();
     return plan;
 }
-const WindowSpec& aboutLayout() {
-    static const WindowSpec plan = makeAbout();
+const WindowPlan& aboutLayout() {
+    static const WindowPlan plan = makeAbout();
     return plan;
 }
 
-const ControlSpec& controlSpec(const WindowSpec& window, const QString& name) {
-    for (const ControlSpec& c : window.controls)
+const ControlPlan& controlPlan(const WindowPlan& window, const QString& name) {
+    for (const ControlPlan& c : window.controls)
         if (c.name == name)
             return c;
     throw std::out_of_range("no control named " + name.toStdString());

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "plans/Palette.h"
+#include "plans/Twips.h"
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
 namespace numbrook {
 
-// A window as designed: what exists when it has just been created, before its load handler
-// runs. Lengths are twips (15 to a device-independent pixel at the design scale).
+// A window's plan: what exists when it has just been created, before its load handler runs.
+// Places and sizes are twips (Twips.h).
 
-struct FontSpec {
-    QString face; // design name; mapped to an installed face once, in FontFaces
+struct FontPlan {
+    QString face; // a Windows face name such as "MS Sans Serif"; FontFaces maps it to one installed
+                  // here
     double points = 0;
     bool bold = false;
     bool isSet() const { return !face.isEmpty(); }
@@ -30,7 +33,7 @@ enum class ControlKind {
 
 enum class TextAlign { Left, Centre };
 
-struct ControlSpec {
+struct ControlPlan {
     QString name;
     ControlKind kind = ControlKind::Label;
     int left = 0;
@@ -38,7 +41,7 @@ struct ControlSpec {
     int width = 0;
     int height = 0;
     QString text;
-    FontSpec font;                 // unset: the window's own font
+    FontPlan font;                 // unset: the window's own font
     std::optional<Rgb> textColour; // unset: the system's window text
     std::optional<Rgb> backColour; // unset: the system's window background
     bool visible = true;
@@ -49,30 +52,34 @@ struct ControlSpec {
     int lineWidth = 1; // lines: from (left, top) to (width, height) taken as the end point
 };
 
-struct WindowSpec {
+struct WindowPlan {
     QString name;
     QString caption;
     int clientWidth = 0;
     int clientHeight = 0;
     std::optional<Rgb> background;
-    FontSpec font;
+    FontPlan font;
     QString icon;                      // resource name of the window icon, if any
-    std::vector<ControlSpec> controls; // front to back: an earlier control lies in front
+    std::vector<ControlPlan> controls; // front to back: an earlier control lies in front
     std::vector<QString> focusOrder;   // keyboard focus order, by control name
 };
 
-const WindowSpec& welcomeLayout();         // startfrm
-const WindowSpec& backdropLayout();        // startfor
-const WindowSpec& operationChoiceLayout(); // Form6
-const WindowSpec& drillLayout();           // Form1
-const WindowSpec& resultsLayout();         // Form3
-const WindowSpec& aboutLayout();           // AboutBox
+const WindowPlan& welcomeLayout();         // startfrm
+const WindowPlan& backdropLayout();        // startfor
+const WindowPlan& operationChoiceLayout(); // Form6
+const WindowPlan& drillLayout();           // Form1
+const WindowPlan& resultsLayout();         // Form3
+const WindowPlan& aboutLayout();           // AboutBox
 
-const ControlSpec& controlSpec(const WindowSpec& window, const QString& name);
+const ControlPlan& controlPlan(const WindowPlan& window, const QString& name);
 
-inline constexpr int kTwipsPerPixel = 15;
-inline int twipsToPixels(double twips) {
-    return static_cast<int>(twips / kTwipsPerPixel + (twips < 0 ? -0.5 : 0.5));
-}
+// Where the drill's answer labels Label2..Label5 (answers A..D) sit: their places in the drill
+// window's plan, and where every card and the end of every dance put them back.
+inline constexpr std::array<TwipPosition, 4> kAnswerLabelHomes{{
+    {1200, 2520},
+    {1200, 3780},
+    {5820, 2520},
+    {5820, 3780},
+}};
 
 } // namespace numbrook

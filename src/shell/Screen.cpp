@@ -12,7 +12,7 @@
 
 namespace numbrook {
 
-Screen::Screen(ScreenFlow& flow, const WindowSpec& plan, Border border)
+Screen::Screen(ScreenFlow& flow, const WindowPlan& plan, Border border)
     : QWidget(nullptr), flow_(flow), plan_(plan) {
     setObjectName(plan.name);
     setWindowTitle(plan.caption);
@@ -21,7 +21,7 @@ Screen::Screen(ScreenFlow& flow, const WindowSpec& plan, Border border)
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     setWindowFlags(flags);
     if (plan.font.isSet())
-        setFont(designFont(plan.font));
+        setFont(plannedFont(plan.font));
     if (!plan.icon.isEmpty())
         setWindowIcon(pictures::icon(plan.icon));
 

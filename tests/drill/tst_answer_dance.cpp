@@ -22,6 +22,8 @@ const QList<double> kColourDraws{0.2, 0.4, 0.6, 0.999};
 const QList<double> kPlaceDraws{0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 0.999};
 const Colours kDrawnColours{3, 6, 9, 15};
 const Positions kDrawnPlaces{{{1000, 1500}, {3000, 3000}, {5000, 4500}, {7000, 5994}}};
+// Label2..Label5 at home.
+const Positions kHomes{{{1200, 2520}, {1200, 3780}, {5820, 2520}, {5820, 3780}}};
 
 } // namespace
 
@@ -50,10 +52,8 @@ void TestAnswerDance::tickColoursCountsAndPlacesLabels_data() {
     const Colours yellow{14, 14, 14, 14};
     QTest::newRow("first tick dances") << 0 << false << kDrawnColours << kDrawnPlaces << 12;
     QTest::newRow("ninth tick still dances") << 8 << false << kDrawnColours << kDrawnPlaces << 12;
-    QTest::newRow("tenth tick rests home in yellow")
-        << 9 << true << yellow << numbrook::kAnswerLabelHomes << 4;
-    QTest::newRow("a late tick stays at rest")
-        << 10 << true << yellow << numbrook::kAnswerLabelHomes << 4;
+    QTest::newRow("tenth tick rests home in yellow") << 9 << true << yellow << kHomes << 4;
+    QTest::newRow("a late tick stays at rest") << 10 << true << yellow << kHomes << 4;
 }
 
 void TestAnswerDance::tickColoursCountsAndPlacesLabels() {

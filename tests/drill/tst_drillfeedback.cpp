@@ -35,9 +35,10 @@ struct OnDrill : ProgramHarness {
     PictureBox& faceBox(int k) {
         return drill().control<PictureBox>(QStringLiteral("Picture%1").arg(k));
     }
+    // The label homes 1200/5820 by 2520/3780 twips, in pixels.
     QPoint home(int k) const {
-        return QPoint(twipsToPixels(kAnswerLabelHomes[k - 1].left),
-                      twipsToPixels(kAnswerLabelHomes[k - 1].top));
+        static const QPoint kHomes[] = {{80, 168}, {80, 252}, {388, 168}, {388, 252}};
+        return kHomes[k - 1];
     }
 };
 

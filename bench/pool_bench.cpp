@@ -6,8 +6,8 @@
 
 #include "Ratio.h"
 #include "engine/QuestionPoolBuilder.h"
-#include "platform/RandomSource.h"
-#include "setup/SettingsFile.h"
+#include "platform/ClockSeededRandom.h"
+#include "platform/SettingsFile.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

@@ -17,7 +17,7 @@
 #include "Ratio.h"
 #include "drill/SoundModule.h"
 #include "engine/ProgramState.h"
-#include "platform/RandomSource.h"
+#include "platform/ClockSeededRandom.h"
 #include "platform/SdlSoundDriver.h"
 
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 #include "setup/NumberText.h"
 #include "setup/ReinitialDialog.h"
 #include "setup/SettingsCodec.h"
-#include "setup/SettingsFile.h"
+#include "platform/SettingsFile.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "setup/SessionSettings.h"
 #include "setup/SessionSettingsStore.h"
 #include "setup/SettingsCodec.h"
-#include "setup/SettingsFile.h"
+#include "platform/SettingsFile.h"
 
 #include <cmath>
 #include <cstdint>

@@ -11,8 +11,6 @@ namespace numbrook {
 
 namespace {
 
-constexpr std::int64_t kDriverHertz = 65536; // the driver takes whole hertz in the upper 16 bits
-
 constexpr std::array<Note, 3> kBuzz{{{200, 150}, {100, 100}, {80, 90}}};
 constexpr std::array<Note, 3> kTuneZero{{{1500, 50}, {1000, 50}, {800, 40}}};
 constexpr int kBuzzPasses = 2;

@@ -147,12 +147,13 @@ private:
 
 } // namespace
 
-BuildOutcome BuildQuestionPool(ProgramState& state, RandomSource& random, SettingsFile& file) {
+BuildOutcome BuildQuestionPool(ProgramState& state, RandomSource& random,
+                               SettingsStorage& storage) {
     if (!anyOperationSelected(state))
         return {false, QStringLiteral("No operation is selected.")};
 
     random.reseed();
-    const SessionSettings settings = LoadSessionSettings(state, file);
+    const SessionSettings settings = LoadSessionSettings(state, storage);
 
     state.questionNumber = 1;
     state.rightAnswerCount = 0;

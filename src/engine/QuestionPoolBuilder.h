@@ -2,7 +2,7 @@
 
 #include "engine/ProgramState.h"
 #include "platform/RandomSource.h"
-#include "setup/SettingsFile.h"
+#include "platform/SettingsStorage.h"
 
 #include <QString>
 
@@ -16,6 +16,6 @@ struct BuildOutcome {
 // Prepares a session: reseeds, reads the settings, resets the session counters and fills all 50
 // pool rows with problems of the selected operations. Refuses, changing nothing, when no
 // operation is selected, since no row could then be made.
-BuildOutcome BuildQuestionPool(ProgramState& state, RandomSource& random, SettingsFile& file);
+BuildOutcome BuildQuestionPool(ProgramState& state, RandomSource& random, SettingsStorage& storage);
 
 } // namespace numbrook

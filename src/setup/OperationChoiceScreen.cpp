@@ -3,9 +3,9 @@
 #include "drill/DrillScreen.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
+#include "platform/SettingsFile.h"
 #include "screens/SSCheck.h"
 #include "setup/ReinitialDialog.h"
-#include "setup/SettingsFile.h"
 #include "shell/ScreenFlow.h"
 #include "shell/SessionPool.h"
 

@@ -44,7 +44,7 @@ double clampToRange(double value) {
 } // namespace
 
 ReinitialOutcome ReinitialDialog(ProgramState& state, InputBoxService& inputBoxes,
-                                 MessageBoxService& messageBoxes, SettingsFile& file) {
+                                 MessageBoxService& messageBoxes, SettingsStorage& storage) {
     const QString& title = state.productTitle;
 
     const auto largestAnswer =
@@ -67,7 +67,7 @@ ReinitialOutcome ReinitialDialog(ProgramState& state, InputBoxService& inputBoxe
     state.problemsPerSession = servableProblemCount(*countAnswer);
 
     const WriteResult saved =
-        SaveSessionSettings(file, smallest, largest, state.problemsPerSession);
+        SaveSessionSettings(storage, smallest, largest, state.problemsPerSession);
     if (!saved.ok) {
         messageBoxes.show(QStringLiteral("The settings could not be saved: ") + saved.error,
                           MessageButtons::Ok, title);

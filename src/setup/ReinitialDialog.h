@@ -3,7 +3,7 @@
 #include "engine/ProgramState.h"
 #include "platform/InputBoxService.h"
 #include "platform/MessageBoxService.h"
-#include "setup/SettingsFile.h"
+#include "platform/SettingsStorage.h"
 
 namespace numbrook {
 
@@ -16,6 +16,6 @@ enum class ReinitialOutcome {
 // Asks for the largest number, the smallest number and the problem count, then writes them to
 // the settings file. An answer that is not a number asks the same question again.
 ReinitialOutcome ReinitialDialog(ProgramState& state, InputBoxService& inputBoxes,
-                                 MessageBoxService& messageBoxes, SettingsFile& file);
+                                 MessageBoxService& messageBoxes, SettingsStorage& storage);
 
 } // namespace numbrook

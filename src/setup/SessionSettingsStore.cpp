@@ -6,18 +6,19 @@ namespace numbrook {
 
 namespace {
 
-WriteResult saveSettings(SettingsFile& file, const SessionSettings& settings, LinkHandling links) {
+WriteResult saveSettings(SettingsStorage& storage, const SessionSettings& settings,
+                         LinkHandling links) {
     for (const double value : {settings.smallest, settings.largest, settings.count}) {
         if (!isStorableSettingsValue(value))
             return {false, QStringLiteral("the value %1 is out of range").arg(value)};
     }
-    return file.write(encodeSettings(settings), links);
+    return storage.write(encodeSettings(settings), links);
 }
 
 } // namespace
 
-SessionSettings LoadSessionSettings(ProgramState& state, SettingsFile& file) {
-    const StoredFile found = file.read();
+SessionSettings LoadSessionSettings(ProgramState& state, SettingsStorage& storage) {
+    const StoredFile found = storage.read();
     std::optional<SessionSettings> stored;
     if (found.content)
         stored = decodeSettings(*found.content);
@@ -28,7 +29,7 @@ SessionSettings LoadSessionSettings(ProgramState& state, SettingsFile& file) {
         // someone else's file, and a pipe or device is nothing to put settings in. A failed
         // write changes nothing for this session: the defaults are used either way.
         if (found.kind == StoredFileKind::Missing || found.kind == StoredFileKind::Plain)
-            saveSettings(file, defaults, LinkHandling::Refuse);
+            saveSettings(storage, defaults, LinkHandling::Refuse);
         state.problemsPerSession = defaults.count;
         return defaults;
     }
@@ -38,9 +39,10 @@ SessionSettings LoadSessionSettings(ProgramState& state, SettingsFile& file) {
     return *stored;
 }
 
-WriteResult SaveSessionSettings(SettingsFile& file, double smallest, double largest, double count) {
+WriteResult SaveSessionSettings(SettingsStorage& storage, double smallest, double largest,
+                                double count) {
     // The pupil asked for this save: a link set up in the file's place is honoured.
-    return saveSettings(file, {smallest, largest, count}, LinkHandling::Follow);
+    return saveSettings(storage, {smallest, largest, count}, LinkHandling::Follow);
 }
 
 } // namespace numbrook

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ProgramState.h"
+#include "platform/SettingsStorage.h"
 #include "setup/SessionSettings.h"
-#include "setup/SettingsFile.h"
 
 namespace numbrook {
 
@@ -11,11 +11,12 @@ namespace numbrook {
 // 1, 9, 50, which are then used; when even that write fails the session still goes on with the
 // defaults. A symbolic link, pipe, device or folder in the file's place gives the defaults too
 // but is left as it is. Smallest and largest are used as they stand.
-SessionSettings LoadSessionSettings(ProgramState& state, SettingsFile& file);
+SessionSettings LoadSessionSettings(ProgramState& state, SettingsStorage& storage);
 
 // Writes the three values in this order; through a symbolic link, the file it leads to is
 // replaced. A value the loader would not read back (not finite, or beyond the storable range)
 // is refused and the file left as it was.
-WriteResult SaveSessionSettings(SettingsFile& file, double smallest, double largest, double count);
+WriteResult SaveSessionSettings(SettingsStorage& storage, double smallest, double largest,
+                                double count);
 
 } // namespace numbrook

@@ -6,7 +6,7 @@
 #include "platform/QtCertificatePrinter.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtProgramLocation.h"
-#include "platform/RandomSource.h"
+#include "platform/ClockSeededRandom.h"
 #include "platform/SdlSoundDriver.h"
 #include "screens/FontFaces.h"
 #include "shell/ScreenFlow.h"

@@ -2,7 +2,7 @@
 
 #include "engine/QuestionPoolBuilder.h"
 #include "platform/MessageBoxService.h"
-#include "setup/SettingsFile.h"
+#include "platform/SettingsFile.h"
 #include "shell/ScreenFlow.h"
 
 namespace numbrook {

@@ -1,6 +1,6 @@
 #include "ScriptedRandom.h"
 #include "engine/QuestionPoolBuilder.h"
-#include "setup/SettingsFile.h"
+#include "platform/SettingsFile.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "ScriptedDialogs.h"
+#include "platform/SettingsFile.h"
 #include "setup/ReinitialDialog.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+#include "platform/SettingsFile.h"
 #include "setup/SessionSettingsStore.h"
 
 #include <QDir>

@@ -266,7 +266,7 @@ private:
     std::thread watchdog_;
 };
 
-// The settings helper (tests/setup/settings_helper.cpp) in a process of its own, killed should
+// The settings helper (tests/platform/settings_helper.cpp) in a process of its own, killed should
 // it not finish.
 struct HelperRun {
     bool finished = false;

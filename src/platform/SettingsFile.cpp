@@ -1,4 +1,4 @@
-#include "setup/SettingsFile.h"
+#include "platform/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,9 +6,9 @@
 //   settings_helper save DIR S L C       prints "saved" or "failed: <why>"
 //   settings_helper die-saving DIR S L C is killed by its first write to the file
 #include "engine/ProgramState.h"
+#include "platform/SettingsFile.h"
 #include "setup/NumberText.h"
 #include "setup/SessionSettingsStore.h"
-#include "setup/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QStringList>

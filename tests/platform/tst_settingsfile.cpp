@@ -1,6 +1,6 @@
 #include "FileSizeLimit.h"
 #include "FileSystemFixtures.h"
-#include "setup/SettingsFile.h"
+#include "platform/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,6 +3,7 @@
 // save that was cut off. Every case uses the real thing.
 #include "FileSystemFixtures.h"
 #include "ScriptedDialogs.h"
+#include "platform/SettingsFile.h"
 #include "setup/ReinitialDialog.h"
 #include "setup/SessionSettingsStore.h"
 

@@ -15,8 +15,8 @@
 // Run: sound_bench
 
 #include "Ratio.h"
-#include "drill/SoundModule.h"
 #include "engine/ProgramState.h"
+#include "engine/SoundModule.h"
 #include "platform/ClockSeededRandom.h"
 #include "platform/SdlSoundDriver.h"
 

@@ -5,10 +5,10 @@
 #include "FuzzCheck.h"
 #include "ScriptedDialogs.h"
 #include "SettingsFileFixture.h"
+#include "engine/NumberText.h"
 #include "engine/ProgramState.h"
-#include "setup/NumberText.h"
-#include "setup/ReinitialDialog.h"
-#include "setup/SettingsCodec.h"
+#include "engine/ReinitialDialog.h"
+#include "engine/SettingsCodec.h"
 #include "platform/SettingsFile.h"
 
 #include <QLocale>

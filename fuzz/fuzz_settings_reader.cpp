@@ -13,9 +13,9 @@
 #include "FuzzCheck.h"
 #include "SettingsFileFixture.h"
 #include "engine/ProgramState.h"
-#include "setup/SessionSettings.h"
-#include "setup/SessionSettingsStore.h"
-#include "setup/SettingsCodec.h"
+#include "engine/SessionSettings.h"
+#include "engine/SessionSettingsStore.h"
+#include "engine/SettingsCodec.h"
 #include "platform/SettingsFile.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "drill/BurstPainter.h"
 
-#include "drill/ArcGeometry.h"
+#include "engine/ArcGeometry.h"
 #include "plans/Twips.h"
 #include "screens/LayoutBuilder.h"
 

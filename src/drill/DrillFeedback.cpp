@@ -1,9 +1,9 @@
 #include "drill/DrillFeedback.h"
 
-#include "drill/AnswerDance.h"
 #include "drill/BurstPainter.h"
-#include "drill/DrawingBurst.h"
-#include "drill/FeedbackColours.h"
+#include "engine/AnswerDance.h"
+#include "engine/DrawingBurst.h"
+#include "engine/FeedbackColours.h"
 #include "engine/ProgramState.h"
 #include "screens/LayoutBuilder.h"
 #include "screens/PictureBox.h"

@@ -1,11 +1,11 @@
 #include "drill/DrillScreen.h"
 
+#include "engine/NumberText.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RandomSource.h"
 #include "results/ResultsScreen.h"
 #include "screens/PictureBox.h"
 #include "screens/SSCommand.h"
-#include "setup/NumberText.h"
 #include "shell/KeyPreview.h"
 #include "shell/ScreenFlow.h"
 #include "shell/SessionPool.h"

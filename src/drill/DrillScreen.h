@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drill/DrillFeedback.h"
-#include "drill/SoundModule.h"
+#include "engine/SoundModule.h"
 #include "shell/Screen.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "engine/QuestionPoolBuilder.h"
 
-#include "setup/NumberText.h"
-#include "setup/SessionSettingsStore.h"
+#include "engine/NumberText.h"
+#include "engine/SessionSettingsStore.h"
 
 #include <algorithm>
 #include <array>

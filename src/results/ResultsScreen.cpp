@@ -2,12 +2,12 @@
 
 #include "drill/DrillScreen.h"
 #include "engine/Rounding.h"
+#include "engine/Score.h"
 #include "platform/CertificatePrinter.h"
 #include "platform/Clock.h"
 #include "platform/InputBoxService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RandomSource.h"
-#include "results/Score.h"
 #include "screens/FontFaces.h"
 #include "screens/SSPanel.h"
 #include "shell/KeyPreview.h"

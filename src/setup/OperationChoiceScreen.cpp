@@ -1,11 +1,11 @@
 #include "setup/OperationChoiceScreen.h"
 
 #include "drill/DrillScreen.h"
+#include "engine/ReinitialDialog.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsFile.h"
 #include "screens/SSCheck.h"
-#include "setup/ReinitialDialog.h"
 #include "shell/ScreenFlow.h"
 #include "shell/SessionPool.h"
 

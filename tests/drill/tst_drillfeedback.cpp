@@ -1,6 +1,6 @@
 #include "ProgramHarness.h"
-#include "drill/AnswerDance.h"
 #include "drill/DrillScreen.h"
+#include "engine/AnswerDance.h"
 #include "screens/LayoutBuilder.h"
 #include "screens/PictureBox.h"
 #include "screens/SSCommand.h"

@@ -5,10 +5,10 @@
 //   settings_helper load DIR             prints "smallest,largest,count,problemsPerSession"
 //   settings_helper save DIR S L C       prints "saved" or "failed: <why>"
 //   settings_helper die-saving DIR S L C is killed by its first write to the file
+#include "engine/NumberText.h"
 #include "engine/ProgramState.h"
+#include "engine/SessionSettingsStore.h"
 #include "platform/SettingsFile.h"
-#include "setup/NumberText.h"
-#include "setup/SessionSettingsStore.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "ScriptedRandom.h"
-#include "drill/SoundModule.h"
+#include "engine/SoundModule.h"
 #include "platform/SdlSoundDriver.h"
 
 #include <QElapsedTimer>

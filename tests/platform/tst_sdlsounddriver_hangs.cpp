@@ -1,7 +1,7 @@
 // Sound servers that hang, played through SDL's disk driver into FIFOs: one that never opens,
 // one that stops taking samples during a sound, one that stops while the device sits idle.
 #include "ScriptedRandom.h"
-#include "drill/SoundModule.h"
+#include "engine/SoundModule.h"
 #include "platform/SdlSoundDriver.h"
 
 #include <QDir>

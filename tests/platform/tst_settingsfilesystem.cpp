@@ -3,9 +3,9 @@
 // save that was cut off. Every case uses the real thing.
 #include "FileSystemFixtures.h"
 #include "ScriptedDialogs.h"
+#include "engine/ReinitialDialog.h"
+#include "engine/SessionSettingsStore.h"
 #include "platform/SettingsFile.h"
-#include "setup/ReinitialDialog.h"
-#include "setup/SessionSettingsStore.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "drill/ArcGeometry.h"
+#include "engine/ArcGeometry.h"
 
 #include <QTest>
 #include <cmath>

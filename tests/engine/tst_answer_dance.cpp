@@ -1,5 +1,5 @@
 #include "ScriptedRandom.h"
-#include "drill/AnswerDance.h"
+#include "engine/AnswerDance.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "ScriptedRandom.h"
-#include "drill/DrawingBurst.h"
+#include "engine/DrawingBurst.h"
 
 #include <QStringList>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "setup/ReinitialDialog.h"
+#include "engine/ReinitialDialog.h"
 
-#include "setup/NumberText.h"
-#include "setup/SessionSettings.h"
-#include "setup/SessionSettingsStore.h"
+#include "engine/NumberText.h"
+#include "engine/SessionSettings.h"
+#include "engine/SessionSettingsStore.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
 #include "ScriptedDialogs.h"
+#include "engine/ReinitialDialog.h"
 #include "platform/SettingsFile.h"
-#include "setup/ReinitialDialog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/RandomSource.h"
 #include "plans/Palette.h"
+#include "platform/RandomSource.h"
 
 namespace numbrook {
 

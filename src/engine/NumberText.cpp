@@ -1,4 +1,4 @@
-#include "setup/NumberText.h"
+#include "engine/NumberText.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "results/Score.h"
+#include "engine/Score.h"
 
 #include "engine/Rounding.h"
 

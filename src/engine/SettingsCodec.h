@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/SessionSettings.h"
+#include "engine/SessionSettings.h"
 
 #include <QByteArray>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "setup/SettingsCodec.h"
+#include "engine/SettingsCodec.h"
 
-#include "setup/NumberText.h"
+#include "engine/NumberText.h"
 
 #include <QLocale>
 #include <array>

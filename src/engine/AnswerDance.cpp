@@ -1,6 +1,6 @@
-#include "drill/AnswerDance.h"
+#include "engine/AnswerDance.h"
 
-#include "drill/FeedbackColours.h"
+#include "engine/FeedbackColours.h"
 
 #include <cmath>
 

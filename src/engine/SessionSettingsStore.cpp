@@ -1,6 +1,6 @@
-#include "setup/SessionSettingsStore.h"
+#include "engine/SessionSettingsStore.h"
 
-#include "setup/SettingsCodec.h"
+#include "engine/SettingsCodec.h"
 
 namespace numbrook {
 

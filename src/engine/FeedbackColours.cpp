@@ -1,4 +1,4 @@
-#include "drill/FeedbackColours.h"
+#include "engine/FeedbackColours.h"
 
 #include "engine/Rounding.h"
 

@@ -1,4 +1,4 @@
-#include "drill/SoundModule.h"
+#include "engine/SoundModule.h"
 
 #include "engine/Rounding.h"
 

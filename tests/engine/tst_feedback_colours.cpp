@@ -1,5 +1,5 @@
 #include "ScriptedRandom.h"
-#include "drill/FeedbackColours.h"
+#include "engine/FeedbackColours.h"
 
 #include <QTest>
 

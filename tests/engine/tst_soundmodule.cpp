@@ -1,6 +1,6 @@
 #include "RecordingSoundDriver.h"
 #include "ScriptedRandom.h"
-#include "drill/SoundModule.h"
+#include "engine/SoundModule.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "setup/SettingsCodec.h"
+#include "engine/SettingsCodec.h"
 
 #include <QTest>
 #include <cmath>

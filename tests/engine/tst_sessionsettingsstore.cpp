@@ -1,5 +1,5 @@
+#include "engine/SessionSettingsStore.h"
 #include "platform/SettingsFile.h"
-#include "setup/SessionSettingsStore.h"
 
 #include <QDir>
 #include <QFile>

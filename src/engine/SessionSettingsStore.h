@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ProgramState.h"
+#include "engine/SessionSettings.h"
 #include "platform/SettingsStorage.h"
-#include "setup/SessionSettings.h"
 
 namespace numbrook {
 

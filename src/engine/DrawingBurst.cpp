@@ -1,6 +1,6 @@
-#include "drill/DrawingBurst.h"
+#include "engine/DrawingBurst.h"
 
-#include "drill/FeedbackColours.h"
+#include "engine/FeedbackColours.h"
 #include "engine/Rounding.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
-#include "engine/QuestionPoolBuilder.h"
+#include "engine/QuestionPool.h"
 
 #include "engine/NumberText.h"
-#include "engine/SessionSettingsStore.h"
 
 #include <algorithm>
 #include <array>
@@ -17,18 +16,6 @@ constexpr int kMaxOperationDraws = 10'000;
 
 constexpr int kPatternCount = 6;
 
-bool isSelected(const ProgramState& state, int op) {
-    return op >= 1 && op <= 4 && state.operationSelected[static_cast<std::size_t>(op)] == 1;
-}
-
-bool anyOperationSelected(const ProgramState& state) {
-    for (int op = 1; op <= 4; ++op) {
-        if (isSelected(state, op))
-            return true;
-    }
-    return false;
-}
-
 // Cells hold no negative zero, so nothing downstream can show "-0".
 double withoutNegativeZero(double value) {
     return value == 0 ? 0.0 : value;
@@ -36,8 +23,9 @@ double withoutNegativeZero(double value) {
 
 class RowBuilder {
 public:
-    RowBuilder(const ProgramState& state, RandomSource& random, double smallest, double largest)
-        : state_(state), random_(random), smallest_(smallest), largest_(largest) {}
+    RowBuilder(const OperationSet& operations, RandomSource& random, double smallest,
+               double largest)
+        : operations_(operations), random_(random), smallest_(smallest), largest_(largest) {}
 
     // False when the random source never named a selected operation.
     bool build(PoolRow& row) {
@@ -102,7 +90,7 @@ private:
     int drawOperation() {
         for (int draw = 0; draw < kMaxOperationDraws; ++draw) {
             const double op = std::floor(4 * random_.uniform()) + 1;
-            if (op >= 1 && op <= 4 && isSelected(state_, static_cast<int>(op)))
+            if (op >= 1 && op <= 4 && operations_.contains(static_cast<int>(op)))
                 return static_cast<int>(op);
         }
         return 0;
@@ -139,7 +127,7 @@ private:
                 withoutNegativeZero(fourth)};
     }
 
-    const ProgramState& state_;
+    const OperationSet& operations_;
     RandomSource& random_;
     double smallest_;
     double largest_;
@@ -147,26 +135,23 @@ private:
 
 } // namespace
 
-BuildOutcome BuildQuestionPool(ProgramState& state, RandomSource& random,
-                               SettingsStorage& storage) {
-    if (!anyOperationSelected(state))
-        return {false, QStringLiteral("No operation is selected.")};
+PoolBuild buildQuestionPool(const OperationSet& operations, double smallest, double largest,
+                            RandomSource& random) {
+    PoolBuild build;
+    if (operations.empty())
+        return {false, QStringLiteral("No operation is selected."), {}};
 
     random.reseed();
-    const SessionSettings settings = LoadSessionSettings(state, storage);
-
-    state.questionNumber = 1;
-    state.rightAnswerCount = 0;
-    state.poolSize = kPoolRows;
-    state.lastColumn = kPoolLastColumn;
-    state.questionPool = QuestionPool{};
-
-    RowBuilder rows(state, random, settings.smallest, settings.largest);
-    for (PoolRow& row : state.questionPool) {
-        if (!rows.build(row))
-            return {false, QStringLiteral("The random number source gave no selected operation.")};
+    RowBuilder rows(operations, random, smallest, largest);
+    for (PoolRow& row : build.pool) {
+        if (!rows.build(row)) {
+            build.ok = false;
+            build.errorDescription =
+                QStringLiteral("The random number source gave no selected operation.");
+            return build;
+        }
     }
-    return {};
+    return build;
 }
 
 } // namespace numbrook

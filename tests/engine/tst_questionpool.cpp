@@ -1,10 +1,7 @@
 #include "ScriptedRandom.h"
-#include "engine/QuestionPoolBuilder.h"
-#include "platform/SettingsFile.h"
+#include "engine/QuestionPool.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <random>
@@ -58,28 +55,10 @@ Operands splitQuestion(const QString& question) {
 
 } // namespace
 
-class TestQuestionPoolBuilder : public QObject {
+class TestQuestionPool : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    ProgramState state_;
-
-    void writeSettings(const QByteArray& line) {
-        QFile file(dir_.filePath(QStringLiteral("ini")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(line);
-    }
-    void select(std::initializer_list<Operation> ops) {
-        state_.operationSelected = {};
-        for (Operation op : ops)
-            state_.operationSelected[static_cast<std::size_t>(op)] = 1;
-    }
-    BuildOutcome build(RandomSource& random) {
-        SettingsFile file(dir_.path());
-        return BuildQuestionPool(state_, random, file);
-    }
-
     // Every pool shows its numbers plainly and keeps its four answers apart.
     void verifyRowShape(const PoolRow& row) {
         QVERIFY2(row.built, qPrintable(row.question));
@@ -96,14 +75,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init() {
-        QVERIFY(dir_.isValid());
-        QFile::remove(dir_.filePath(QStringLiteral("ini")));
-        state_ = ProgramState{};
-    }
-
     void firstRow_data() {
-        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<double>("smallest");
+        QTest::addColumn<double>("largest");
         QTest::addColumn<int>("selectedOp"); // the one operation ticked
         QTest::addColumn<Draws>("draws");
         QTest::addColumn<QString>("question");
@@ -118,68 +92,63 @@ private Q_SLOTS:
         const double s = kSingleStep;
         const double d = kDoubleStep;
 
-        QTest::newRow("addition") << QByteArray("1,9,50\r\n") << 1
-                                  << Draws{u(3), u(5), add, p0, s, d, s} << "3 + 5"
-                                  << Numbers{8, 9, 6, 5};
+        QTest::newRow("addition") << 1.0 << 9.0 << 1 << Draws{u(3), u(5), add, p0, s, d, s}
+                                  << "3 + 5" << Numbers{8, 9, 6, 5};
         QTest::newRow("subtraction swaps to stay positive")
-            << QByteArray("1,9,50\r\n") << 2 << Draws{u(3), u(8), sub, p0, s, s, s} << "8 - 3"
+            << 1.0 << 9.0 << 2 << Draws{u(3), u(8), sub, p0, s, s, s} << "8 - 3"
             << Numbers{5, 6, 4, 3};
         QTest::newRow("subtraction of a negative")
-            << QByteArray("-9,9,50\r\n") << 2
-            << Draws{operandU(-3, -9, 9), operandU(5, -9, 9), sub, p0, s, s, s} << "5 - -3"
-            << Numbers{8, 9, 7, 6};
-        QTest::newRow("multiplication")
-            << QByteArray("1,9,50\r\n") << 3 << Draws{u(4), u(7), mul, p0, d, d, d} << "4 X 7"
-            << Numbers{28, 30, 26, 24};
+            << -9.0 << 9.0 << 2 << Draws{operandU(-3, -9, 9), operandU(5, -9, 9), sub, p0, s, s, s}
+            << "5 - -3" << Numbers{8, 9, 7, 6};
+        QTest::newRow("multiplication") << 1.0 << 9.0 << 3 << Draws{u(4), u(7), mul, p0, d, d, d}
+                                        << "4 X 7" << Numbers{28, 30, 26, 24};
         QTest::newRow("division multiplies back")
-            << QByteArray("1,9,50\r\n") << 4 << Draws{u(4), u(7), div, p0, s, s, s}
+            << 1.0 << 9.0 << 4 << Draws{u(4), u(7), div, p0, s, s, s}
             << QString::fromUtf8("28 \u00F7 7") << Numbers{4, 5, 3, 2};
-        QTest::newRow("a one becomes two")
-            << QByteArray("1,9,50\r\n") << 1 << Draws{u(1), u(1), add, p0, s, s, s} << "2 + 2"
-            << Numbers{4, 5, 3, 2};
+        QTest::newRow("a one becomes two") << 1.0 << 9.0 << 1 << Draws{u(1), u(1), add, p0, s, s, s}
+                                           << "2 + 2" << Numbers{4, 5, 3, 2};
 
         const auto z = [](double v) { return operandU(v, 0, 9); };
         QTest::newRow("a zero draw is drawn again")
-            << QByteArray("0,9,50\r\n") << 1
-            << Draws{z(0), z(5), z(0), z(0), z(6), add, p0, s, s, s} << "5 + 6"
+            << 0.0 << 9.0 << 1 << Draws{z(0), z(5), z(0), z(0), z(6), add, p0, s, s, s} << "5 + 6"
             << Numbers{11, 12, 10, 9};
         QTest::newRow("the third draw is final")
-            << QByteArray("0,9,50\r\n") << 3 << Draws{z(0), z(0), z(0), z(6), mul, p0, s, s, s}
-            << "0 X 6" << Numbers{0, 1, -1, -2};
+            << 0.0 << 9.0 << 3 << Draws{z(0), z(0), z(0), z(6), mul, p0, s, s, s} << "0 X 6"
+            << Numbers{0, 1, -1, -2};
         QTest::newRow("zero divisor becomes two")
-            << QByteArray("0,9,50\r\n") << 4 << Draws{z(6), z(0), z(0), z(0), div, p0, s, s, s}
+            << 0.0 << 9.0 << 4 << Draws{z(6), z(0), z(0), z(0), div, p0, s, s, s}
             << QString::fromUtf8("12 \u00F7 2") << Numbers{6, 7, 5, 4};
         QTest::newRow("zero divisor in the range 0..0")
-            << QByteArray("0,0,50\r\n") << 4 << Draws{0, 0, 0, 0, 0, 0, div, p0, s, s, s}
+            << 0.0 << 0.0 << 4 << Draws{0, 0, 0, 0, 0, 0, div, p0, s, s, s}
             << QString::fromUtf8("0 \u00F7 2") << Numbers{0, 1, -1, -2};
         QTest::newRow("zero divided by a negative reads 0")
-            << QByteArray("-9,9,50\r\n") << 4 << Draws{operandU(0, -9, 9),
-                                                       operandU(0, -9, 9),
-                                                       operandU(0, -9, 9),
-                                                       operandU(-3, -9, 9),
-                                                       div,
-                                                       p0,
-                                                       s,
-                                                       s,
-                                                       s}
+            << -9.0 << 9.0 << 4 << Draws{operandU(0, -9, 9),
+                                         operandU(0, -9, 9),
+                                         operandU(0, -9, 9),
+                                         operandU(-3, -9, 9),
+                                         div,
+                                         p0,
+                                         s,
+                                         s,
+                                         s}
             << QString::fromUtf8("0 \u00F7 -3") << Numbers{0, 1, -1, -2};
         QTest::newRow("smallest above largest: u = 0 gives smallest")
-            << QByteArray("9,3,50\r\n") << 1 << Draws{0.0, 0.5, add, p0, s, s, s} << "9 + 6"
+            << 9.0 << 3.0 << 1 << Draws{0.0, 0.5, add, p0, s, s, s} << "9 + 6"
             << Numbers{15, 16, 14, 13};
         QTest::newRow("smallest above largest: u near 1 gives largest + 1")
-            << QByteArray("9,3,50\r\n") << 1 << Draws{0.999, 0.2, add, p0, s, s, s} << "4 + 8"
+            << 9.0 << 3.0 << 1 << Draws{0.999, 0.2, add, p0, s, s, s} << "4 + 8"
             << Numbers{12, 13, 11, 10};
 
         const auto w = [](double v) { return operandU(v, 1, 100); };
         QTest::newRow("99 uses pattern 0 without a draw")
-            << QByteArray("1,100,50\r\n") << 3 << Draws{w(9), w(11), mul, d, s, d} << "9 X 11"
+            << 1.0 << 100.0 << 3 << Draws{w(9), w(11), mul, d, s, d} << "9 X 11"
             << Numbers{99, 101, 98, 96};
         QTest::newRow("98 pattern 1")
-            << QByteArray("1,100,50\r\n") << 1 << Draws{w(49), w(49), add, patternU(1, 2), s, d, s}
-            << "49 + 49" << Numbers{98, 99, 96, 100};
+            << 1.0 << 100.0 << 1 << Draws{w(49), w(49), add, patternU(1, 2), s, d, s} << "49 + 49"
+            << Numbers{98, 99, 96, 100};
         QTest::newRow("98 stays in patterns 0 and 1")
-            << QByteArray("1,100,50\r\n") << 1 << Draws{w(49), w(49), add, 0.99, s, d, s}
-            << "49 + 49" << Numbers{98, 99, 96, 100};
+            << 1.0 << 100.0 << 1 << Draws{w(49), w(49), add, 0.99, s, d, s} << "49 + 49"
+            << Numbers{98, 99, 96, 100};
 
         const Numbers patterns100[] = {
             {100, 101, 98, 97},  {100, 101, 98, 102},    {100, 110, 80, 70},
@@ -187,81 +156,81 @@ private Q_SLOTS:
         };
         for (int p = 0; p < 6; ++p) {
             QTest::addRow("100 pattern %d", p)
-                << QByteArray("1,100,50\r\n") << 1
-                << Draws{w(50), w(50), add, patternU(p, 6), s, d, s} << "50 + 50" << patterns100[p];
+                << 1.0 << 100.0 << 1 << Draws{w(50), w(50), add, patternU(p, 6), s, d, s}
+                << "50 + 50" << patterns100[p];
         }
     }
 
     void firstRow() {
-        QFETCH(QByteArray, settings);
+        QFETCH(double, smallest);
+        QFETCH(double, largest);
         QFETCH(int, selectedOp);
         QFETCH(Draws, draws);
         QFETCH(QString, question);
         QFETCH(Numbers, numbers);
 
-        writeSettings(settings);
-        select({static_cast<Operation>(selectedOp)});
         ScriptedRandom random(operationU(static_cast<Operation>(selectedOp)));
         for (double v : draws)
             random.queue(v);
 
-        QVERIFY(build(random).ok);
-        const PoolRow& row = state_.questionPool[0];
+        const PoolBuild build =
+            buildQuestionPool({static_cast<Operation>(selectedOp)}, smallest, largest, random);
+        QVERIFY(build.ok);
+        const PoolRow& row = build.pool[0];
         QCOMPARE(row.question, question);
         QCOMPARE(Numbers(row.numbers.begin(), row.numbers.end()), numbers);
         verifyRowShape(row);
     }
 
     void operationIsDrawnUntilSelected() {
-        writeSettings("1,9,50\r\n");
-        select({Operation::Subtraction, Operation::Division});
         ScriptedRandom random(operationU(Operation::Division));
         const auto u = [](double v) { return operandU(v, 1, 9); };
         random.queue({u(6), u(3), operationU(Operation::Addition),
                       operationU(Operation::Multiplication), operationU(Operation::Subtraction),
                       patternU(0, 2), kSingleStep, kSingleStep, kSingleStep});
 
-        QVERIFY(build(random).ok);
-        QCOMPARE(state_.questionPool[0].question, QStringLiteral("6 - 3"));
-        QCOMPARE(state_.questionPool[0].correctAnswer(), 3.0);
+        const PoolBuild build =
+            buildQuestionPool({Operation::Subtraction, Operation::Division}, 1, 9, random);
+        QVERIFY(build.ok);
+        QCOMPARE(build.pool[0].question, QStringLiteral("6 - 3"));
+        QCOMPARE(build.pool[0].correctAnswer(), 3.0);
     }
 
     void wholePool_data() {
-        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<double>("smallest");
+        QTest::addColumn<double>("largest");
         QTest::addColumn<QList<int>>("ops");
         QTest::addColumn<double>("lowestOperand");
         QTest::addColumn<double>("highestOperand");
 
         QTest::newRow("defaults, all operations")
-            << QByteArray("1,9,50\r\n") << QList<int>{1, 2, 3, 4} << 2.0 << 9.0;
-        QTest::newRow("one to one") << QByteArray("1,1,50\r\n") << QList<int>{1} << 2.0 << 2.0;
-        QTest::newRow("zero to zero")
-            << QByteArray("0,0,50\r\n") << QList<int>{1, 2, 3, 4} << 0.0 << 0.0;
-        QTest::newRow("minus one to one")
-            << QByteArray("-1,1,50\r\n") << QList<int>{1, 2, 3, 4} << -1.0 << 2.0;
-        QTest::newRow("only division")
-            << QByteArray("-999,999,50\r\n") << QList<int>{4} << -999.0 << 999.0;
+            << 1.0 << 9.0 << QList<int>{1, 2, 3, 4} << 2.0 << 9.0;
+        QTest::newRow("one to one") << 1.0 << 1.0 << QList<int>{1} << 2.0 << 2.0;
+        QTest::newRow("zero to zero") << 0.0 << 0.0 << QList<int>{1, 2, 3, 4} << 0.0 << 0.0;
+        QTest::newRow("minus one to one") << -1.0 << 1.0 << QList<int>{1, 2, 3, 4} << -1.0 << 2.0;
+        QTest::newRow("only division") << -999.0 << 999.0 << QList<int>{4} << -999.0 << 999.0;
         QTest::newRow("hand-edited wide range")
-            << QByteArray("0,2000,30\r\n") << QList<int>{1, 3} << 0.0 << 2000.0;
+            << 0.0 << 2000.0 << QList<int>{1, 3} << 0.0 << 2000.0;
     }
 
     // Over whole pools from a reproducible generator: the operations ticked and no other, the
     // operands inside the range (the dividend is a product), and answers that add up.
     void wholePool() {
-        QFETCH(QByteArray, settings);
+        QFETCH(double, smallest);
+        QFETCH(double, largest);
         QFETCH(QList<int>, ops);
         QFETCH(double, lowestOperand);
         QFETCH(double, highestOperand);
 
-        writeSettings(settings);
-        state_.operationSelected = {};
+        OperationSet operations;
         for (int op : ops)
-            state_.operationSelected[static_cast<std::size_t>(op)] = 1;
+            operations.add(static_cast<Operation>(op));
 
         for (unsigned seed = 1; seed <= 20; ++seed) {
             SeededRandom random(seed);
-            QVERIFY(build(random).ok);
-            for (const PoolRow& row : state_.questionPool) {
+            const PoolBuild build = buildQuestionPool(operations, smallest, largest, random);
+            QVERIFY(build.ok);
+            for (const PoolRow& row : build.pool) {
                 verifyRowShape(row);
                 if (QTest::currentTestFailed())
                     return;
@@ -298,82 +267,54 @@ private Q_SLOTS:
     }
 
     void zeroRangeRows() {
-        writeSettings("0,0,50\r\n");
-        select({Operation::Addition, Operation::Subtraction, Operation::Multiplication,
-                Operation::Division});
         SeededRandom random(7);
-        QVERIFY(build(random).ok);
+        const PoolBuild build = buildQuestionPool({Operation::Addition, Operation::Subtraction,
+                                                   Operation::Multiplication, Operation::Division},
+                                                  0, 0, random);
+        QVERIFY(build.ok);
         const QStringList allowed = {QStringLiteral("0 + 0"), QStringLiteral("0 - 0"),
                                      QStringLiteral("0 X 0"), QString::fromUtf8("0 \u00F7 2")};
-        for (const PoolRow& row : state_.questionPool) {
+        for (const PoolRow& row : build.pool) {
             QVERIFY2(allowed.contains(row.question), qPrintable(row.question));
             QCOMPARE(row.correctAnswer(), 0.0);
         }
     }
 
-    void buildResetsSessionAndReplacesRows() {
-        writeSettings("1,9,50\r\n");
-        select({Operation::Addition});
+    // Every build reseeds once, before its first draw, and starts from empty rows.
+    void buildReseedsAndReplacesEveryRow() {
         SeededRandom first(3);
-        QVERIFY(build(first).ok);
+        QVERIFY(buildQuestionPool({Operation::Addition}, 1, 9, first).ok);
 
-        state_.questionNumber = 17;
-        state_.rightAnswerCount = 9;
-        state_.poolSize = 3;
-        state_.lastColumn = 2;
-        writeSettings("20,30,12\r\n");
-        select({Operation::Multiplication});
         ScriptedRandom second(0.5);
-        QVERIFY(build(second).ok);
-
+        const PoolBuild build = buildQuestionPool({Operation::Multiplication}, 20, 30, second);
+        QVERIFY(build.ok);
         QCOMPARE(second.reseeds(), 1);
-        QCOMPARE(state_.questionNumber, 1);
-        QCOMPARE(state_.rightAnswerCount, 0);
-        QCOMPARE(state_.poolSize, 50);
-        QCOMPARE(state_.lastColumn, 4.0);
-        QCOMPARE(state_.problemsPerSession, 12.0);
-        for (const PoolRow& row : state_.questionPool)
+        for (const PoolRow& row : build.pool)
             QCOMPARE(row.question, QStringLiteral("25 X 25"));
     }
 
-    void missingFileGivesDefaultsAndCreatesIt() {
-        select({Operation::Addition});
-        state_.problemsPerSession = 7;
-        SeededRandom random(5);
-        QVERIFY(build(random).ok);
-
-        QCOMPARE(state_.problemsPerSession, 50.0);
-        QFile file(dir_.filePath(QStringLiteral("ini")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("1,9,50\r\n"));
-    }
-
     void noOperationSelectedIsRefused() {
-        writeSettings("1,9,50\r\n");
-        select({});
-        state_.questionNumber = 5;
-        state_.problemsPerSession = 20;
         ScriptedRandom random;
-        const BuildOutcome outcome = build(random);
+        const PoolBuild build = buildQuestionPool({}, 1, 9, random);
 
-        QVERIFY(!outcome.ok);
-        QVERIFY(!outcome.errorDescription.isEmpty());
+        QVERIFY(!build.ok);
+        QCOMPARE(build.errorDescription, QStringLiteral("No operation is selected."));
         QCOMPARE(random.reseeds(), 0);
         QCOMPARE(random.draws(), 0);
-        QCOMPARE(state_.questionNumber, 5);
-        QCOMPARE(state_.problemsPerSession, 20.0);
+        for (const PoolRow& row : build.pool)
+            QVERIFY(!row.built);
     }
 
     // A generator stuck on one value never names Division; the build must end, not spin.
     void stuckRandomSourceEndsTheBuild() {
-        writeSettings("1,9,50\r\n");
-        select({Operation::Division});
         ScriptedRandom random(0.0);
-        const BuildOutcome outcome = build(random);
-        QVERIFY(!outcome.ok);
-        QVERIFY(!outcome.errorDescription.isEmpty());
+        const PoolBuild build = buildQuestionPool({Operation::Division}, 1, 9, random);
+        QVERIFY(!build.ok);
+        QCOMPARE(build.errorDescription,
+                 QStringLiteral("The random number source gave no selected operation."));
+        QVERIFY(!build.pool[0].built);
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuestionPoolBuilder)
-#include "tst_questionpoolbuilder.moc"
+QTEST_GUILESS_MAIN(TestQuestionPool)
+#include "tst_questionpool.moc"

@@ -83,7 +83,6 @@ int main() {
             std::fprintf(stderr, "pool_bench: cannot write %s\n", qPrintable(file.path()));
             return 1;
         }
-        ProgramState state;
         CountingRandom random;
         ClockSeededRandom alone;
         std::vector<double> builds;
@@ -96,7 +95,7 @@ int main() {
         for (int i = -kWarmUpBuilds; i < kBuilds; ++i) {
             const long before = random.draws;
             timer.start();
-            const SessionSettings settings = LoadSessionSettings(state, file);
+            const SessionSettings settings = LoadSessionSettings(file);
             const PoolBuild outcome =
                 buildQuestionPool(c.operations, settings.smallest, settings.largest, random);
             const qint64 buildNs = timer.nsecsElapsed();

@@ -43,14 +43,12 @@ double clampToRange(double value) {
 
 } // namespace
 
-ReinitialOutcome ReinitialDialog(ProgramState& state, InputBoxService& inputBoxes,
-                                 MessageBoxService& messageBoxes, SettingsStorage& storage) {
-    const QString& title = state.productTitle;
-
+ReinitialResult ReinitialDialog(const QString& title, InputBoxService& inputBoxes,
+                                MessageBoxService& messageBoxes, SettingsStorage& storage) {
     const auto largestAnswer =
         askWholeNumber(inputBoxes, kLargestPrompt, title, QStringLiteral("9"));
     if (!largestAnswer)
-        return ReinitialOutcome::Cancelled;
+        return {};
     const double largest = clampToRange(*largestAnswer);
 
     const QString smallestPrompt =
@@ -58,22 +56,21 @@ ReinitialOutcome ReinitialDialog(ProgramState& state, InputBoxService& inputBoxe
     const auto smallestAnswer =
         askWholeNumber(inputBoxes, smallestPrompt, title, QStringLiteral("1"));
     if (!smallestAnswer)
-        return ReinitialOutcome::Cancelled;
+        return {};
     const double smallest = clampToRange(*smallestAnswer);
 
     const auto countAnswer = askWholeNumber(inputBoxes, kCountPrompt, title, QStringLiteral("50"));
     if (!countAnswer)
-        return ReinitialOutcome::Cancelled;
-    state.problemsPerSession = servableProblemCount(*countAnswer);
+        return {};
+    const double count = servableProblemCount(*countAnswer);
 
-    const WriteResult saved =
-        SaveSessionSettings(storage, smallest, largest, state.problemsPerSession);
+    const WriteResult saved = SaveSessionSettings(storage, smallest, largest, count);
     if (!saved.ok) {
         messageBoxes.show(QStringLiteral("The settings could not be saved: ") + saved.error,
                           MessageButtons::Ok, title);
-        return ReinitialOutcome::SaveFailed;
+        return {ReinitialOutcome::SaveFailed, count};
     }
-    return ReinitialOutcome::Saved;
+    return {ReinitialOutcome::Saved, count};
 }
 
 } // namespace numbrook

@@ -17,7 +17,7 @@ WriteResult saveSettings(SettingsStorage& storage, const SessionSettings& settin
 
 } // namespace
 
-SessionSettings LoadSessionSettings(ProgramState& state, SettingsStorage& storage) {
+SessionSettings LoadSessionSettings(SettingsStorage& storage) {
     const StoredFile found = storage.read();
     std::optional<SessionSettings> stored;
     if (found.content)
@@ -30,12 +30,10 @@ SessionSettings LoadSessionSettings(ProgramState& state, SettingsStorage& storag
         // write changes nothing for this session: the defaults are used either way.
         if (found.kind == StoredFileKind::Missing || found.kind == StoredFileKind::Plain)
             saveSettings(storage, defaults, LinkHandling::Refuse);
-        state.problemsPerSession = defaults.count;
         return defaults;
     }
 
     stored->count = servableProblemCount(stored->count);
-    state.problemsPerSession = stored->count;
     return *stored;
 }
 

@@ -84,8 +84,12 @@ void OperationChoiceScreen::next() {
 }
 
 void OperationChoiceScreen::reinitial() {
-    SettingsFile settings(flow().state().programDirectory);
-    ReinitialDialog(flow().state(), flow().services().input, flow().services().messages, settings);
+    ProgramState& state = flow().state();
+    SettingsFile settings(state.programDirectory);
+    const ReinitialResult result = ReinitialDialog(state.productTitle, flow().services().input,
+                                                   flow().services().messages, settings);
+    if (result.problemsPerSession)
+        state.problemsPerSession = *result.problemsPerSession;
 }
 
 } // namespace numbrook

@@ -37,7 +37,8 @@ bool buildPoolOrEnd(ScreenFlow& flow) {
         return endWith(flow, buildQuestionPool(operations, 0, 0, random).errorDescription);
 
     SettingsFile file(state.programDirectory);
-    const SessionSettings settings = LoadSessionSettings(state, file);
+    const SessionSettings settings = LoadSessionSettings(file);
+    state.problemsPerSession = settings.count;
     PoolBuild build = buildQuestionPool(operations, settings.smallest, settings.largest, random);
     state.questionNumber = 1;
     state.rightAnswerCount = 0;

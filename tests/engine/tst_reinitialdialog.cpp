@@ -27,8 +27,14 @@ QString smallestPrompt(const QString& largest) {
            QStringLiteral(", then select OK to continue.");
 }
 
+const QString kTitle = QStringLiteral("NUMBROOK ");
 const QByteArray kOldFile = QByteArrayLiteral("3,4,5\r\n");
 constexpr double kOldCount = 33;
+
+// The count the program goes on with: the one answered, else the one it had.
+double countAfter(const ReinitialResult& result) {
+    return result.problemsPerSession.value_or(kOldCount);
+}
 
 } // namespace
 
@@ -37,7 +43,6 @@ class TestReinitialDialog : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
-    ProgramState state_;
     ScriptedInputBoxes inputs_;
     ScriptedMessageBoxes messages_;
 
@@ -56,9 +61,6 @@ private Q_SLOTS:
         file.write(kOldFile);
         file.close();
 
-        state_ = ProgramState{};
-        state_.productTitle = kProductTitle;
-        state_.problemsPerSession = kOldCount;
         inputs_ = ScriptedInputBoxes{};
         messages_ = ScriptedMessageBoxes{};
     }
@@ -66,7 +68,8 @@ private Q_SLOTS:
     void promptsTitlesAndDefaults() {
         inputs_.queue({QStringLiteral("20"), QStringLiteral("5"), QStringLiteral("10")});
         SettingsFile file(dir_->path());
-        QCOMPARE(ReinitialDialog(state_, inputs_, messages_, file), ReinitialOutcome::Saved);
+        const ReinitialResult result = ReinitialDialog(kTitle, inputs_, messages_, file);
+        QCOMPARE(result.outcome, ReinitialOutcome::Saved);
 
         QCOMPARE(inputs_.asked.size(), std::size_t{3});
         QCOMPARE(inputs_.asked[0].prompt, kLargestPrompt);
@@ -74,11 +77,11 @@ private Q_SLOTS:
         QCOMPARE(inputs_.asked[2].prompt, kCountPrompt);
         const QString defaults[] = {QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("50")};
         for (std::size_t i = 0; i < 3; ++i) {
-            QCOMPARE(inputs_.asked[i].title, kProductTitle);
+            QCOMPARE(inputs_.asked[i].title, kTitle);
             QCOMPARE(inputs_.asked[i].defaultText, defaults[i]);
         }
         QCOMPARE(fileContent(), QByteArray("5,20,10\r\n"));
-        QCOMPARE(state_.problemsPerSession, 10.0);
+        QCOMPARE(countAfter(result), 10.0);
         QVERIFY(messages_.shown.empty());
     }
 
@@ -142,10 +145,11 @@ private Q_SLOTS:
 
         inputs_.queue(answers);
         SettingsFile file(dir_->path());
-        QTEST(ReinitialDialog(state_, inputs_, messages_, file), "outcome");
+        const ReinitialResult result = ReinitialDialog(kTitle, inputs_, messages_, file);
+        QTEST(result.outcome, "outcome");
 
         QTEST(fileContent(), "file");
-        QTEST(state_.problemsPerSession, "problemsPerSession");
+        QTEST(countAfter(result), "problemsPerSession");
         QCOMPARE(static_cast<int>(inputs_.asked.size()), promptsAsked);
         for (const auto& asked : inputs_.asked) {
             if (asked.prompt.startsWith(QStringLiteral("Enter the smallest")))
@@ -158,7 +162,8 @@ private Q_SLOTS:
         inputs_.queue({QStringLiteral("abc"), QStringLiteral("9"), QStringLiteral("x"),
                        QStringLiteral("1"), QStringLiteral("?"), QStringLiteral("50")});
         SettingsFile file(dir_->path());
-        QCOMPARE(ReinitialDialog(state_, inputs_, messages_, file), ReinitialOutcome::Saved);
+        QCOMPARE(ReinitialDialog(kTitle, inputs_, messages_, file).outcome,
+                 ReinitialOutcome::Saved);
         QCOMPARE(inputs_.asked.size(), std::size_t{6});
         for (std::size_t i = 0; i < 6; i += 2) {
             QCOMPARE(inputs_.asked[i + 1].prompt, inputs_.asked[i].prompt);
@@ -174,14 +179,17 @@ private Q_SLOTS:
                           [](const QString&) { return true; });
         inputs_.queue({QStringLiteral("20"), QStringLiteral("5"), QStringLiteral("10")});
 
-        QCOMPARE(ReinitialDialog(state_, inputs_, messages_, file), ReinitialOutcome::SaveFailed);
+        const ReinitialResult result = ReinitialDialog(kTitle, inputs_, messages_, file);
+        QCOMPARE(result.outcome, ReinitialOutcome::SaveFailed);
+        // The count answered is still the one the coming session asks.
+        QCOMPARE(countAfter(result), 10.0);
 
         QCOMPARE(messages_.shown.size(), std::size_t{1});
         const auto& message = messages_.shown.front();
         const QString lead = QStringLiteral("The settings could not be saved: ");
         QVERIFY2(message.text.startsWith(lead), qPrintable(message.text));
         QVERIFY2(message.text.size() > lead.size(), qPrintable(message.text));
-        QCOMPARE(message.title, kProductTitle);
+        QCOMPARE(message.title, kTitle);
         QCOMPARE(message.buttons, MessageButtons::Ok);
     }
 
@@ -193,7 +201,7 @@ private Q_SLOTS:
         {
             testing::FileSizeLimit limit(4);
             QVERIFY(limit.active());
-            outcome = ReinitialDialog(state_, inputs_, messages_, file);
+            outcome = ReinitialDialog(kTitle, inputs_, messages_, file).outcome;
         }
         QCOMPARE(outcome, ReinitialOutcome::SaveFailed);
         QCOMPARE(fileContent(), kOldFile);

@@ -1,3 +1,4 @@
+#include "MemorySettingsStorage.h"
 #include "engine/SessionSettingsStore.h"
 #include "platform/SettingsFile.h"
 
@@ -11,6 +12,9 @@
 #include <memory>
 
 using namespace numbrook;
+using numbrook::testing::MemorySettingsStorage;
+
+Q_DECLARE_METATYPE(numbrook::StoredFileKind)
 
 namespace {
 
@@ -19,6 +23,8 @@ const QByteArray kDefaultsFile = QByteArrayLiteral("1,9,50\r\n");
 // Stand-ins for a program's copy that is no file: a folder, a link to nothing.
 const QByteArray kFolder = QByteArrayLiteral("<folder>");
 const QByteArray kDanglingLink = QByteArrayLiteral("<dangling link>");
+// No content: nothing regular could be read there.
+const QByteArray kUnreadable = QByteArrayLiteral("<unreadable>");
 
 } // namespace
 
@@ -98,17 +104,73 @@ private Q_SLOTS:
         QFETCH(QByteArray, before);
         if (before != kMissing)
             putFile(before);
-        ProgramState state;
-        state.problemsPerSession = 33;
         SettingsFile file(dir_->path());
 
-        const SessionSettings settings = LoadSessionSettings(state, file);
+        const SessionSettings settings = LoadSessionSettings(file);
 
         QTEST(settings.smallest, "smallest");
         QTEST(settings.largest, "largest");
         QTEST(settings.count, "count");
-        QTEST(state.problemsPerSession, "count");
         QTEST(fileContent(), "after");
+    }
+
+    // The rule by what stands in the file's place, with the storage in memory: only a missing
+    // file or a plain one of our own is given the defaults, and never through a link.
+    void loadByWhatStandsThere_data() {
+        QTest::addColumn<StoredFileKind>("kind");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<double>("smallest");
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<double>("count");
+        QTest::addColumn<bool>("defaultsWritten");
+
+        using K = StoredFileKind;
+        QTest::newRow("missing") << K::Missing << kUnreadable << 1.0 << 9.0 << 50.0 << true;
+        QTest::newRow("plain, short")
+            << K::Plain << QByteArray("3,8\r\n") << 1.0 << 9.0 << 50.0 << true;
+        QTest::newRow("plain, unreadable") << K::Plain << kUnreadable << 1.0 << 9.0 << 50.0 << true;
+        QTest::newRow("plain, count served, file kept")
+            << K::Plain << QByteArray("1,9,70\r\n") << 1.0 << 9.0 << 50.0 << false;
+        QTest::newRow("linked, read through the link")
+            << K::Linked << QByteArray("4,6,12\r\n") << 4.0 << 6.0 << 12.0 << false;
+        QTest::newRow("linked, short")
+            << K::Linked << QByteArray("3,8\r\n") << 1.0 << 9.0 << 50.0 << false;
+        QTest::newRow("linked, unreadable")
+            << K::Linked << kUnreadable << 1.0 << 9.0 << 50.0 << false;
+        QTest::newRow("special") << K::Special << kUnreadable << 1.0 << 9.0 << 50.0 << false;
+    }
+
+    void loadByWhatStandsThere() {
+        QFETCH(StoredFileKind, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, defaultsWritten);
+        MemorySettingsStorage storage;
+        storage.stored.kind = kind;
+        if (content != kUnreadable)
+            storage.stored.content = content;
+
+        const SessionSettings settings = LoadSessionSettings(storage);
+
+        QTEST(settings.smallest, "smallest");
+        QTEST(settings.largest, "largest");
+        QTEST(settings.count, "count");
+        if (!defaultsWritten) {
+            QCOMPARE(storage.writes.size(), std::size_t{0});
+            return;
+        }
+        QCOMPARE(storage.writes.size(), std::size_t{1});
+        QCOMPARE(storage.writes[0].content, kDefaultsFile);
+        QVERIFY(storage.writes[0].links == LinkHandling::Refuse);
+    }
+
+    // The pupil's own save goes through a link set up in the file's place.
+    void saveFollowsALink() {
+        MemorySettingsStorage storage;
+        storage.stored.kind = StoredFileKind::Linked;
+        QVERIFY(SaveSessionSettings(storage, -999, 999, 1).ok);
+        QCOMPARE(storage.writes.size(), std::size_t{1});
+        QCOMPARE(storage.writes[0].content, QByteArray("-999,999,1\r\n"));
+        QVERIFY(storage.writes[0].links == LinkHandling::Follow);
     }
 
     // Nowhere to write the defaults: the session still gets them.
@@ -118,15 +180,12 @@ private Q_SLOTS:
         plain.close();
         SettingsFile file(dir_->filePath(QStringLiteral("plainfile")),
                           [](const QString&) { return true; });
-        ProgramState state;
-        state.problemsPerSession = 33;
 
-        const SessionSettings settings = LoadSessionSettings(state, file);
+        const SessionSettings settings = LoadSessionSettings(file);
 
         QCOMPARE(settings.smallest, 1.0);
         QCOMPARE(settings.largest, 9.0);
         QCOMPARE(settings.count, 50.0);
-        QCOMPARE(state.problemsPerSession, 50.0);
     }
 
     // The program folder cannot be written: its settings are still used, the user's own copy
@@ -176,15 +235,13 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(userCopy);
         }
-        ProgramState state;
         SettingsFile file(dir_->path(), [](const QString&) { return false; });
 
-        const SessionSettings settings = LoadSessionSettings(state, file);
+        const SessionSettings settings = LoadSessionSettings(file);
 
         QTEST(settings.smallest, "smallest");
         QTEST(settings.largest, "largest");
         QTEST(settings.count, "count");
-        QTEST(state.problemsPerSession, "count");
         QFile user(userFile);
         QTEST(user.open(QIODevice::ReadOnly) ? user.readAll() : kMissing, "userCopyAfter");
         if (programCopy == kFolder)

@@ -2,11 +2,10 @@
 // another user, to die part way through a save, or to be killed should it wait for good.
 //
 //   settings_helper path DIR             prints where saves go for a program in DIR
-//   settings_helper load DIR             prints "smallest,largest,count,problemsPerSession"
+//   settings_helper load DIR             prints "smallest,largest,count" as a session uses them
 //   settings_helper save DIR S L C       prints "saved" or "failed: <why>"
 //   settings_helper die-saving DIR S L C is killed by its first write to the file
 #include "engine/NumberText.h"
-#include "engine/ProgramState.h"
 #include "engine/SessionSettingsStore.h"
 #include "platform/SettingsFile.h"
 
@@ -57,13 +56,10 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (args[1] == QLatin1String("load") && args.size() == 3) {
-        ProgramState state;
-        state.problemsPerSession = -1;
         SettingsFile file(args[2]);
-        const SessionSettings used = LoadSessionSettings(state, file);
-        std::printf("%s,%s,%s,%s\n", qPrintable(plainDecimal(used.smallest)),
-                    qPrintable(plainDecimal(used.largest)), qPrintable(plainDecimal(used.count)),
-                    qPrintable(plainDecimal(state.problemsPerSession)));
+        const SessionSettings used = LoadSessionSettings(file);
+        std::printf("%s,%s,%s\n", qPrintable(plainDecimal(used.smallest)),
+                    qPrintable(plainDecimal(used.largest)), qPrintable(plainDecimal(used.count)));
         return 0;
     }
     if (args[1] == QLatin1String("save"))

@@ -138,16 +138,13 @@ private Q_SLOTS:
         const QStringList entriesBefore = entriesOf(program_->path());
         const QString linkBefore = linkText(ini());
 
-        ProgramState state;
-        state.problemsPerSession = 33;
         SettingsFile file(program_->path());
-        const SessionSettings used = LoadSessionSettings(state, file);
+        const SessionSettings used = LoadSessionSettings(file);
 
         if (fifo)
             QVERIFY2(fifo->nobodyWaited(), "the load waited on the pipe");
         QTEST(QStringLiteral("%1,%2,%3").arg(used.smallest).arg(used.largest).arg(used.count),
               "used");
-        QCOMPARE(state.problemsPerSession, used.count);
         QTEST(entryKind(ini()), "iniAfter");
         QCOMPARE(linkText(ini()), linkBefore);
         QCOMPARE(entriesOf(program_->path()), entriesBefore); // no defaults file, no leftovers
@@ -244,14 +241,12 @@ private Q_SLOTS:
         if (linked)
             QVERIFY(makeLink(place, ini()));
 
-        ProgramState state;
-        state.productTitle = kProductTitle;
-        state.problemsPerSession = 33;
         ScriptedInputBoxes inputs;
         inputs.queue({QStringLiteral("20"), QStringLiteral("5"), QStringLiteral("10")});
         ScriptedMessageBoxes messages;
         SettingsFile file(program_->path());
-        const ReinitialOutcome outcome = ReinitialDialog(state, inputs, messages, file);
+        const ReinitialOutcome outcome =
+            ReinitialDialog(QStringLiteral("NUMBROOK "), inputs, messages, file).outcome;
 
         if (fifo)
             QVERIFY2(fifo->nobodyWaited(), "the save waited on the pipe");
@@ -387,15 +382,15 @@ private Q_SLOTS:
         const QStringList save{QStringLiteral("save"), QStringLiteral("5"), QStringLiteral("20"),
                                QStringLiteral("10")};
         QTest::newRow("only the program's copy")
-            << QByteArray("3,7,20\r\n") << kMissing << load << QByteArray("3,7,20,20") << kMissing;
+            << QByteArray("3,7,20\r\n") << kMissing << load << QByteArray("3,7,20") << kMissing;
         QTest::newRow("the user's copy wins")
-            << QByteArray("3,7,20\r\n") << QByteArray("5,6,7\r\n") << load << QByteArray("5,6,7,7")
+            << QByteArray("3,7,20\r\n") << QByteArray("5,6,7\r\n") << load << QByteArray("5,6,7")
             << QByteArray("5,6,7\r\n");
         QTest::newRow("the program's copy is short")
-            << QByteArray("3,8\r\n") << kMissing << load << QByteArray("1,9,50,50")
+            << QByteArray("3,8\r\n") << kMissing << load << QByteArray("1,9,50")
             << QByteArray("1,9,50\r\n");
         QTest::newRow("no copy at all")
-            << kMissing << kMissing << load << QByteArray("1,9,50,50") << QByteArray("1,9,50\r\n");
+            << kMissing << kMissing << load << QByteArray("1,9,50") << QByteArray("1,9,50\r\n");
         QTest::newRow("Re-initial saves the user's copy")
             << QByteArray("3,7,20\r\n") << kMissing << save << QByteArray("saved")
             << QByteArray("5,20,10\r\n");

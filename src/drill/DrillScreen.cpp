@@ -37,8 +37,7 @@ template <typename Step> void ignoringErrors(Step&& step) {
 } // namespace
 
 DrillScreen::DrillScreen(ScreenFlow& flow)
-    : Screen(flow, drillLayout()),
-      sound_(flow.services().sound, flow.services().random, flow.state()) {
+    : Screen(flow, drillLayout()), sound_(flow.services().sound, flow.services().random) {
     danceTimer_ = new QTimer(this);
     danceTimer_->setObjectName(QStringLiteral("Timer1"));
     danceTimer_->setInterval(kDanceInterval);
@@ -192,8 +191,8 @@ void DrillScreen::CheckAnswer(int k) {
         feedback_->showSmilingFace(k);
         if (state.soundOn) {
             paintBeforeSound();
-            sound_.PlayRewardTune();
-            sound_.PlayRewardTune();
+            state.lastColumn = sound_.PlayRewardTune().burstAspect(state.lastColumn);
+            state.lastColumn = sound_.PlayRewardTune().burstAspect(state.lastColumn);
         }
     }
     if (!state.answered) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drill/DrillFeedback.h"
+#include "engine/QuestionPool.h"
 #include "engine/SoundModule.h"
 #include "shell/Screen.h"
 

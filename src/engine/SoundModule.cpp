@@ -111,8 +111,8 @@ int tuneForChoice(int choice) {
     return choice <= kLastChordChoice ? kRandomChordTune : kRandomSweepsTune;
 }
 
-SoundModule::SoundModule(SoundDriver& driver, RandomSource& random, ProgramState& state)
-    : driver_(driver), random_(random), state_(state) {}
+SoundModule::SoundModule(SoundDriver& driver, RandomSource& random)
+    : driver_(driver), random_(random) {}
 
 void SoundModule::WaitUntilPlayed() {
     while (driver_.waitSoundState(1) != 0) {
@@ -141,14 +141,13 @@ void SoundModule::WrongAnswerBuzz() {
     }
 }
 
-int SoundModule::PlayRewardTune() {
+RewardTune SoundModule::PlayRewardTune() {
     random_.reseed();
     const int choice = rewardChoice(random_.uniform());
-    PlayTune(tuneForChoice(choice));
-    return choice;
+    return {choice, PlayTune(tuneForChoice(choice))};
 }
 
-void SoundModule::PlayTune(int tune) {
+std::optional<ChordTones> SoundModule::PlayTune(int tune) {
     if (tune == 0) {
         for (int pass = 0; pass < kTuneZeroPasses; ++pass) {
             driver_.openSound();
@@ -156,12 +155,13 @@ void SoundModule::PlayTune(int tune) {
             driver_.closeSound();
         }
     } else if (tune == kRandomChordTune) {
-        RandomChord();
+        return RandomChord();
     } else if (tune == kRandomSweepsTune) {
         RandomSweeps();
     } else if (tune > 0 && tune < kRandomChordTune) {
         SweepTune(tune);
     }
+    return std::nullopt;
 }
 
 void SoundModule::PlaySweep(const Sweep& sweep) {
@@ -176,23 +176,19 @@ void SoundModule::SweepTune(int tune) {
     driver_.closeSound();
 }
 
-void SoundModule::RandomChord() {
+ChordTones SoundModule::RandomChord() {
+    ChordTones tones{};
     for (int pass = 0; pass < kChordPasses; ++pass) {
         driver_.openSound();
         random_.reseed();
-        std::array<int, 3> tones{};
         for (int& t : tones)
             t = static_cast<int>(std::floor(kChordSpan * random_.uniform() + kChordLowest));
-        // The chord's tones are left behind in the card's scratch values; the drawing burst
-        // reads the last column afterwards.
-        state_.currentRow = tones[0];
-        state_.lastColumn = tones[1];
-        state_.startColumn = tones[2];
         const std::array<Note, 4> chord{
             {{tones[0], 100}, {tones[1], 100}, {tones[2], 150}, kChordClosing}};
         PlayQueued(chord);
         driver_.closeSound();
     }
+    return tones;
 }
 
 Sweep SoundModule::DrawSweepRange() {

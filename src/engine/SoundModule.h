@@ -1,10 +1,11 @@
 #pragma once
 
-#include "engine/ProgramState.h"
 #include "platform/RandomSource.h"
 #include "platform/SoundDriver.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -48,11 +49,23 @@ int rewardChoice(double u);
 // random sweeps.
 int tuneForChoice(int choice);
 
+// The random chord's three tones in hertz, as drawn for its last pass.
+using ChordTones = std::array<int, 3>;
+
+struct RewardTune {
+    int choice = 0; // c, 0..35
+    std::optional<ChordTones> chord;
+
+    // The drawing burst's pattern 6 takes the middle tone of the last random chord played as its
+    // arcs' aspect ratio; any other tune leaves the ratio as it was before.
+    double burstAspect(double before) const { return chord ? (*chord)[1] : before; }
+};
+
 // The drill's sounds: the falling buzz of a wrong answer and the reward tunes of a right one.
 // Every routine leaves the device closed and returns only after its notes have played.
 class SoundModule {
 public:
-    SoundModule(SoundDriver& driver, RandomSource& random, ProgramState& state);
+    SoundModule(SoundDriver& driver, RandomSource& random);
 
     // Queues one note on the voice, starts it and waits until it has played. The caller opens
     // and closes the device.
@@ -60,24 +73,23 @@ public:
 
     void WrongAnswerBuzz();
 
-    // Draws a tune afresh, plays it and returns the choice c (0..35) it drew.
-    int PlayRewardTune();
+    // Draws a tune afresh and plays it.
+    RewardTune PlayRewardTune();
 
-    // Plays tune 0..11; any other number plays nothing.
-    void PlayTune(int tune);
+    // Plays tune 0..11; any other number plays nothing. The random chord tells its tones.
+    std::optional<ChordTones> PlayTune(int tune);
 
 private:
     void PlayQueued(std::span<const Note> notes);
     void PlaySweep(const Sweep& sweep);
     void SweepTune(int tune);
-    void RandomChord();
+    ChordTones RandomChord();
     void RandomSweeps();
     void WaitUntilPlayed();
     Sweep DrawSweepRange();
 
     SoundDriver& driver_;
     RandomSource& random_;
-    ProgramState& state_;
 };
 
 } // namespace numbrook

@@ -52,8 +52,7 @@ std::vector<Note> steps(std::int64_t first, std::int64_t step, int count) {
 struct Fixture {
     RecordingSoundDriver driver;
     ScriptedRandom random;
-    ProgramState state;
-    SoundModule sound{driver, random, state};
+    SoundModule sound{driver, random};
 };
 
 const std::vector<Note> kBuzz{{200, 150}, {100, 100}, {80, 90}};
@@ -81,7 +80,9 @@ private Q_SLOTS:
     void choiceRoundsHalvesToEven();
     void rewardTuneReseedsAndPlaysTheChosenTune_data();
     void rewardTuneReseedsAndPlaysTheChosenTune();
-    void randomChordLeavesItsTonesInTheSharedValues();
+    void randomChordTellsItsLastTones();
+    void burstAspectComesFromTheLastChord_data();
+    void burstAspectComesFromTheLastChord();
     void randomSweepsDrawInOrder();
 };
 
@@ -296,16 +297,17 @@ void TestSoundModule::rewardTuneReseedsAndPlaysTheChosenTune_data() {
     QTest::addColumn<int>("choice");
     QTest::addColumn<int>("tune");
     QTest::addColumn<int>("tuneReseeds");
+    QTest::addColumn<bool>("chord");
 
-    QTest::newRow("0: tune 0") << 0 << 0 << 0;
-    QTest::newRow("1: tune 1") << 1 << 1 << 0;
-    QTest::newRow("8: tune 8") << 8 << 8 << 0;
-    QTest::newRow("9: tune 9") << 9 << 9 << 0;
-    QTest::newRow("10: random chord") << 10 << 10 << 4;
-    QTest::newRow("17: random chord") << 17 << 10 << 4;
-    QTest::newRow("25: random chord") << 25 << 10 << 4;
-    QTest::newRow("26: random sweeps") << 26 << 11 << 1;
-    QTest::newRow("35: random sweeps") << 35 << 11 << 1;
+    QTest::newRow("0: tune 0") << 0 << 0 << 0 << false;
+    QTest::newRow("1: tune 1") << 1 << 1 << 0 << false;
+    QTest::newRow("8: tune 8") << 8 << 8 << 0 << false;
+    QTest::newRow("9: tune 9") << 9 << 9 << 0 << false;
+    QTest::newRow("10: random chord") << 10 << 10 << 4 << true;
+    QTest::newRow("17: random chord") << 17 << 10 << 4 << true;
+    QTest::newRow("25: random chord") << 25 << 10 << 4 << true;
+    QTest::newRow("26: random sweeps") << 26 << 11 << 1 << false;
+    QTest::newRow("35: random sweeps") << 35 << 11 << 1 << false;
 }
 
 void TestSoundModule::rewardTuneReseedsAndPlaysTheChosenTune() {
@@ -316,7 +318,9 @@ void TestSoundModule::rewardTuneReseedsAndPlaysTheChosenTune() {
     Fixture played;
     played.random.queue(choice / 35.0);
     played.random.setFallback(0.43);
-    QCOMPARE(played.sound.PlayRewardTune(), choice);
+    const RewardTune reward = played.sound.PlayRewardTune();
+    QCOMPARE(reward.choice, choice);
+    QTEST(reward.chord.has_value(), "chord");
     QCOMPARE(played.random.reseeds(), 1 + tuneReseeds);
 
     Fixture expected;
@@ -326,14 +330,11 @@ void TestSoundModule::rewardTuneReseedsAndPlaysTheChosenTune() {
     QCOMPARE(inHertz(played.driver.notes()), inHertz(expected.driver.notes()));
 }
 
-void TestSoundModule::randomChordLeavesItsTonesInTheSharedValues() {
+void TestSoundModule::randomChordTellsItsLastTones() {
     Fixture f;
-    f.state.currentRow = 7;
-    f.state.lastColumn = 4;
-    f.state.startColumn = 2;
     // floor(1350 u + 150) for each tone.
     f.random.queue({0.0, 0.5, 0.999999, 0.1, 0.2, 0.3, 0.25, 0.75, 0.01, 0.9, 0.6, 0.05});
-    f.sound.PlayTune(kRandomChordTune);
+    const std::optional<ChordTones> tones = f.sound.PlayTune(kRandomChordTune);
 
     const auto passes = notesPerOpen(f.driver);
     const std::vector<std::vector<Note>> chords{
@@ -345,9 +346,27 @@ void TestSoundModule::randomChordLeavesItsTonesInTheSharedValues() {
     QCOMPARE(passes, chords);
     QCOMPARE(f.random.reseeds(), 4);
     QCOMPARE(f.random.remaining(), std::size_t{0});
-    QCOMPARE(f.state.currentRow, 1365);
-    QCOMPARE(f.state.lastColumn, 960.0);
-    QCOMPARE(f.state.startColumn, 217);
+    QVERIFY(tones.has_value());
+    QCOMPARE(*tones, (ChordTones{1365, 960, 217}));
+}
+
+void TestSoundModule::burstAspectComesFromTheLastChord_data() {
+    QTest::addColumn<bool>("chord");
+    QTest::addColumn<double>("before");
+    QTest::addColumn<double>("aspect");
+    QTest::newRow("after a chord: its middle tone") << true << 4.0 << 960.0;
+    QTest::newRow("after a chord, whatever came before") << true << 420.0 << 960.0;
+    QTest::newRow("any other tune: as before") << false << 4.0 << 4.0;
+    QTest::newRow("any other tune after a chord: that chord's") << false << 420.0 << 420.0;
+}
+
+void TestSoundModule::burstAspectComesFromTheLastChord() {
+    QFETCH(bool, chord);
+    QFETCH(double, before);
+    RewardTune tune{17, std::nullopt};
+    if (chord)
+        tune.chord = ChordTones{1365, 960, 217};
+    QTEST(tune.burstAspect(before), "aspect");
 }
 
 void TestSoundModule::randomSweepsDrawInOrder() {

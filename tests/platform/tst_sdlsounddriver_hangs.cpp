@@ -138,8 +138,7 @@ private:
 // Every sound there is, through the given driver; none of them may wait on a given-up device.
 void playEverything(SdlSoundDriver& driver) {
     ScriptedRandom random(0.3);
-    ProgramState state;
-    SoundModule sound(driver, random, state);
+    SoundModule sound(driver, random);
     sound.WrongAnswerBuzz();
     for (int tune = 0; tune < kTuneCount; ++tune)
         sound.PlayTune(tune);
@@ -228,8 +227,7 @@ void TestSdlSoundDriverHangs::aDeviceThatStopsTakingSamplesIsLeftAlone() {
     QVERIFY(server.readThenStop(24000 * 2));
 
     ScriptedRandom random;
-    ProgramState state;
-    SoundModule sound(*driver, random, state);
+    SoundModule sound(*driver, random);
     sound.WrongAnswerBuzz();
     QVERIFY(!driver->hasDevice());
     const std::int64_t handedOver = driver->samplesQueued();

@@ -56,7 +56,8 @@ void DrillFeedback::startDance() {
 }
 
 void DrillFeedback::danceTick() {
-    const DanceStep step = stepAnswerDance(state_, random_);
+    state_.tickCount += 1;
+    const DanceStep step = stepAnswerDance(state_.tickCount, random_);
     for (std::size_t i = 0; i < answerLabels_.size(); ++i)
         setLabelBackground(*answerLabels_[i], palette(step.colours[i]));
     if (step.atRest) {

@@ -6,16 +6,15 @@
 
 namespace numbrook {
 
-DanceStep stepAnswerDance(ProgramState& state, RandomSource& random) {
+DanceStep stepAnswerDance(int tick, RandomSource& random) {
     DanceStep step;
     random.reseed();
     for (int& colour : step.colours)
         colour = randomPaletteEntry(random);
 
-    ++state.tickCount;
     // At or past the last tick: a tick that slips in after the dance has settled must not set
     // the labels moving again with nothing left to stop them.
-    if (state.tickCount >= kDanceTicks) {
+    if (tick >= kDanceTicks) {
         step.atRest = true;
         step.colours.fill(kYellow);
         step.positions = kAnswerLabelHomes;

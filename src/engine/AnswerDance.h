@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/ProgramState.h"
 #include "plans/WindowPlan.h"
 #include "platform/RandomSource.h"
 
@@ -20,8 +19,8 @@ struct DanceStep {
     std::array<TwipPosition, 4> positions{};
 };
 
-// One tick of the answer dance: reseeds, draws the four colours, counts the tick in
-// state.tickCount, and either settles the labels or draws their next places.
-DanceStep stepAnswerDance(ProgramState& state, RandomSource& random);
+// Tick number `tick` (1 for the first since the card was shown) of the answer dance: reseeds,
+// draws the four colours, and either settles the labels or draws their next places.
+DanceStep stepAnswerDance(int tick, RandomSource& random);
 
 } // namespace numbrook

@@ -4,7 +4,6 @@
 #include <QTest>
 
 using numbrook::DanceStep;
-using numbrook::ProgramState;
 using numbrook::TwipPosition;
 using numbrook::testing::ScriptedRandom;
 
@@ -63,17 +62,14 @@ void TestAnswerDance::tickColoursCountsAndPlacesLabels() {
     QFETCH(Positions, positions);
     QFETCH(int, draws);
 
-    ProgramState state;
-    state.tickCount = ticksBefore;
     ScriptedRandom random;
     for (double u : kColourDraws + kPlaceDraws)
         random.queue(u);
 
-    const DanceStep step = numbrook::stepAnswerDance(state, random);
+    const DanceStep step = numbrook::stepAnswerDance(ticksBefore + 1, random);
 
     QCOMPARE(random.reseeds(), 1);
     QCOMPARE(random.draws(), draws);
-    QCOMPARE(state.tickCount, ticksBefore + 1);
     QCOMPARE(step.atRest, atRest);
     QCOMPARE(step.colours, colours);
     for (std::size_t label = 0; label < positions.size(); ++label)
@@ -81,10 +77,9 @@ void TestAnswerDance::tickColoursCountsAndPlacesLabels() {
 }
 
 void TestAnswerDance::tenTicksFromAFreshCardEndAtRest() {
-    ProgramState state;
     ScriptedRandom random(0.5);
     for (int tick = 1; tick <= 10; ++tick) {
-        const DanceStep step = numbrook::stepAnswerDance(state, random);
+        const DanceStep step = numbrook::stepAnswerDance(tick, random);
         QCOMPARE(step.atRest, tick == 10);
     }
     QCOMPARE(random.reseeds(), 10);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <initializer_list>
 
 namespace numbrook {
 

@@ -9,7 +9,7 @@
 
 #include "DrillBench.h"
 #include "Ratio.h"
-#include "drill/DrawingBurst.h"
+#include "engine/DrawingBurst.h"
 
 #include <cstdio>
 

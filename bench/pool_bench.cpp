@@ -1,13 +1,14 @@
-// The pool build (BuildQuestionPool: read the settings file, reset the counters, make 50 rows)
+// The pool build (read the settings file, make 50 rows)
 // against the cost of drawing its random numbers alone: the same number of uniform() calls on
 // the program's own generator, measured in the same run. The ratio says how much the build
 // spends beyond its draws (file reading, number formatting, the rows' texts).
 // Run: pool_bench
 
 #include "Ratio.h"
-#include "engine/QuestionPoolBuilder.h"
-#include "platform/RandomSource.h"
-#include "setup/SettingsFile.h"
+#include "engine/QuestionPool.h"
+#include "engine/SessionSettingsStore.h"
+#include "platform/ClockSeededRandom.h"
+#include "platform/SettingsFile.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -49,7 +50,7 @@ double median(std::vector<double> values) {
 struct Case {
     const char* label;
     QByteArray settings;
-    std::array<int, 5> operations;
+    OperationSet operations;
 };
 
 } // namespace
@@ -60,10 +61,12 @@ int main() {
         std::fprintf(stderr, "pool_bench: no temporary directory\n");
         return 1;
     }
+    const OperationSet kAllFour{Operation::Addition, Operation::Subtraction,
+                                Operation::Multiplication, Operation::Division};
     const Case cases[] = {
-        {"+ only, 1..9", "1,9,50\r\n", {0, 1, 0, 0, 0}},
-        {"all four, 1..9", "1,9,50\r\n", {0, 1, 1, 1, 1}},
-        {"all four, -999..999", "-999,999,50\r\n", {0, 1, 1, 1, 1}},
+        {"+ only, 1..9", "1,9,50\r\n", {Operation::Addition}},
+        {"all four, 1..9", "1,9,50\r\n", kAllFour},
+        {"all four, -999..999", "-999,999,50\r\n", kAllFour},
     };
 
     std::printf("pool build (50 rows, settings file in a temporary directory) against its random "
@@ -80,8 +83,6 @@ int main() {
             std::fprintf(stderr, "pool_bench: cannot write %s\n", qPrintable(file.path()));
             return 1;
         }
-        ProgramState state;
-        state.operationSelected = c.operations;
         CountingRandom random;
         ClockSeededRandom alone;
         std::vector<double> builds;
@@ -94,7 +95,9 @@ int main() {
         for (int i = -kWarmUpBuilds; i < kBuilds; ++i) {
             const long before = random.draws;
             timer.start();
-            const BuildOutcome outcome = BuildQuestionPool(state, random, file);
+            const SessionSettings settings = LoadSessionSettings(file);
+            const PoolBuild outcome =
+                buildQuestionPool(c.operations, settings.smallest, settings.largest, random);
             const qint64 buildNs = timer.nsecsElapsed();
             if (!outcome.ok) {
                 std::fprintf(stderr, "pool_bench: build failed: %s\n",

@@ -15,9 +15,8 @@
 // Run: sound_bench
 
 #include "Ratio.h"
-#include "drill/SoundModule.h"
-#include "engine/ProgramState.h"
-#include "platform/RandomSource.h"
+#include "engine/SoundModule.h"
+#include "platform/ClockSeededRandom.h"
 #include "platform/SdlSoundDriver.h"
 
 #include <QTemporaryDir>
@@ -133,8 +132,7 @@ int main() {
 
     numbrook::SdlSoundDriver driver;
     numbrook::ClockSeededRandom random;
-    numbrook::ProgramState state;
-    numbrook::SoundModule sound(driver, random, state);
+    numbrook::SoundModule sound(driver, random);
     if (!driver.prepare()) {
         std::fprintf(stderr, "sound_bench: SDL's disk audio driver did not open\n");
         return 1;

@@ -5,11 +5,11 @@
 #include "FuzzCheck.h"
 #include "ScriptedDialogs.h"
 #include "SettingsFileFixture.h"
+#include "engine/NumberText.h"
 #include "engine/ProgramState.h"
-#include "setup/NumberText.h"
-#include "setup/ReinitialDialog.h"
-#include "setup/SettingsCodec.h"
-#include "setup/SettingsFile.h"
+#include "engine/ReinitialDialog.h"
+#include "engine/SettingsCodec.h"
+#include "platform/SettingsFile.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -31,7 +31,6 @@ using numbrook::testing::ScriptedMessageBoxes;
 namespace {
 
 const QByteArray kOldFile = QByteArrayLiteral("3,4,5\r\n");
-constexpr double kOldCount = 33;
 
 // Decimal commas, a minus sign that is not '-', digits that are not ASCII, an apostrophe as
 // group separator, and the C locale every answer falls back to.
@@ -128,24 +127,21 @@ void checkDialog(const std::vector<QString>& answers) {
         writeIni(kOldFile);
     fileIsOld = true;
 
-    ProgramState state;
-    state.productTitle = kProductTitle;
-    state.problemsPerSession = kOldCount;
     ScriptedInputBoxes inputs;
     for (const QString& answer : answers)
         inputs.answers.push_back(answer);
     ScriptedMessageBoxes messages;
     SettingsFile file(workDirectory());
 
-    const ReinitialOutcome outcome = ReinitialDialog(state, inputs, messages, file);
+    const ReinitialResult result = ReinitialDialog(kProductTitle, inputs, messages, file);
     const QByteArray after = readIni();
     const ExpectedRun expected = expectedRun(answers);
 
-    switch (outcome) {
+    switch (result.outcome) {
     case ReinitialOutcome::Cancelled:
         require(!expected.values, "the dialog stopped although every answer was given");
         require(after == kOldFile, "a cancelled dialog changed the file", hexOf(after));
-        require(state.problemsPerSession == kOldCount, "a cancelled dialog changed the count");
+        require(!result.problemsPerSession, "a cancelled dialog gave a count");
         require(messages.shown.empty(), "a cancelled dialog showed a message");
         return;
     case ReinitialOutcome::SaveFailed:
@@ -159,7 +155,7 @@ void checkDialog(const std::vector<QString>& answers) {
     require(after == wholeNumberLine(*expected.values),
             "the file does not hold the answers floored and clamped", hexOf(after));
     const auto stored = decodeSettings(after);
-    require(stored && stored->count == state.problemsPerSession,
+    require(stored && result.problemsPerSession && stored->count == *result.problemsPerSession,
             "the file's count is not the program's count", hexOf(after));
 
     // The smallest-number box names the largest number as it was stored.

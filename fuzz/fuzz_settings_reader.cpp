@@ -12,11 +12,10 @@
 //   [2] where in the bytes the run goes.
 #include "FuzzCheck.h"
 #include "SettingsFileFixture.h"
-#include "engine/ProgramState.h"
-#include "setup/SessionSettings.h"
-#include "setup/SessionSettingsStore.h"
-#include "setup/SettingsCodec.h"
-#include "setup/SettingsFile.h"
+#include "engine/SessionSettings.h"
+#include "engine/SessionSettingsStore.h"
+#include "engine/SettingsCodec.h"
+#include "platform/SettingsFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -89,11 +88,9 @@ QByteArray withBlanks(const QByteArray& bytes, std::uint8_t run, std::uint8_t wh
     return bytes.left(at) + QByteArray(length, (run & 0x80) ? '\t' : ' ') + bytes.sliced(at);
 }
 
-SessionSettings load(ProgramState& state) {
-    state.problemsPerSession = -1; // shows whether the loader set it
+SessionSettings load() {
     SettingsFile file(workDirectory());
-    const SessionSettings used = LoadSessionSettings(state, file);
-    require(state.problemsPerSession == used.count, "the count used is not the program's count");
+    const SessionSettings used = LoadSessionSettings(file);
     require(used.count >= 1 && used.count <= 50 && used.count == std::floor(used.count),
             "the session cannot serve the count", describe(used));
     return used;
@@ -114,8 +111,7 @@ void requireDefaultsUsed(const SessionSettings& used) {
 void checkRegular(const QByteArray& bytes) {
     writeIni(bytes);
     const auto stored = decodeSettings(bytes);
-    ProgramState state;
-    const SessionSettings used = load(state);
+    const SessionSettings used = load();
     const QByteArray after = readIni();
     if (stored) {
         require(after == bytes, "a readable settings file was rewritten");
@@ -134,8 +130,7 @@ void checkLinkToRegular(const QByteArray& bytes) {
     writeOther(bytes);
     linkIniTo(otherPath());
     const auto stored = decodeSettings(bytes);
-    ProgramState state;
-    const SessionSettings used = load(state);
+    const SessionSettings used = load();
     require(iniKind() == EntryKind::Link, "the link was replaced");
     require(readOther() == bytes, "a load wrote through the link");
     if (stored)
@@ -159,8 +154,7 @@ void checkFedPipe(const QByteArray& bytes, bool linked) {
     FedPipe pipe(linked ? otherPath() : iniPath(), bytes);
     if (linked)
         linkIniTo(otherPath());
-    ProgramState state;
-    requireDefaultsUsed(load(state));
+    requireDefaultsUsed(load());
     SettingsFile file(workDirectory());
     require(!SaveSessionSettings(file, 5, 20, 10).ok, "a save into a pipe was reported as done");
     require(iniKind() == (linked ? EntryKind::Link : EntryKind::Pipe), "the pipe was replaced");
@@ -170,8 +164,7 @@ void checkFedPipe(const QByteArray& bytes, bool linked) {
 
 void checkDanglingLink() {
     linkIniTo(otherPath());
-    ProgramState state;
-    requireDefaultsUsed(load(state));
+    requireDefaultsUsed(load());
     require(iniKind() == EntryKind::Link, "the link was replaced");
     require(entryCount(elsewhereDirectory()) == 0, "a load made the file a link names");
 }

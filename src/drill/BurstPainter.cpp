@@ -1,6 +1,8 @@
 #include "drill/BurstPainter.h"
 
-#include "drill/ArcGeometry.h"
+#include "engine/ArcGeometry.h"
+#include "plans/Twips.h"
+#include "screens/LayoutBuilder.h"
 
 #include <QColor>
 #include <QPainter>
@@ -14,7 +16,6 @@ namespace numbrook {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 double toPixels(double twips) {
@@ -24,11 +25,8 @@ QPointF toPixels(const TwipPoint& point) {
     return {toPixels(point.x), toPixels(point.y)};
 }
 
-QColor toColour(const Rgb& rgb) {
-    return QColor(rgb.red, rgb.green, rgb.blue);
-}
 QColor paletteQColour(int entry) {
-    return toColour(paletteColour(std::clamp(entry, 0, static_cast<int>(kPalette.size()) - 1)));
+    return toQColor(paletteColour(std::clamp(entry, 0, static_cast<int>(kPalette.size()) - 1)));
 }
 
 class ShapePainter {
@@ -64,7 +62,7 @@ public:
     }
 
     QRegion operator()(const CircleShape& circle) {
-        use(toColour(circle.colour));
+        use(toQColor(circle.colour));
         const double radius = std::max(0.0, toPixels(circle.radius));
         const QPointF centre = toPixels(circle.centre);
         painter_.drawEllipse(centre, radius, radius);
@@ -72,7 +70,7 @@ public:
     }
 
     QRegion operator()(const ArcShape& arc) {
-        use(toColour(arc.colour));
+        use(toQColor(arc.colour));
         const EllipseArc geometry = ellipseArcFor(arc);
         const QRectF ellipse(toPixels(geometry.left), toPixels(geometry.top),
                              toPixels(geometry.width), toPixels(geometry.height));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drill/BurstShape.h"
+#include "engine/BurstShape.h"
 
 #include <QRegion>
 

@@ -1,9 +1,9 @@
 #include "drill/DrillFeedback.h"
 
-#include "drill/AnswerDance.h"
 #include "drill/BurstPainter.h"
-#include "drill/DrawingBurst.h"
-#include "drill/FeedbackColours.h"
+#include "engine/AnswerDance.h"
+#include "engine/DrawingBurst.h"
+#include "engine/FeedbackColours.h"
 #include "engine/ProgramState.h"
 #include "screens/LayoutBuilder.h"
 #include "screens/PictureBox.h"
@@ -56,7 +56,8 @@ void DrillFeedback::startDance() {
 }
 
 void DrillFeedback::danceTick() {
-    const DanceStep step = stepAnswerDance(state_, random_);
+    state_.tickCount += 1;
+    const DanceStep step = stepAnswerDance(state_.tickCount, random_);
     for (std::size_t i = 0; i < answerLabels_.size(); ++i)
         setLabelBackground(*answerLabels_[i], palette(step.colours[i]));
     if (step.atRest) {

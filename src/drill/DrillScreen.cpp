@@ -1,11 +1,12 @@
 #include "drill/DrillScreen.h"
 
+#include "engine/DrillSession.h"
+#include "engine/NumberText.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RandomSource.h"
 #include "results/ResultsScreen.h"
 #include "screens/PictureBox.h"
 #include "screens/SSCommand.h"
-#include "setup/NumberText.h"
 #include "shell/KeyPreview.h"
 #include "shell/ScreenFlow.h"
 #include "shell/SessionPool.h"
@@ -13,7 +14,6 @@
 
 #include <QLabel>
 #include <QTimer>
-#include <cmath>
 #include <stdexcept>
 
 namespace numbrook {
@@ -21,9 +21,6 @@ namespace numbrook {
 namespace {
 
 constexpr int kDanceInterval = 5;
-// A session never asks more cards than the pool holds, so an unasked row is always left; the
-// bound only keeps a broken random source from hanging the screen.
-constexpr int kMaxRowDraws = 100000;
 
 enum Key : int { KeyA = 65, KeyB = 66, KeyC = 67, KeyD = 68, KeyE = 69, KeyN = 78 };
 
@@ -37,8 +34,7 @@ template <typename Step> void ignoringErrors(Step&& step) {
 } // namespace
 
 DrillScreen::DrillScreen(ScreenFlow& flow)
-    : Screen(flow, drillLayout()),
-      sound_(flow.services().sound, flow.services().random, flow.state()),
+    : Screen(flow, drillLayout()), sound_(flow.services().sound, flow.services().random),
       freshCard_(flow.services().clock) {
     danceTimer_ = new QTimer(this);
     danceTimer_->setObjectName(QStringLiteral("Timer1"));
@@ -129,39 +125,17 @@ void DrillScreen::ShowQuestion() {
 
 void DrillScreen::chooseRow() {
     ProgramState& state = flow().state();
-    RandomSource& random = flow().services().random;
-    const int rows = std::clamp(state.poolSize, 0, kPoolRows);
-    for (int draw = 0; draw < kMaxRowDraws; ++draw) {
-        state.currentRow =
-            std::clamp(static_cast<int>(std::floor(random.uniform() * rows)), 0, kPoolRows - 1);
-        state.answered = false;
-        if (!rowAsked_[static_cast<std::size_t>(state.currentRow)])
-            return;
-    }
-    for (int row = 0; row < kPoolRows; ++row) {
-        if (!rowAsked_[static_cast<std::size_t>(row)]) {
-            state.currentRow = row;
-            return;
-        }
-    }
+    state.currentRow = chooseUnaskedRow(rowAsked_, state.poolSize, flow().services().random);
+    state.answered = false;
 }
 
 void DrillScreen::layOutAnswers() {
     ProgramState& state = flow().state();
     const PoolRow& row = state.questionPool.at(static_cast<std::size_t>(state.currentRow));
-    const int s = static_cast<int>(std::floor(4 * flow().services().random.uniform()));
-    state.correctPosition = 1 - s;
-    if (state.correctPosition == 0)
-        state.correctPosition = 4;
-    else if (state.correctPosition < 0)
-        state.correctPosition += 4;
-    state.startColumn = s + 1;
-
-    answers_[0]->setText(plainDecimal(row.column(state.startColumn)));
-    for (std::size_t i = 1; i < answers_.size(); ++i) {
-        state.startColumn += 1;
-        if (state.startColumn > 4)
-            state.startColumn = 1;
+    const AnswerLayout layout = rotateAnswers(flow().services().random);
+    state.correctPosition = layout.correctPosition;
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+        state.startColumn = layout.columns[i];
         answers_[i]->setText(plainDecimal(row.column(state.startColumn)));
     }
     nameForScreenReaders();
@@ -183,7 +157,8 @@ void DrillScreen::nameForScreenReaders() {
 
 void DrillScreen::CheckAnswer(int k) {
     ProgramState& state = flow().state();
-    const bool right = k == state.correctPosition;
+    const AnswerOutcome outcome = judgeAnswer(k, state.correctPosition, state.answered);
+    const bool right = outcome.right;
     feedback_->markPressed(k);
     if (!right && state.soundOn) {
         paintBeforeSound();
@@ -195,11 +170,11 @@ void DrillScreen::CheckAnswer(int k) {
         feedback_->showSmilingFace(k);
         if (state.soundOn) {
             paintBeforeSound();
-            sound_.PlayRewardTune();
-            sound_.PlayRewardTune();
+            state.lastColumn = sound_.PlayRewardTune().burstAspect(state.lastColumn);
+            state.lastColumn = sound_.PlayRewardTune().burstAspect(state.lastColumn);
         }
     }
-    if (!state.answered) {
+    if (outcome.counted) {
         state.answered = true;
         if (right)
             state.rightAnswerCount += 1;
@@ -212,7 +187,7 @@ void DrillScreen::NextQuestion() {
     ignoringErrors([&] { f.services().alert.beep(); });
     ignoringErrors([&] { feedback_->drawBurst(); });
     ignoringErrors([&] { state.questionNumber += 1; });
-    if (state.questionNumber >= state.problemsPerSession + 1) {
+    if (sessionOver(state.questionNumber, state.problemsPerSession)) {
         f.show(f.results());
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "drill/DrillFeedback.h"
-#include "drill/SoundModule.h"
+#include "engine/QuestionPool.h"
+#include "engine/SoundModule.h"
 #include "shell/DoubleClickGuard.h"
 #include "shell/Screen.h"
 

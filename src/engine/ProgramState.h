@@ -1,29 +1,12 @@
 #pragma once
 
+#include "engine/QuestionPool.h"
+
 #include <QString>
 #include <QTime>
 #include <array>
 
 namespace numbrook {
-
-inline constexpr int kPoolRows = 50;
-inline constexpr int kPoolLastColumn = 4;
-
-// One problem: column 0 is the question text, columns 1..4 the correct answer and the three
-// distractors. A row that has not been built is empty.
-struct PoolRow {
-    QString question;
-    std::array<double, 4> numbers{}; // columns 1..4
-    bool built = false;
-
-    double column(int index) const { return numbers.at(static_cast<std::size_t>(index - 1)); }
-    double correctAnswer() const { return numbers[0]; }
-};
-
-using QuestionPool = std::array<PoolRow, kPoolRows>;
-
-// Operation indexes 1..4 as the operation-choice screen numbers its boxes.
-enum class Operation : int { Addition = 1, Subtraction = 2, Multiplication = 3, Division = 4 };
 
 // The values that outlive any one screen. Every screen reads and writes the parts it owns.
 struct ProgramState {

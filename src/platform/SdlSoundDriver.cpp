@@ -25,7 +25,6 @@ constexpr int kSampleRate = 48000;
 // (SDL's disk writer) runs in real time.
 constexpr int kBufferFrames = 480;
 constexpr int kSamplesPerUnit = kSampleRate / 1000;
-constexpr std::int64_t kDriverHertz = 65536;
 constexpr std::int64_t kLowestHertz = 10;
 constexpr std::int64_t kHighestHertz = 5500;
 constexpr int kLongestNote = 32767;   // the longest duration a caller can pass

@@ -1,14 +1,15 @@
 #include "results/ResultsScreen.h"
 
 #include "drill/DrillScreen.h"
-#include "engine/Rounding.h"
+#include "engine/FeedbackColours.h"
+#include "engine/Score.h"
 #include "platform/CertificatePrinter.h"
 #include "platform/Clock.h"
 #include "platform/InputBoxService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RandomSource.h"
-#include "results/Score.h"
 #include "screens/FontFaces.h"
+#include "screens/LayoutBuilder.h"
 #include "screens/SSPanel.h"
 #include "shell/KeyPreview.h"
 #include "shell/ScreenFlow.h"
@@ -100,10 +101,7 @@ void ResultsScreen::load() {
     keyPreview_->setEnabled(true);
     f.drill().unload();
     centreOnDisplay();
-    const int red = static_cast<int>(roundHalfEven(random.uniform() * 255));
-    const int green = static_cast<int>(roundHalfEven(random.uniform() * 255));
-    const int blue = static_cast<int>(roundHalfEven(random.uniform() * 255));
-    setBackgroundColour(QColor(red, green, blue));
+    setBackgroundColour(toQColor(randomBackgroundColour(random)));
 
     const SessionResult result = scoreSession(state.rightAnswerCount, state.questionNumber);
     SSPanel& banner = panel("Panel3D9");

@@ -12,7 +12,7 @@ void installFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("Liberation Sans"));
 }
 
-QFont designFont(const FontSpec& plan) {
+QFont plannedFont(const FontPlan& plan) {
     QFont font(plan.face);
     font.setPointSizeF(plan.points);
     font.setWeight(plan.bold ? QFont::Bold : QFont::Normal);

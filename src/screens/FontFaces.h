@@ -1,15 +1,16 @@
 #pragma once
 
-#include "screens/Layout.h"
+#include "plans/WindowPlan.h"
 
 #include <QFont>
 
 namespace numbrook {
 
-// The design names its faces after fonts this platform does not ship. One table maps each to
-// the free face that stands in for it; call once before the first window is built.
+// The window plans name Windows faces (MS Sans Serif, Times New Roman ...) that this platform
+// does not ship. One table maps each to the free face that stands in for it; call once before
+// the first window is built.
 void installFontSubstitutions();
 
-QFont designFont(const FontSpec& plan);
+QFont plannedFont(const FontPlan& plan);
 
 } // namespace numbrook

@@ -15,7 +15,7 @@ namespace numbrook {
 
 namespace {
 
-void applyColours(QWidget& widget, const ControlSpec& plan, QPalette::ColorRole textRole,
+void applyColours(QWidget& widget, const ControlPlan& plan, QPalette::ColorRole textRole,
                   QPalette::ColorRole backRole) {
     QPalette p = widget.palette();
     if (plan.textColour)
@@ -25,7 +25,7 @@ void applyColours(QWidget& widget, const ControlSpec& plan, QPalette::ColorRole 
     widget.setPalette(p);
 }
 
-QWidget* createControl(QWidget& parent, const ControlSpec& plan) {
+QWidget* createControl(QWidget& parent, const ControlPlan& plan) {
     switch (plan.kind) {
     case ControlKind::Label: {
         auto* label = new QLabel(plan.text, &parent);
@@ -85,21 +85,21 @@ QWidget* createControl(QWidget& parent, const ControlSpec& plan) {
 
 } // namespace
 
-QRect twipsRect(const ControlSpec& control) {
+QRect twipsRect(const ControlPlan& control) {
     return QRect(twipsToPixels(control.left), twipsToPixels(control.top),
                  twipsToPixels(control.width), twipsToPixels(control.height));
 }
 
-void buildControls(QWidget& clientArea, const WindowSpec& plan) {
-    // Later siblings paint over earlier ones, and the design lists the front-most control
-    // first: create from the back.
-    for (const ControlSpec& control : plan.controls | std::views::reverse) {
+void buildControls(QWidget& clientArea, const WindowPlan& plan) {
+    // Later siblings paint over earlier ones, and the plan lists the front-most control first:
+    // create from the back.
+    for (const ControlPlan& control : plan.controls | std::views::reverse) {
         QWidget* widget = createControl(clientArea, control);
         widget->setObjectName(control.name);
         if (control.kind != ControlKind::Line)
             widget->setGeometry(twipsRect(control));
         if (control.font.isSet())
-            widget->setFont(designFont(control.font));
+            widget->setFont(plannedFont(control.font));
         widget->setVisible(control.visible);
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/Layout.h"
+#include "plans/WindowPlan.h"
 
 #include <QColor>
 #include <QRect>
@@ -13,10 +13,10 @@ inline QColor toQColor(const Rgb& rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-// Creates the controls of a designed window inside its client area, each carrying its design
-// name as object name, and applies the keyboard focus order.
-void buildControls(QWidget& clientArea, const WindowSpec& plan);
+// Creates the controls of a window plan inside its client area, each with its planned name
+// (Label1, Command3D5 ...) as object name, and applies the keyboard focus order.
+void buildControls(QWidget& clientArea, const WindowPlan& plan);
 
-QRect twipsRect(const ControlSpec& control);
+QRect twipsRect(const ControlPlan& control);
 
 } // namespace numbrook

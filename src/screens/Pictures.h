@@ -16,7 +16,7 @@ namespace pictures {
 
 QString resourcePath(const QString& name);
 bool exists(const QString& name);
-// Size in device-independent pixels as drawn at the design scale.
+// Size in device-independent pixels, as drawn at scale factor 1.
 QSize naturalSize(const QString& name);
 void paint(QPainter& painter, const QString& name, const QRectF& target);
 QIcon icon(const QString& name);

@@ -1,11 +1,11 @@
 #include "setup/OperationChoiceScreen.h"
 
 #include "drill/DrillScreen.h"
+#include "engine/ReinitialDialog.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
+#include "platform/SettingsFile.h"
 #include "screens/SSCheck.h"
-#include "setup/ReinitialDialog.h"
-#include "setup/SettingsFile.h"
 #include "shell/ScreenFlow.h"
 #include "shell/SessionPool.h"
 
@@ -84,8 +84,12 @@ void OperationChoiceScreen::next() {
 }
 
 void OperationChoiceScreen::reinitial() {
-    SettingsFile settings(flow().state().programDirectory);
-    ReinitialDialog(flow().state(), flow().services().input, flow().services().messages, settings);
+    ProgramState& state = flow().state();
+    SettingsFile settings(state.programDirectory);
+    const ReinitialResult result = ReinitialDialog(state.productTitle, flow().services().input,
+                                                   flow().services().messages, settings);
+    if (result.problemsPerSession)
+        state.problemsPerSession = *result.problemsPerSession;
 }
 
 } // namespace numbrook

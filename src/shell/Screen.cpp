@@ -6,7 +6,7 @@
 #include "screens/Pictures.h"
 #include "shell/AccessibleRoles.h"
 #include "shell/HeldKeys.h"
-#include "shell/Placement.h"
+#include "engine/Placement.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -37,7 +37,7 @@ Qt::WindowFlags windowFlagsFor(Screen::Border border) {
 
 } // namespace
 
-Screen::Screen(ScreenFlow& flow, const WindowSpec& plan, Border border)
+Screen::Screen(ScreenFlow& flow, const WindowPlan& plan, Border border)
     : QWidget(nullptr), flow_(flow), plan_(plan) {
     installAccessibleRoles();
     markEveryKeyRepeat();
@@ -45,7 +45,7 @@ Screen::Screen(ScreenFlow& flow, const WindowSpec& plan, Border border)
     setWindowTitle(plan.caption);
     setWindowFlags(windowFlagsFor(border));
     if (plan.font.isSet())
-        setFont(designFont(plan.font));
+        setFont(plannedFont(plan.font));
     if (!plan.icon.isEmpty())
         setWindowIcon(pictures::icon(plan.icon));
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "plans/WindowPlan.h"
 #include "screens/ClientArea.h"
-#include "screens/Layout.h"
 
 #include <QMargins>
 #include <QWidget>
@@ -13,7 +13,7 @@ namespace numbrook {
 
 class ScreenFlow;
 
-// A top-level window built from its design: a fixed-size client area holding the controls,
+// A top-level window built from its plan: a fixed-size client area holding the controls,
 // optionally under a menu bar. Screens are created by Show or by touching a control, and
 // destroyed by Unload; load() is the load handler, run once per creation.
 class Screen : public QWidget {
@@ -21,14 +21,14 @@ class Screen : public QWidget {
 public:
     enum class Border { Fixed, Dialog, Backdrop };
 
-    Screen(ScreenFlow& flow, const WindowSpec& plan, Border border = Border::Fixed);
+    Screen(ScreenFlow& flow, const WindowPlan& plan, Border border = Border::Fixed);
 
     virtual void load() {}
     // Make visible and bring to the front.
     virtual void present();
 
     ClientArea& clientArea() const { return *client_; }
-    const WindowSpec& plan() const { return plan_; }
+    const WindowPlan& plan() const { return plan_; }
 
     template <typename T> T& control(const QString& name) const {
         auto* widget = client_->findChild<T*>(name, Qt::FindDirectChildrenOnly);
@@ -71,7 +71,7 @@ private:
     QMargins frameMargins() const;
 
     ScreenFlow& flow_;
-    const WindowSpec& plan_;
+    const WindowPlan& plan_;
     Centring centring_ = Centring::None;
     QMargins centredWithFrame_; // the frame the last centring counted with
     QVBoxLayout* layout_ = nullptr;

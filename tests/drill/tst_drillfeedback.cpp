@@ -1,6 +1,6 @@
 #include "ProgramHarness.h"
-#include "drill/AnswerDance.h"
 #include "drill/DrillScreen.h"
+#include "engine/AnswerDance.h"
 #include "screens/LayoutBuilder.h"
 #include "screens/PictureBox.h"
 #include "screens/SSCommand.h"
@@ -35,9 +35,10 @@ struct OnDrill : ProgramHarness {
     PictureBox& faceBox(int k) {
         return drill().control<PictureBox>(QStringLiteral("Picture%1").arg(k));
     }
+    // The label homes 1200/5820 by 2520/3780 twips, in pixels.
     QPoint home(int k) const {
-        return QPoint(twipsToPixels(kAnswerLabelHomes[k - 1].left),
-                      twipsToPixels(kAnswerLabelHomes[k - 1].top));
+        static const QPoint kHomes[] = {{80, 168}, {80, 252}, {388, 168}, {388, 252}};
+        return kHomes[k - 1];
     }
 };
 
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void nextQuestionMidDanceStartsAFreshDance();
     void eachCardGetsItsDrawnBackground();
     void burstStaysOnTheWindowUntilTheNextBackground();
+    void randomChordHandsItsMiddleToneToTheBurst_data();
+    void randomChordHandsItsMiddleToneToTheBurst();
 };
 
 void DrillFeedbackTest::wrongThenRightShowsBothFaces() {
@@ -137,6 +140,40 @@ void DrillFeedbackTest::burstStaysOnTheWindowUntilTheNextBackground() {
     d.ShowQuestion();
     shown = d.clientArea().grab().toImage();
     QCOMPARE(shown.pixelColor(spot), QColor(0, 0, 255));
+}
+
+void DrillFeedbackTest::randomChordHandsItsMiddleToneToTheBurst_data() {
+    QTest::addColumn<bool>("firstIsChord");
+    QTest::addColumn<bool>("secondIsChord");
+    QTest::addColumn<double>("lastColumn");
+    // A chord's middle tone is floor(1350 u + 150): u = 0.6 gives 960, u = 0.2 gives 420.
+    QTest::newRow("first tune the chord") << true << false << 960.0;
+    QTest::newRow("second tune the chord") << false << true << 420.0;
+    QTest::newRow("both chords: the second's") << true << true << 420.0;
+    QTest::newRow("no chord: the pool's last column") << false << false << 4.0;
+}
+
+void DrillFeedbackTest::randomChordHandsItsMiddleToneToTheBurst() {
+    QFETCH(bool, firstIsChord);
+    QFETCH(bool, secondIsChord);
+    OnDrill h;
+    QCOMPARE(h.state.lastColumn, 4.0);
+    h.random.queue(0.5); // the smiling face's colour
+    // Each tune: its choice (17 → the random chord, 0 → tune 0), then for the chord four passes
+    // of three tones, the middle tone of the last pass what the burst is given.
+    const auto tune = [&](bool chord, double middle) {
+        h.random.queue(chord ? 17.0 / 35 : 0.0);
+        if (!chord)
+            return;
+        for (int pass = 0; pass < 3; ++pass)
+            h.random.queue({0.0, 0.9, 0.0});
+        h.random.queue({0.0, middle, 0.0});
+    };
+    tune(firstIsChord, 0.6);
+    tune(secondIsChord, 0.2);
+    QTest::mouseClick(&h.answerButton(h.state.correctPosition), Qt::LeftButton);
+    QCOMPARE(h.random.remaining(), std::size_t{0});
+    QTEST(h.state.lastColumn, "lastColumn");
 }
 
 QTEST_MAIN(DrillFeedbackTest)

@@ -1,5 +1,5 @@
 #include "ScriptedRandom.h"
-#include "drill/SoundModule.h"
+#include "engine/SoundModule.h"
 #include "platform/SdlSoundDriver.h"
 
 #include <QElapsedTimer>
@@ -170,8 +170,7 @@ void TestSdlSoundDriver::notesReachTheDeviceWithTheirLengths() {
         SdlSoundDriver driver;
         QVERIFY(driver.prepare());
         ScriptedRandom random;
-        ProgramState state;
-        SoundModule sound(driver, random, state);
+        SoundModule sound(driver, random);
         QElapsedTimer clock;
         clock.start();
         if (played == Played::Buzz)
@@ -231,8 +230,7 @@ void TestSdlSoundDriver::theWaveRunsOnAcrossNoteBoundaries() {
         SdlSoundDriver driver;
         QVERIFY(driver.prepare());
         ScriptedRandom random(0.0);
-        ProgramState state;
-        SoundModule sound(driver, random, state);
+        SoundModule sound(driver, random);
         sound.PlayTune(tune);
     }
 
@@ -260,8 +258,7 @@ void TestSdlSoundDriver::manyShortNotesKeepTheirPace() {
     {
         SdlSoundDriver driver; // opened by the tune's first open
         ScriptedRandom random;
-        ProgramState state;
-        SoundModule sound(driver, random, state);
+        SoundModule sound(driver, random);
         QElapsedTimer clock;
         clock.start();
         sound.PlayTune(8);
@@ -315,8 +312,7 @@ void TestSdlSoundDriver::withoutADeviceNothingPlaysAndNothingWaits() {
     SdlSoundDriver driver;
     QVERIFY(!driver.prepare());
     ScriptedRandom random(0.3);
-    ProgramState state;
-    SoundModule sound(driver, random, state);
+    SoundModule sound(driver, random);
     sound.WrongAnswerBuzz();
     for (int tune = 0; tune < kTuneCount; ++tune)
         sound.PlayTune(tune);

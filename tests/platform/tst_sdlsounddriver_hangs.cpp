@@ -1,7 +1,7 @@
 // Sound servers that hang, played through SDL's disk driver into FIFOs: one that never opens,
 // one that stops taking samples during a sound, one that stops while the device sits idle.
 #include "ScriptedRandom.h"
-#include "drill/SoundModule.h"
+#include "engine/SoundModule.h"
 #include "platform/SdlSoundDriver.h"
 
 #include <QDir>
@@ -138,8 +138,7 @@ private:
 // Every sound there is, through the given driver; none of them may wait on a given-up device.
 void playEverything(SdlSoundDriver& driver) {
     ScriptedRandom random(0.3);
-    ProgramState state;
-    SoundModule sound(driver, random, state);
+    SoundModule sound(driver, random);
     sound.WrongAnswerBuzz();
     for (int tune = 0; tune < kTuneCount; ++tune)
         sound.PlayTune(tune);
@@ -228,8 +227,7 @@ void TestSdlSoundDriverHangs::aDeviceThatStopsTakingSamplesIsLeftAlone() {
     QVERIFY(server.readThenStop(24000 * 2));
 
     ScriptedRandom random;
-    ProgramState state;
-    SoundModule sound(*driver, random, state);
+    SoundModule sound(*driver, random);
     sound.WrongAnswerBuzz();
     QVERIFY(!driver->hasDevice());
     const std::int64_t handedOver = driver->samplesQueued();

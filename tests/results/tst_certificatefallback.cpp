@@ -1,9 +1,9 @@
 // With no printer to be found, the certificate is saved as a PDF in the documents folder of a
 // temporary home, under a name that never overwrites an earlier certificate.
 
-#include "../setup/FileSizeLimit.h"
 #include "CertificateStandIn.h"
 #include "FakeClock.h"
+#include "FileSizeLimit.h"
 #include "PdfInspection.h"
 #include "SkipOutsideCi.h"
 #include "TemporaryHome.h"

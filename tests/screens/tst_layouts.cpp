@@ -24,7 +24,7 @@
 using namespace numbrook;
 using namespace numbrook::testing;
 
-Q_DECLARE_METATYPE(const WindowSpec*)
+Q_DECLARE_METATYPE(const WindowPlan*)
 
 namespace {
 
@@ -83,7 +83,7 @@ QColor backColourOf(QWidget* w) {
     return w->palette().color(QPalette::Window);
 }
 
-std::vector<const WindowSpec*> designedWindows() {
+std::vector<const WindowPlan*> designedWindows() {
     return {&welcomeLayout(), &operationChoiceLayout(), &drillLayout(), &resultsLayout(),
             &aboutLayout()};
 }
@@ -110,13 +110,13 @@ private Q_SLOTS:
 };
 
 void LayoutTest::windowMatchesItsDesign_data() {
-    QTest::addColumn<const WindowSpec*>("plan");
-    for (const WindowSpec* plan : designedWindows())
+    QTest::addColumn<const WindowPlan*>("plan");
+    for (const WindowPlan* plan : designedWindows())
         QTest::newRow(qPrintable(plan->name)) << plan;
 }
 
 void LayoutTest::windowMatchesItsDesign() {
-    QFETCH(const WindowSpec*, plan);
+    QFETCH(const WindowPlan*, plan);
     ProgramHarness h;
     auto window = createFresh(h, plan->name);
     QVERIFY(window);
@@ -145,17 +145,17 @@ void LayoutTest::windowMatchesItsDesign() {
 }
 
 void LayoutTest::controlMatchesItsDesign_data() {
-    QTest::addColumn<const WindowSpec*>("plan");
+    QTest::addColumn<const WindowPlan*>("plan");
     QTest::addColumn<QString>("control");
-    for (const WindowSpec* plan : designedWindows())
-        for (const ControlSpec& c : plan->controls)
+    for (const WindowPlan* plan : designedWindows())
+        for (const ControlPlan& c : plan->controls)
             QTest::newRow(qPrintable(plan->name + QLatin1Char('.') + c.name)) << plan << c.name;
 }
 
 void LayoutTest::controlMatchesItsDesign() {
-    QFETCH(const WindowSpec*, plan);
+    QFETCH(const WindowPlan*, plan);
     QFETCH(QString, control);
-    const ControlSpec& design = controlSpec(*plan, control);
+    const ControlPlan& design = controlPlan(*plan, control);
     ProgramHarness h;
     auto window = createFresh(h, plan->name);
     window->show();
@@ -175,7 +175,7 @@ void LayoutTest::controlMatchesItsDesign() {
 
     QCOMPARE(w->geometry(), twipsRect(design));
     QCOMPARE(shownText(w), design.text);
-    const FontSpec font = design.font.isSet() ? design.font : plan->font;
+    const FontPlan font = design.font.isSet() ? design.font : plan->font;
     QCOMPARE(w->font().pointSizeF(), font.points);
     QCOMPARE(w->font().bold(), font.bold);
     QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
@@ -203,14 +203,14 @@ void LayoutTest::earlierControlsLieInFront_data() {
 }
 
 void LayoutTest::earlierControlsLieInFront() {
-    QFETCH(const WindowSpec*, plan);
+    QFETCH(const WindowPlan*, plan);
     ProgramHarness h;
     auto window = createFresh(h, plan->name);
     // Qt paints later siblings over earlier ones.
     QList<QWidget*> paintOrder =
         window->clientArea().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     int previousIndex = paintOrder.size();
-    for (const ControlSpec& c : plan->controls) {
+    for (const ControlPlan& c : plan->controls) {
         const int index = paintOrder.indexOf(
             window->clientArea().findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly));
         QVERIFY2(index >= 0 && index < previousIndex, qPrintable(c.name));
@@ -219,17 +219,17 @@ void LayoutTest::earlierControlsLieInFront() {
 }
 
 void LayoutTest::textsFitTheirControls_data() {
-    QTest::addColumn<const WindowSpec*>("plan");
+    QTest::addColumn<const WindowPlan*>("plan");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("points"); // 0: the control's own font
-    for (const WindowSpec* plan : designedWindows())
-        for (const ControlSpec& c : plan->controls)
+    for (const WindowPlan* plan : designedWindows())
+        for (const ControlPlan& c : plan->controls)
             if (!c.text.isEmpty())
                 QTest::newRow(qPrintable(plan->name + QLatin1Char('.') + c.name))
                     << plan << c.name << c.text << 0.0;
     // Texts the load handlers put in, at their longest.
-    const auto add = [](const WindowSpec& plan, const char* control, const QString& text,
+    const auto add = [](const WindowPlan& plan, const char* control, const QString& text,
                         double points = 0) {
         QTest::newRow(qPrintable(plan.name + QLatin1Char('.') + QLatin1String(control) +
                                  QLatin1String(": ") + text.left(24)))
@@ -259,7 +259,7 @@ void LayoutTest::textsFitTheirControls_data() {
 }
 
 void LayoutTest::textsFitTheirControls() {
-    QFETCH(const WindowSpec*, plan);
+    QFETCH(const WindowPlan*, plan);
     QFETCH(QString, control);
     QFETCH(QString, text);
     QFETCH(double, points);
@@ -322,7 +322,7 @@ void LayoutTest::windowIsDrawnAtTheScreensScale_data() {
 // Run once at the design scale and once with QT_SCALE_FACTOR=2: a window then has twice the
 // device pixels, with its logical layout unchanged.
 void LayoutTest::windowIsDrawnAtTheScreensScale() {
-    QFETCH(const WindowSpec*, plan);
+    QFETCH(const WindowPlan*, plan);
     ProgramHarness h;
     auto window = createFresh(h, plan->name);
     window->show();

@@ -1,6 +1,6 @@
 #include "SessionOracle.h"
 
-#include "setup/SettingsCodec.h"
+#include "engine/SettingsCodec.h"
 
 #include <QRegularExpression>
 #include <QStringList>

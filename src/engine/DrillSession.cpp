@@ -1,0 +1,87 @@
+#include "engine/DrillSession.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace numbrook {
+
+int chooseUnaskedRow(const RowMarks& asked, int poolSize, RandomSource& random) {
+    const int rows = std::clamp(poolSize, 0, kPoolRows);
+    int row = 0;
+    for (int draw = 0; draw < kMaxRowDraws; ++draw) {
+        row = std::clamp(static_cast<int>(std::floor(random.uniform() * rows)), 0, kPoolRows - 1);
+        if (!asked[static_cast<std::size_t>(row)])
+            return row;
+    }
+    for (int unasked = 0; unasked < kPoolRows; ++unasked) {
+        if (!asked[static_cast<std::size_t>(unasked)])
+            return unasked;
+    }
+    return row;
+}
+
+AnswerLayout rotateAnswers(RandomSource& random) {
+    const int s = static_cast<int>(std::floor(4 * random.uniform()));
+    AnswerLayout layout;
+    layout.correctPosition = 1 - s;
+    if (layout.correctPosition == 0)
+        layout.correctPosition = 4;
+    else if (layout.correctPosition < 0)
+        layout.correctPosition += 4;
+
+    int column = s + 1;
+    layout.columns[0] = column;
+    for (std::size_t i = 1; i < layout.columns.size(); ++i) {
+        column += 1;
+        if (column > 4)
+            column = 1;
+        layout.columns[i] = column;
+    }
+    return layout;
+}
+
+AnswerOutcome judgeAnswer(int position, int correctPosition, bool answeredBefore) {
+    return {position == correctPosition, !answeredBefore};
+}
+
+bool sessionOver(int questionNumber, double problemsPerSession) {
+    return questionNumber >= problemsPerSession + 1;
+}
+
+DrillSession::DrillSession(QuestionPool pool, double problemsPerSession)
+    : pool_(std::move(pool)), problemsPerSession_(problemsPerSession) {}
+
+const Card& DrillSession::dealNextCard(RandomSource& random) {
+    random.reseed();
+    card_ = Card{};
+    card_.row = chooseUnaskedRow(asked_, kPoolRows, random);
+    asked_[static_cast<std::size_t>(card_.row)] = true;
+
+    const PoolRow& row = pool_.at(static_cast<std::size_t>(card_.row));
+    card_.question = row.question;
+    const AnswerLayout layout = rotateAnswers(random);
+    card_.correctPosition = layout.correctPosition;
+    card_.startColumn = layout.columns[0];
+    for (std::size_t i = 0; i < layout.columns.size(); ++i)
+        card_.answers[i] = row.column(layout.columns[i]);
+    return card_;
+}
+
+AnswerOutcome DrillSession::answer(int position) {
+    const AnswerOutcome outcome = judgeAnswer(position, card_.correctPosition, card_.answered);
+    if (outcome.counted) {
+        card_.answered = true;
+        if (outcome.right)
+            rightAnswers_ += 1;
+    }
+    return outcome;
+}
+
+NextOutcome DrillSession::advance() {
+    questionNumber_ += 1;
+    return sessionOver(questionNumber_, problemsPerSession_) ? NextOutcome::SessionOver
+                                                             : NextOutcome::NextCard;
+}
+
+} // namespace numbrook

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/RandomSource.h"
+
+#include <QString>
+#include <array>
+#include <initializer_list>
+
+namespace numbrook {
+
+inline constexpr int kPoolRows = 50;
+inline constexpr int kPoolLastColumn = 4;
+
+// One problem: column 0 is the question text, columns 1..4 the correct answer and the three
+// distractors. A row that has not been built is empty.
+struct PoolRow {
+    QString question;
+    std::array<double, 4> numbers{}; // columns 1..4
+    bool built = false;
+
+    double column(int index) const { return numbers.at(static_cast<std::size_t>(index - 1)); }
+    double correctAnswer() const { return numbers[0]; }
+};
+
+using QuestionPool = std::array<PoolRow, kPoolRows>;
+
+// Operation indexes 1..4 as the operation-choice screen numbers its boxes.
+enum class Operation : int { Addition = 1, Subtraction = 2, Multiplication = 3, Division = 4 };
+
+// The operations ticked for a session.
+class OperationSet {
+public:
+    OperationSet() = default;
+    OperationSet(std::initializer_list<Operation> operations) {
+        for (Operation op : operations)
+            add(op);
+    }
+
+    void add(Operation op) { chosen_[index(static_cast<int>(op))] = true; }
+    // Any number outside 1..4 names no operation.
+    bool contains(int op) const { return op >= 1 && op <= 4 && chosen_[index(op)]; }
+    bool empty() const { return chosen_ == std::array<bool, 4>{}; }
+
+private:
+    static std::size_t index(int op) { return static_cast<std::size_t>(op - 1); }
+    std::array<bool, 4> chosen_{};
+};
+
+struct PoolBuild {
+    bool ok = true;
+    QString errorDescription; // set when !ok
+    QuestionPool pool;        // every row when ok; the rows made so far when not
+};
+
+// A session's pool: reseeds, then fills all 50 rows with problems of the given operations, the
+// operands drawn between smallest and largest as they are given (neither clamped nor
+// reordered). Refuses, drawing nothing, when no operation is given, since no row could be made.
+PoolBuild buildQuestionPool(const OperationSet& operations, double smallest, double largest,
+                            RandomSource& random);
+
+} // namespace numbrook

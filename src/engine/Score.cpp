@@ -1,0 +1,67 @@
+#include "engine/Score.h"
+
+#include "engine/Rounding.h"
+
+#include <QLocale>
+
+namespace numbrook {
+
+namespace {
+
+constexpr double kBannerPointsScore = 20;
+constexpr double kBannerPointsSentence = 14;
+constexpr int kSecondsPerDay = 24 * 60 * 60;
+
+} // namespace
+
+QString percentText(double score) {
+    return QString::number(static_cast<long long>(roundHalfAway(score * 100))) + QLatin1Char('%');
+}
+
+SessionResult scoreSession(int rightAnswers, int questionsAsked) {
+    SessionResult result;
+    // The drill hands over only after at least one card; a zero count would divide by zero.
+    result.score = questionsAsked > 0 ? static_cast<double>(rightAnswers) / questionsAsked : 0.0;
+    result.bannerPoints = kBannerPointsScore;
+    result.banner = QStringLiteral("YOU MADE ") + percentText(result.score) +
+                    QStringLiteral(", YOUR GRADE IS:");
+    // The bands go by the exact fraction, not by the rounded percentage.
+    if (result.score < 0.6) {
+        result.bannerPoints = kBannerPointsSentence;
+        result.banner =
+            QStringLiteral("GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
+    } else if (result.score < 0.7) {
+        result.bannerPoints = kBannerPointsSentence;
+        result.banner = QStringLiteral(
+            "VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
+    }
+    if (result.score >= 0.7)
+        result.gradeLetter = QStringLiteral("C");
+    if (result.score >= 0.8)
+        result.gradeLetter = QStringLiteral("B");
+    if (result.score >= 0.9)
+        result.gradeLetter = QStringLiteral("A");
+    return result;
+}
+
+QString elapsedText(QTime start, QTime now) {
+    int seconds = start.secsTo(now);
+    if (seconds < 0)
+        seconds += kSecondsPerDay;
+    return QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString timeLine(QTime start, QTime now) {
+    return QStringLiteral("TOTAL TIME ELAPSED : ") + elapsedText(start, now);
+}
+
+QString questionLine(int questionsAsked) {
+    return QStringLiteral("TOTAL NUMBER OF QUESTION : ") + QString::number(questionsAsked);
+}
+
+QString dateLine(QDate today) {
+    return QStringLiteral("TODAY'S DATE : ") +
+           QLocale::system().toString(today, QLocale::ShortFormat);
+}
+
+} // namespace numbrook

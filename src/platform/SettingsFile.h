@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/SettingsStorage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace numbrook {
+
+// The file "ini" beside the program. A copy installed where its user may not write (a system
+// directory) keeps the file in the user's configuration folder instead, so every user of such
+// a copy has settings of their own; until that copy exists, the file beside the program is read.
+class SettingsFile final : public SettingsStorage {
+public:
+    using DirectoryWritable = std::function<bool(const QString& directory)>;
+
+    // One short line; a file beyond this is not a settings file someone wrote.
+    static constexpr qint64 kLargestReadableSize = 1024 * 1024;
+
+    // programDirectory has no trailing separator; "" stands for the root directory.
+    explicit SettingsFile(const QString& programDirectory);
+    SettingsFile(const QString& programDirectory, const DirectoryWritable& isWritable);
+
+    // Where saves go.
+    QString path() const { return path_; }
+
+    // The user's own copy when saves go there and it exists, else the file beside the program.
+    // Only a regular file is read: a pipe or device is never waited on or read from.
+    StoredFile read() const override;
+
+    // Replaces the whole file at once: the new content goes to a temporary file beside the
+    // file, is synced to disk and renamed over it, so a failure part way leaves the old file as
+    // it was. Temporary files that an interrupted save left there are removed first.
+    WriteResult write(const QByteArray& content, LinkHandling links) override;
+
+    static bool isWritableDirectory(const QString& directory);
+
+private:
+    QString programCopy_;
+    QString path_;
+};
+
+} // namespace numbrook

@@ -1,0 +1,121 @@
+// A session's pool as the operation-choice and drill screens have it built: the settings file
+// read, the session's counters started afresh, and a pool that cannot be made ending the
+// program with its reason.
+#include "ProgramHarness.h"
+#include "shell/SessionPool.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace numbrook;
+using namespace numbrook::testing;
+
+namespace {
+
+struct Session : ProgramHarness {
+    Session() { state.programDirectory = programDirectory.path(); }
+
+    QString iniPath() const { return programDirectory.filePath(QStringLiteral("ini")); }
+    QByteArray settingsFile() const {
+        QFile file(iniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<missing>");
+    }
+    void tick(std::initializer_list<int> operations) {
+        state.operationSelected = {};
+        for (int op : operations)
+            state.operationSelected[static_cast<std::size_t>(op)] = 1;
+    }
+    // Values a finished session leaves behind.
+    void afterASession() {
+        state.questionNumber = 17;
+        state.rightAnswerCount = 9;
+        state.poolSize = 3;
+        state.lastColumn = 960;
+        state.problemsPerSession = 7;
+    }
+};
+
+} // namespace
+
+class SessionPoolTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void buildStartsTheSessionAfresh_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QByteArray>("after");
+        // u = 0.5 throughout: the middle operand of the range, pattern floor(6 × 0.5) = 3 or
+        // floor(2 × 0.5) = 1.
+        QTest::newRow("the file's range and count")
+            << QByteArray("20,30,12\r\n") << 12.0 << "25 X 25" << QByteArray("20,30,12\r\n");
+        QTest::newRow("no file: the defaults, written down")
+            << QByteArray("<missing>") << 50.0 << "5 X 5" << QByteArray("1,9,50\r\n");
+    }
+
+    void buildStartsTheSessionAfresh() {
+        QFETCH(QByteArray, before);
+        Session h;
+        if (before != "<missing>")
+            h.writeSettings(before);
+        h.tick({3});
+        h.afterASession();
+        for (int draw = 0; draw < 50 * 7; ++draw)
+            h.random.queue(0.5);
+
+        QVERIFY(buildPoolOrEnd(h.flow));
+
+        QCOMPARE(h.random.reseeds(), 1);
+        QCOMPARE(h.random.remaining(), std::size_t{0});
+        QCOMPARE(h.state.questionNumber, 1);
+        QCOMPARE(h.state.rightAnswerCount, 0);
+        QCOMPARE(h.state.poolSize, 50);
+        QCOMPARE(h.state.lastColumn, 4.0);
+        QTEST(h.state.problemsPerSession, "count");
+        for (const PoolRow& row : h.state.questionPool)
+            QTEST(row.question, "question");
+        QTEST(h.settingsFile(), "after");
+        QVERIFY(h.messages.shown.empty());
+        QVERIFY(!h.ended());
+    }
+
+    // Nothing ticked: nothing drawn, the file neither read nor written, the session untouched.
+    void noOperationTickedEndsTheProgram() {
+        Session h;
+        h.tick({});
+        h.afterASession();
+
+        QVERIFY(!buildPoolOrEnd(h.flow));
+
+        QCOMPARE(h.messages.shown.size(), std::size_t{1});
+        QCOMPARE(h.messages.shown[0].text, QStringLiteral(" Cancel No operation is selected."));
+        QCOMPARE(h.messages.shown[0].title, QStringLiteral("Numbrook"));
+        QCOMPARE(h.messages.shown[0].buttons, MessageButtons::Ok);
+        QCOMPARE(h.endCount(), 1);
+        QCOMPARE(h.random.reseeds(), 0);
+        QCOMPARE(h.random.draws(), 0);
+        QCOMPARE(h.state.questionNumber, 17);
+        QCOMPARE(h.state.problemsPerSession, 7.0);
+        QCOMPARE(h.settingsFile(), QByteArray("<missing>"));
+    }
+
+    // A source that never names the ticked operation: the build gives up with its reason.
+    void stuckRandomSourceEndsTheProgram() {
+        Session h;
+        h.writeSettings("1,9,50\r\n");
+        h.tick({4});
+        for (int draw = 0; draw < 2 + 10'000; ++draw)
+            h.random.queue(0.0);
+
+        QVERIFY(!buildPoolOrEnd(h.flow));
+
+        QCOMPARE(h.messages.shown.size(), std::size_t{1});
+        QCOMPARE(h.messages.shown[0].text,
+                 QStringLiteral(" Cancel The random number source gave no selected operation."));
+        QCOMPARE(h.endCount(), 1);
+    }
+};
+
+QTEST_MAIN(SessionPoolTest)
+#include "tst_sessionpool.moc"

@@ -11,8 +11,8 @@
 
 #include "DrillBench.h"
 #include "Ratio.h"
-#include "screens/PictureBox.h"
-#include "screens/SSCommand.h"
+#include "controls/PictureBox.h"
+#include "controls/SSCommand.h"
 
 #include <QEvent>
 #include <QScreen>

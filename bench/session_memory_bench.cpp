@@ -34,9 +34,9 @@
 #include "platform/QtCertificatePrinter.h"
 #include "platform/QtDialogs.h"
 #include "results/ResultsScreen.h"
-#include "screens/PictureBox.h"
-#include "screens/SSCommand.h"
-#include "screens/SSPanel.h"
+#include "controls/PictureBox.h"
+#include "controls/SSCommand.h"
+#include "controls/SSPanel.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 

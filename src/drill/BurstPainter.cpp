@@ -2,7 +2,7 @@
 
 #include "engine/ArcGeometry.h"
 #include "plans/Twips.h"
-#include "screens/LayoutBuilder.h"
+#include "controls/LayoutBuilder.h"
 
 #include <QColor>
 #include <QPainter>

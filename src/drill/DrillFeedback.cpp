@@ -5,9 +5,9 @@
 #include "engine/DrawingBurst.h"
 #include "engine/FeedbackColours.h"
 #include "engine/ProgramState.h"
-#include "screens/LayoutBuilder.h"
-#include "screens/PictureBox.h"
-#include "screens/SSCommand.h"
+#include "controls/LayoutBuilder.h"
+#include "controls/PictureBox.h"
+#include "controls/SSCommand.h"
 #include "shell/Screen.h"
 
 #include <QLabel>

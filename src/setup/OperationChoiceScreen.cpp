@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsFile.h"
-#include "screens/SSCheck.h"
+#include "controls/SSCheck.h"
 #include "shell/ScreenFlow.h"
 #include "shell/SessionPool.h"
 

@@ -1,6 +1,6 @@
 #include "shell/AccessibleRoles.h"
 
-#include "screens/SSPanel.h"
+#include "controls/SSPanel.h"
 
 #include <QAccessibleWidget>
 

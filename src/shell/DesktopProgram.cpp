@@ -8,7 +8,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtProgramLocation.h"
 #include "platform/SdlSoundDriver.h"
-#include "screens/FontFaces.h"
+#include "controls/FontFaces.h"
 #include "shell/ScreenFlow.h"
 
 namespace numbrook {

@@ -1,9 +1,9 @@
 #include "shell/Screen.h"
 
-#include "screens/ClientArea.h"
-#include "screens/FontFaces.h"
-#include "screens/LayoutBuilder.h"
-#include "screens/Pictures.h"
+#include "controls/ClientArea.h"
+#include "controls/FontFaces.h"
+#include "controls/LayoutBuilder.h"
+#include "controls/Pictures.h"
 #include "shell/AccessibleRoles.h"
 #include "shell/HeldKeys.h"
 #include "engine/Placement.h"

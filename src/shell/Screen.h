@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plans/WindowPlan.h"
-#include "screens/ClientArea.h"
+#include "controls/ClientArea.h"
 
 #include <QMargins>
 #include <QWidget>

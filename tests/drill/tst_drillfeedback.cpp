@@ -1,9 +1,9 @@
 #include "ProgramHarness.h"
 #include "drill/DrillScreen.h"
 #include "engine/AnswerDance.h"
-#include "screens/LayoutBuilder.h"
-#include "screens/PictureBox.h"
-#include "screens/SSCommand.h"
+#include "controls/LayoutBuilder.h"
+#include "controls/PictureBox.h"
+#include "controls/SSCommand.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 

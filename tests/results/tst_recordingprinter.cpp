@@ -2,7 +2,7 @@
 // must report what the window showed, whether or not the window itself is on screen.
 
 #include "RecordingPrinter.h"
-#include "screens/SSPanel.h"
+#include "controls/SSPanel.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -9,8 +9,8 @@
 #include "drill/DrillScreen.h"
 #include "platform/QtCertificatePrinter.h"
 #include "results/ResultsScreen.h"
-#include "screens/SSCommand.h"
-#include "screens/SSPanel.h"
+#include "controls/SSCommand.h"
+#include "controls/SSPanel.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 

@@ -1,7 +1,7 @@
 #include "ProgramHarness.h"
 #include "drill/DrillScreen.h"
-#include "screens/PictureBox.h"
-#include "screens/SSCheck.h"
+#include "controls/PictureBox.h"
+#include "controls/SSCheck.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 

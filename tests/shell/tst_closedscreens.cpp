@@ -9,8 +9,8 @@
 #include "ProgramHarness.h"
 #include "drill/DrillScreen.h"
 #include "results/ResultsScreen.h"
-#include "screens/SSCommand.h"
-#include "screens/SSPanel.h"
+#include "controls/SSCommand.h"
+#include "controls/SSPanel.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 

@@ -1,6 +1,6 @@
 #include "ProgramHarness.h"
 
-#include "screens/FontFaces.h"
+#include "controls/FontFaces.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 

@@ -1,6 +1,6 @@
-#include "screens/PictureBox.h"
+#include "controls/PictureBox.h"
 
-#include "screens/Pictures.h"
+#include "controls/Pictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>

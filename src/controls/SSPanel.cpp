@@ -1,6 +1,6 @@
-#include "screens/SSPanel.h"
+#include "controls/SSPanel.h"
 
-#include "screens/Bevel.h"
+#include "controls/Bevel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

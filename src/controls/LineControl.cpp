@@ -1,4 +1,4 @@
-#include "screens/LineControl.h"
+#include "controls/LineControl.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "screens/Bevel.h"
+#include "controls/Bevel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "screens/FontFaces.h"
+#include "controls/FontFaces.h"
 
 namespace numbrook {
 

@@ -1,12 +1,12 @@
-#include "screens/LayoutBuilder.h"
+#include "controls/LayoutBuilder.h"
 
-#include "screens/CommandButton.h"
-#include "screens/FontFaces.h"
-#include "screens/LineControl.h"
-#include "screens/PictureBox.h"
-#include "screens/SSCheck.h"
-#include "screens/SSCommand.h"
-#include "screens/SSPanel.h"
+#include "controls/CommandButton.h"
+#include "controls/FontFaces.h"
+#include "controls/LineControl.h"
+#include "controls/PictureBox.h"
+#include "controls/SSCheck.h"
+#include "controls/SSCommand.h"
+#include "controls/SSPanel.h"
 
 #include <QLabel>
 #include <ranges>

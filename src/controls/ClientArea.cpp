@@ -1,4 +1,4 @@
-#include "screens/ClientArea.h"
+#include "controls/ClientArea.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "screens/SSCommand.h"
+#include "controls/SSCommand.h"
 
-#include "screens/Bevel.h"
+#include "controls/Bevel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "screens/Pictures.h"
+#include "controls/Pictures.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "screens/SSCheck.h"
+#include "controls/SSCheck.h"
 
-#include "screens/Bevel.h"
+#include "controls/Bevel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

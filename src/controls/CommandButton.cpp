@@ -1,4 +1,4 @@
-#include "screens/CommandButton.h"
+#include "controls/CommandButton.h"
 
 #include <QKeyEvent>
 

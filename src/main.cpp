@@ -1,5 +1,5 @@
 #include "platform/Display.h"
-#include "shell/DesktopProgram.h"
+#include "app/DesktopProgram.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include "controls/PictureBox.h"
 #include "controls/SSCommand.h"
 #include "shell/KeyPreview.h"
-#include "shell/ScreenFlow.h"
-#include "shell/SessionPool.h"
+#include "app/ScreenFlow.h"
+#include "app/SessionPool.h"
 #include "shell/WelcomeScreen.h"
 
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "controls/LayoutBuilder.h"
 #include "controls/SSPanel.h"
 #include "shell/KeyPreview.h"
-#include "shell/ScreenFlow.h"
+#include "app/ScreenFlow.h"
 #include "shell/WelcomeScreen.h"
 
 namespace numbrook {

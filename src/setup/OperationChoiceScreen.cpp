@@ -6,8 +6,8 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsFile.h"
 #include "controls/SSCheck.h"
-#include "shell/ScreenFlow.h"
-#include "shell/SessionPool.h"
+#include "app/ScreenFlow.h"
+#include "app/SessionPool.h"
 
 #include <QPushButton>
 #include <QTimer>

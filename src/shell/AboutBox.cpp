@@ -1,7 +1,7 @@
 #include "shell/AboutBox.h"
 
 #include "shell/HelpText.h"
-#include "shell/ScreenFlow.h"
+#include "app/ScreenFlow.h"
 
 #include <QLabel>
 #include <QPushButton>

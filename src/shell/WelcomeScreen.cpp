@@ -9,7 +9,7 @@
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
 #include "shell/HelpText.h"
-#include "shell/ScreenFlow.h"
+#include "app/ScreenFlow.h"
 
 #include <QEvent>
 #include <QMenuBar>

@@ -2,7 +2,7 @@
 // read, the session's counters started afresh, and a pool that cannot be made ending the
 // program with its reason.
 #include "ProgramHarness.h"
-#include "shell/SessionPool.h"
+#include "app/SessionPool.h"
 
 #include <QFile>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "ScriptedRandom.h"
 #include "engine/ProgramState.h"
 #include "platform/ProgramLocation.h"
-#include "shell/ScreenFlow.h"
+#include "app/ScreenFlow.h"
 
 #include <QTemporaryDir>
 

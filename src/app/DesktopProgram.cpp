@@ -1,4 +1,4 @@
-#include "shell/DesktopProgram.h"
+#include "app/DesktopProgram.h"
 
 #include "engine/ProgramState.h"
 #include "platform/CertificatePrinter.h"
@@ -9,7 +9,7 @@
 #include "platform/QtProgramLocation.h"
 #include "platform/SdlSoundDriver.h"
 #include "controls/FontFaces.h"
-#include "shell/ScreenFlow.h"
+#include "app/ScreenFlow.h"
 
 namespace numbrook {
 

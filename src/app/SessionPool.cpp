@@ -1,10 +1,10 @@
-#include "shell/SessionPool.h"
+#include "app/SessionPool.h"
 
 #include "engine/QuestionPool.h"
 #include "engine/SessionSettingsStore.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsFile.h"
-#include "shell/ScreenFlow.h"
+#include "app/ScreenFlow.h"
 
 namespace numbrook {
 

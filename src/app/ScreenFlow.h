@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ProgramState.h"
-#include "shell/Services.h"
+#include "app/Services.h"
 
 #include <QObject>
 #include <QPointer>

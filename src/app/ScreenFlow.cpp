@@ -1,4 +1,4 @@
-#include "shell/ScreenFlow.h"
+#include "app/ScreenFlow.h"
 
 #include "drill/DrillScreen.h"
 #include "results/ResultsScreen.h"

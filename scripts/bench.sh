@@ -12,11 +12,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBROOK_TEST
 cmake --build "$build" -j "$(nproc)" --target numbrook bare_window startup_bench click_bench \
     burst_bench pool_bench sound_bench session_memory_bench
 
-for n in $(seq 200 249); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-[ -n "${display:-}" ] || { echo "no free X display number"; exit 1; }
-
 work=$(mktemp -d)
 cleanup() {
     [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null && wait "$x_pid" 2>/dev/null
@@ -24,13 +19,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to fd 3, so no other program can take
+# the number between our choosing and its start.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 x_pid=$!
-for _ in $(seq 1 100); do
-    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
+for _ in $(seq 1 200); do
+    [ -s "$work/display" ] && break
+    kill -0 "$x_pid" 2>/dev/null || break
+    sleep 0.02
 done
-DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+display=":$(tr -d '[:space:]' < "$work/display")"
 
 # Nothing of the user's session is read or needed: own home, runtime directory and display, no
 # sound server (the start-up runs use SDL's dummy driver, the sound benchmark its disk driver).

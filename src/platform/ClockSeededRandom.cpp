@@ -1,6 +1,7 @@
 #include "platform/ClockSeededRandom.h"
 
 #include <chrono>
+#include <utility>
 
 namespace numbrook {
 
@@ -16,7 +17,20 @@ std::uint64_t mix(std::uint64_t x) {
 
 } // namespace
 
-ClockSeededRandom::ClockSeededRandom() {
+ClockSeededRandom::Clocks ClockSeededRandom::Clocks::system() {
+    return {[] {
+                return static_cast<std::uint64_t>(
+                    std::chrono::system_clock::now().time_since_epoch().count());
+            },
+            [] {
+                return static_cast<std::uint64_t>(
+                    std::chrono::steady_clock::now().time_since_epoch().count());
+            }};
+}
+
+ClockSeededRandom::ClockSeededRandom() : ClockSeededRandom(Clocks::system()) {}
+
+ClockSeededRandom::ClockSeededRandom(Clocks clocks) : clocks_(std::move(clocks)) {
     reseed();
 }
 
@@ -28,10 +42,8 @@ double ClockSeededRandom::uniform() {
 void ClockSeededRandom::reseed() {
     // Reseeds come many times a second (every dance tick); a seconds-based seed would replay
     // the same sequence, so mix the wall clock, a monotonic nanosecond clock and a counter.
-    const auto wall =
-        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    const auto steady =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::uint64_t wall = clocks_.wall();
+    const std::uint64_t steady = clocks_.steady();
     ++reseedCount_;
     engine_.seed(mix(wall ^ mix(steady ^ mix(reseedCount_))));
 }

@@ -196,14 +196,14 @@ void removeStaleTemporaries(int folder, const QByteArray& prefix) {
 
 // Writes the content to a new file beside target and renames it over target. mode: the
 // permissions of the file replaced, kept as an editor's save keeps them.
-WriteResult replaceFile(const QByteArray& target, const QByteArray& content,
-                        std::optional<mode_t> mode) {
+WriteResult replaceFile(const SettingsFile::SaveCalls& calls, const QByteArray& target,
+                        const QByteArray& content, std::optional<mode_t> mode) {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folderName = slash < 0    ? QByteArray(".")
                                   : slash == 0 ? QByteArray("/")
                                                : target.left(slash);
     const QByteArray name = target.sliced(slash + 1);
-    const Descriptor folder(::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folder(calls.open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
         return {false, failure(folderName, errno)};
 
@@ -214,8 +214,8 @@ WriteResult replaceFile(const QByteArray& target, const QByteArray& content,
     Descriptor out;
     for (int attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
         temporary = temporaryName(prefix);
-        out = Descriptor(::openat(folder.get(), temporary.constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        out = Descriptor(calls.openat(folder.get(), temporary.constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!out.valid() && errno != EEXIST)
             return {false, failure(target, errno)};
     }
@@ -231,22 +231,22 @@ WriteResult replaceFile(const QByteArray& target, const QByteArray& content,
     // Each write's count is checked, so a disk that fills part way is a failure, not a file
     // cut short.
     for (qsizetype written = 0; written < content.size();) {
-        const ssize_t n = ::write(out.get(), content.constData() + written,
-                                  static_cast<size_t>(content.size() - written));
+        const ssize_t n = calls.write(out.get(), content.constData() + written,
+                                      static_cast<size_t>(content.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return discard(n < 0 ? errno : EIO);
         written += n;
     }
-    if (::fsync(out.get()) != 0)
+    if (calls.fsync(out.get()) != 0)
         return discard(errno);
-    if (::close(out.release()) != 0)
+    if (calls.close(out.release()) != 0)
         return discard(errno);
-    if (::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0)
+    if (calls.renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0)
         return discard(errno);
     // The rename reaches the disk with the folder.
-    ::fsync(folder.get());
+    calls.fsync(folder.get());
     return {true, {}};
 }
 
@@ -271,11 +271,31 @@ std::optional<QByteArray> linkTarget(const QByteArray& link) {
 
 } // namespace
 
+SettingsFile::SaveCalls SettingsFile::SaveCalls::system() {
+    SaveCalls calls;
+    calls.open = [](const char* path, int flags) { return ::open(path, flags); };
+    calls.openat = [](int folder, const char* name, int flags, mode_t mode) {
+        return ::openat(folder, name, flags, mode);
+    };
+    calls.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
+    calls.fsync = [](int fd) { return ::fsync(fd); };
+    calls.close = [](int fd) { return ::close(fd); };
+    calls.renameat = [](int fromFolder, const char* from, int toFolder, const char* to) {
+        return ::renameat(fromFolder, from, toFolder, to);
+    };
+    return calls;
+}
+
 SettingsFile::SettingsFile(const QString& programDirectory)
     : SettingsFile(programDirectory, &SettingsFile::isWritableDirectory) {}
 
 SettingsFile::SettingsFile(const QString& programDirectory, const DirectoryWritable& isWritable)
-    : programCopy_(programDirectory + QLatin1Char('/') + kFileName), path_(programCopy_) {
+    : SettingsFile(programDirectory, isWritable, SaveCalls::system()) {}
+
+SettingsFile::SettingsFile(const QString& programDirectory, const DirectoryWritable& isWritable,
+                           SaveCalls calls)
+    : programCopy_(programDirectory + QLatin1Char('/') + kFileName), path_(programCopy_),
+      calls_(std::move(calls)) {
     // The root directory is written "" without its separator; test it as "/".
     const QString directory = programDirectory + QLatin1Char('/');
     if (isWritable && !isWritable(directory)) {
@@ -308,11 +328,11 @@ WriteResult SettingsFile::write(const QByteArray& content, LinkHandling links) {
         struct stat entry {};
         if (::lstat(target.constData(), &entry) != 0) {
             if (errno == ENOENT)
-                return replaceFile(target, content, std::nullopt);
+                return replaceFile(calls_, target, content, std::nullopt);
             return {false, failure(target, errno)};
         }
         if (S_ISREG(entry.st_mode))
-            return replaceFile(target, content, entry.st_mode);
+            return replaceFile(calls_, target, content, entry.st_mode);
         if (!S_ISLNK(entry.st_mode))
             return {false, QFile::decodeName(target) + QStringLiteral(" is not a regular file")};
         if (links == LinkHandling::Refuse)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <sys/types.h>
 
 namespace numbrook {
 
@@ -15,12 +16,28 @@ class SettingsFile final : public SettingsStorage {
 public:
     using DirectoryWritable = std::function<bool(const QString& directory)>;
 
+    // The calls a save makes that can fail part way through, each with the arguments and
+    // result of the system call of that name. A test puts in one that fails as a full disk, a
+    // failing device or a folder turned read-only would, which no real file system does on cue.
+    struct SaveCalls {
+        std::function<int(const char* path, int flags)> open;
+        std::function<int(int folder, const char* name, int flags, mode_t mode)> openat;
+        std::function<ssize_t(int fd, const void* data, size_t size)> write;
+        std::function<int(int fd)> fsync;
+        std::function<int(int fd)> close;
+        std::function<int(int fromFolder, const char* from, int toFolder, const char* to)> renameat;
+
+        static SaveCalls system();
+    };
+
     // One short line; a file beyond this is not a settings file someone wrote.
     static constexpr qint64 kLargestReadableSize = 1024 * 1024;
 
     // programDirectory has no trailing separator; "" stands for the root directory.
     explicit SettingsFile(const QString& programDirectory);
     SettingsFile(const QString& programDirectory, const DirectoryWritable& isWritable);
+    SettingsFile(const QString& programDirectory, const DirectoryWritable& isWritable,
+                 SaveCalls calls);
 
     // Where saves go.
     QString path() const { return path_; }
@@ -39,6 +56,7 @@ public:
 private:
     QString programCopy_;
     QString path_;
+    SaveCalls calls_;
 };
 
 } // namespace numbrook

@@ -123,8 +123,8 @@ void OperationChoiceTest::nextStartsTheSessionWithTheBoxesAsTicked() {
     QVERIFY(!h.flow.operationChoice().exists());
     DrillScreen* drill = h.flow.drill().get();
     QVERIFY(drill && drill->isVisible());
-    QCOMPARE(h.state.sessionStart, QTime(10, 15, 30));
-    QVERIFY(h.state.soundOn);
+    QCOMPARE(h.flow.sessionStart(), QTime(10, 15, 30));
+    QVERIFY(h.flow.soundOn());
     QVERIFY(drill->control<PictureBox>(QStringLiteral("Picture8")).isVisibleTo(drill));
     QVERIFY(!drill->control<PictureBox>(QStringLiteral("Picture9")).isVisibleTo(drill));
     QCOMPARE(h.state.poolSize, 50);
@@ -154,7 +154,7 @@ void OperationChoiceTest::reinitialRewritesTheFileAndLeavesTheScreen() {
     h.click("Command2");
     QCOMPARE(h.input.asked.size(), std::size_t(3));
     QCOMPARE(h.settingsFile(), QByteArray("5,20,10\r\n"));
-    QCOMPARE(h.state.problemsPerSession, 10.0);
+    QCOMPARE(h.flow.problemsPerSession(), 10.0);
     QVERIFY(h.flow.operationChoice().exists());
     QVERIFY(h.box(3).isChecked());
     QVERIFY(!h.box(1).isChecked());

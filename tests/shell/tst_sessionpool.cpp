@@ -68,11 +68,11 @@ private Q_SLOTS:
 
         QCOMPARE(h.random.reseeds(), 1);
         QCOMPARE(h.random.remaining(), std::size_t{0});
-        QCOMPARE(h.state.questionNumber, 1);
-        QCOMPARE(h.state.rightAnswerCount, 0);
+        QCOMPARE(h.session().questionNumber(), 1);
+        QCOMPARE(h.session().rightAnswers(), 0);
         QCOMPARE(h.state.poolSize, 50);
-        QCOMPARE(h.state.lastColumn, 4.0);
-        QTEST(h.state.problemsPerSession, "count");
+        QCOMPARE(h.flow.lastColumn(), 4.0);
+        QTEST(h.flow.problemsPerSession(), "count");
         for (const PoolRow& row : h.state.questionPool)
             QTEST(row.question, "question");
         QTEST(h.settingsFile(), "after");
@@ -95,8 +95,8 @@ private Q_SLOTS:
         QCOMPARE(h.endCount(), 1);
         QCOMPARE(h.random.reseeds(), 0);
         QCOMPARE(h.random.draws(), 0);
-        QCOMPARE(h.state.questionNumber, 17);
-        QCOMPARE(h.state.problemsPerSession, 7.0);
+        QCOMPARE(h.session().questionNumber(), 17);
+        QCOMPARE(h.flow.problemsPerSession(), 7.0);
         QCOMPARE(h.settingsFile(), QByteArray("<missing>"));
     }
 

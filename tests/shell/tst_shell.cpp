@@ -78,7 +78,7 @@ void ShellTest::startupSetsIdentityAndSeedsOnce() {
     h.flow.start();
     QCOMPARE(h.state.productTitle, QStringLiteral("NUMBROOK "));
     QCOMPARE(h.state.versionText, QStringLiteral(" VER. 4.00"));
-    QCOMPARE(h.state.programDirectory, h.programDirectory.path());
+    QCOMPARE(h.flow.programDirectory(), h.programDirectory.path());
     QCOMPARE(h.random.reseeds(), 1);
     QVERIFY(!h.ended());
 }
@@ -102,7 +102,7 @@ void ShellTest::programDirectoryLosesOnlyATrailingSeparator() {
     ProgramHarness h;
     h.location.directory = directory;
     h.flow.start();
-    QCOMPARE(h.state.programDirectory, expected);
+    QCOMPARE(h.flow.programDirectory(), expected);
 }
 
 void ShellTest::startupClosesDrillAndResultsScreens() {

@@ -1,5 +1,7 @@
 #include "controls/ClientArea.h"
 
+#include "controls/Colours.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -8,9 +10,7 @@ namespace numbrook {
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {}
 
 void ClientArea::setBackgroundColour(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
+    setPaletteColour(*this, QPalette::Window, colour);
     setAutoFillBackground(true);
     clearDrawing();
     update();

@@ -20,7 +20,6 @@ public:
     // device-independent pixels, then repaint the part that changed.
     QImage& drawingLayer();
     void clearDrawing();
-    bool hasDrawing() const { return !layer_.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "controls/LayoutBuilder.h"
 
+#include "controls/Colours.h"
 #include "controls/CommandButton.h"
 #include "controls/FontFaces.h"
 #include "controls/LineControl.h"
@@ -17,12 +18,10 @@ namespace {
 
 void applyColours(QWidget& widget, const ControlPlan& plan, QPalette::ColorRole textRole,
                   QPalette::ColorRole backRole) {
-    QPalette p = widget.palette();
     if (plan.textColour)
-        p.setColor(textRole, toQColor(*plan.textColour));
+        setPaletteColour(widget, textRole, toQColor(*plan.textColour));
     if (plan.backColour)
-        p.setColor(backRole, toQColor(*plan.backColour));
-    widget.setPalette(p);
+        setPaletteColour(widget, backRole, toQColor(*plan.backColour));
 }
 
 QWidget* createControl(QWidget& parent, const ControlPlan& plan) {

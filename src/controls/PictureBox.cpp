@@ -1,5 +1,6 @@
 #include "controls/PictureBox.h"
 
+#include "controls/Colours.h"
 #include "controls/Pictures.h"
 
 #include <QMouseEvent>
@@ -28,9 +29,7 @@ void PictureBox::setPicture(const QString& name) {
 }
 
 void PictureBox::setBackColour(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
+    setPaletteColour(*this, QPalette::Window, colour);
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "controls/SSCheck.h"
 
 #include "controls/Bevel.h"
+#include "controls/Colours.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,9 +12,7 @@ namespace numbrook {
 SSCheck::SSCheck(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
-    QPalette p = palette();
-    p.setColor(QPalette::Button, kButtonFace);
-    setPalette(p);
+    setPaletteColour(*this, QPalette::Button, kButtonFace);
 }
 
 QSize SSCheck::sizeHint() const {

@@ -1,6 +1,7 @@
 #include "controls/SSCommand.h"
 
 #include "controls/Bevel.h"
+#include "controls/Colours.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,15 +11,11 @@ namespace numbrook {
 
 SSCommand::SSCommand(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    QPalette p = palette();
-    p.setColor(QPalette::Button, kButtonFace);
-    setPalette(p);
+    setPaletteColour(*this, QPalette::Button, kButtonFace);
 }
 
 void SSCommand::setTextColour(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::ButtonText, colour);
-    setPalette(p);
+    setPaletteColour(*this, QPalette::ButtonText, colour);
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "controls/SSPanel.h"
 
 #include "controls/Bevel.h"
+#include "controls/Colours.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,9 +18,7 @@ void SSPanel::setText(const QString& text) {
 }
 
 void SSPanel::setTextColour(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, colour);
-    setPalette(p);
+    setPaletteColour(*this, QPalette::WindowText, colour);
     update();
 }
 
@@ -28,9 +27,7 @@ QColor SSPanel::textColour() const {
 }
 
 void SSPanel::setBackColour(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
+    setPaletteColour(*this, QPalette::Window, colour);
     update();
 }
 

@@ -32,7 +32,6 @@ public:
     ~KeyPreview() override;
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
-    bool isEnabled() const { return enabled_; }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;

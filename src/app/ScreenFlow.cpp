@@ -1,6 +1,7 @@
 #include "app/ScreenFlow.h"
 
 #include "app/SessionPool.h"
+#include "controls/LayoutBuilder.h"
 #include "drill/DrillScreen.h"
 #include "engine/FeedbackColours.h"
 #include "engine/NumberText.h"
@@ -13,7 +14,6 @@
 #include "platform/ProgramLocation.h"
 #include "platform/RandomSource.h"
 #include "platform/SettingsFile.h"
-#include "controls/LayoutBuilder.h"
 #include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
@@ -221,8 +221,13 @@ void ScreenFlow::ShowQuestion() {
         if (!buildPoolOrEnd(*this))
             return;
     }
+    // A drill screen opened before any pool was built deals from an empty pool, with the
+    // card counter not yet started.
+    const bool counting = session_.has_value();
+    if (!counting)
+        session_.emplace(QuestionPool{}, problemsPerSession_);
     drill->prepareCard(kProductTitle, QStringLiteral("Question %1 of %2")
-                                          .arg(session_->questionNumber())
+                                          .arg(counting ? session_->questionNumber() : 0)
                                           .arg(plainDecimal(session_->problemsPerSession())));
     try {
         drill->showCard(session_->dealNextCard(services_.random));
@@ -314,9 +319,9 @@ void ScreenFlow::load(ResultsScreen& screen) {
     screen.setBackgroundColour(toQColor(randomBackgroundColour(services_.random)));
     const Clock& clock = services_.clock;
     const QString time = timeLine(sessionStart_, clock.timeOfDay());
-    screen.showResult(scoreSession(right, asked),
-                      ResultLines{time, questionLine(asked), dateLine(clock.today()),
-                                  kProductTitle});
+    screen.showResult(
+        scoreSession(right, asked),
+        ResultLines{time, questionLine(asked), dateLine(clock.today()), kProductTitle});
 }
 
 void ScreenFlow::printCertificate(const QString& name) {
@@ -332,9 +337,9 @@ void ScreenFlow::printCertificate(const QString& name) {
 }
 
 void ScreenFlow::askForAnotherSession(Route route) {
-    const int answer = services_.messages.show(
-        QStringLiteral("Do you want to run another session?"), MessageButtons::YesNo,
-        kProductTitle);
+    const int answer =
+        services_.messages.show(QStringLiteral("Do you want to run another session?"),
+                                MessageButtons::YesNo, kProductTitle);
     if (answer != kYesPressed) {
         end();
         return;

@@ -22,6 +22,10 @@ class ResultsScreen;
 class ScreenFlow;
 class WelcomeScreen;
 
+namespace testing {
+struct FlowAccess;
+}
+
 inline const QString kProductTitle = QStringLiteral("NUMBROOK ");
 inline const QString kVersionText = QStringLiteral(" VER. 4.00");
 
@@ -105,6 +109,8 @@ public:
 
 private:
     template <typename S> friend class ScreenSlot;
+    // Sets the values the screens before a step would have left, for tests of that step alone.
+    friend struct testing::FlowAccess;
     WelcomeScreen* create(WelcomeScreen*);
     BackdropScreen* create(BackdropScreen*);
     OperationChoiceScreen* create(OperationChoiceScreen*);

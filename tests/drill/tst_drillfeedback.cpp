@@ -1,9 +1,9 @@
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "engine/AnswerDance.h"
 #include "controls/LayoutBuilder.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCommand.h"
+#include "drill/DrillScreen.h"
+#include "engine/AnswerDance.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -59,8 +59,15 @@ private Q_SLOTS:
 
 void DrillFeedbackTest::wrongThenRightShowsBothFaces() {
     OnDrill h;
-    h.flow.soundOn() = false;
-    h.session().card().correctPosition = 3; // C is right for this card
+    QTest::mouseClick(&h.drill().control<PictureBox>(QStringLiteral("Picture8")), Qt::LeftButton);
+    QVERIFY(!h.flow.soundOn());
+    // A card of a fresh session on which C is right: background red, green, blue, then row 0
+    // and the rotation s = 2.
+    h.flow.startSession(DrillSession(h.session().pool(), 50));
+    h.random.queue({0.2, 0.4, 0.6, 0.0, 0.6});
+    h.flow.ShowQuestion();
+    h.drill().danceTimer().stop();
+    QCOMPARE(h.session().card().correctPosition, 3);
     QTest::mouseClick(&h.answerButton(1), Qt::LeftButton);
     QTest::mouseClick(&h.answerButton(3), Qt::LeftButton);
     QCOMPARE(h.faceBox(1).picture(), QStringLiteral("face-neutral"));

@@ -1,10 +1,11 @@
+#include "FlowAccess.h"
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "results/ResultsScreen.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -42,7 +43,7 @@ struct InSession : ProgramHarness {
         return drill().control<QLabel>(QStringLiteral("Label%1").arg(n)).text();
     }
     QString counter() { return button(QStringLiteral("Command3D7")).text(); }
-    int wrongPosition() const { return session().card().correctPosition % 4 + 1; }
+    int wrongPosition() { return session().card().correctPosition % 4 + 1; }
     void press(int k) { QTest::mouseClick(&answerButton(k), Qt::LeftButton); }
     void next() { QTest::mouseClick(&button(QStringLiteral("Command3D5")), Qt::LeftButton); }
     // Keys arrive where the pupil's keyboard sends them: at the control with the focus.
@@ -136,7 +137,7 @@ void DrillScreenTest::threeCardSessionCountsUpAndHandsOver() {
     QCOMPARE(h.counter(), QStringLiteral("Question 3 of 3"));
     h.next();
     // The results screen takes the count of questions as the hand-over value less one.
-    QCOMPARE(h.session().questionNumber(), 3);
+    QCOMPARE(h.session().questionsAsked(), 3);
     QCOMPARE(h.flow.results().get()->control<SSPanel>(QStringLiteral("Panel3D6")).text(),
              QStringLiteral("TOTAL NUMBER OF QUESTION : 3"));
     QVERIFY(h.flow.results().exists());
@@ -194,7 +195,9 @@ void DrillScreenTest::answersAreRotated() {
     QFETCH(QStringList, shown);
     QFETCH(int, correctPosition);
     InSession h;
-    h.state.questionPool[7] = PoolRow{QStringLiteral("7 + 5"), {12, 13, 11, 10}, true};
+    QuestionPool pool = h.session().pool();
+    pool[7] = PoolRow{QStringLiteral("7 + 5"), {12, 13, 11, 10}, true};
+    h.flow.startSession(DrillSession(pool, 50));
     h.drill().danceTimer().stop();
     // Background red, green, blue; then the row (7 of 50) and the rotation.
     h.random.queue({0.2, 0.4, 0.6, 7.5 / 50, u});
@@ -438,7 +441,7 @@ void DrillScreenTest::poolRebuildStartsAFreshSession() {
     h.next();
     h.next();
     QVERIFY(h.flow.results().exists());
-    h.flow.poolRebuildPending() = true;
+    FlowAccess::requestPoolRebuild(h.flow);
     h.flow.show(h.flow.drill());
     QVERIFY(!h.flow.poolRebuildPending());
     QVERIFY(!h.flow.results().exists());
@@ -528,8 +531,8 @@ void DrillScreenTest::failedPoolBuildStopsTheProgramWithItsReason() {
     h.next();
     QVERIFY(h.flow.results().exists());
     // A rebuild with no operation to draw from cannot make a single problem.
-    h.state.operationSelected.fill(0);
-    h.flow.poolRebuildPending() = true;
+    FlowAccess::tick(h.flow, OperationSet{});
+    FlowAccess::requestPoolRebuild(h.flow);
     h.flow.show(h.flow.drill());
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
     QVERIFY(h.messages.shown[0].text.startsWith(QStringLiteral(" Cancel ")));

@@ -4,13 +4,13 @@
 // pupil's would. NUMBROOK_WM says which desktop runs.
 
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "platform/QtDialogs.h"
-#include "results/ResultsScreen.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "platform/QtDialogs.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
 #include "shell/WelcomeScreen.h"
@@ -445,14 +445,15 @@ void DesktopInputTest::wholeSessionFromTheKeyboard() {
         QVERIFY(drill && waitUntilActive(*drill));
         QCOMPARE(h.session().questionNumber(), card);
         QVERIFY(
-            h.state.questionPool[static_cast<std::size_t>(h.session().card().row)].question.contains(
+            h.session().pool()[static_cast<std::size_t>(h.session().card().row)].question.contains(
                 QStringLiteral(" X ")));
         const QString letter = QString(QChar(u'a' + h.session().card().correctPosition - 1));
         QVERIFY(type(letter));
         QVERIFY(QTest::qWaitFor([&] { return h.session().card().answered; }, 5000));
         QVERIFY(type(QStringLiteral("n")));
         QVERIFY(QTest::qWaitFor(
-            [&] { return h.session().questionNumber() == card + 1 || h.flow.results().exists(); }, 5000));
+            [&] { return h.session().questionNumber() == card + 1 || h.flow.results().exists(); },
+            5000));
     }
 
     // Results: NEXT has the focus, Tab goes on to PRINT, Space presses it; the name, then No.

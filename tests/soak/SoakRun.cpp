@@ -2,12 +2,12 @@
 
 #include "PdfInspection.h"
 #include "SessionOracle.h"
-#include "drill/DrillScreen.h"
-#include "results/ResultsScreen.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -496,7 +496,7 @@ bool SoakRun::checkHandOver() {
     SOAK_CHECK(h.flow.results().exists() && !h.flow.drill().exists(),
                "exactly one of drill and results after the last card");
     SOAK_CHECK(!h.flow.welcome().exists(), "the welcome screen is back at the hand-over");
-    SOAK_COMPARE(h.session().questionNumber(), sessionCards_);
+    SOAK_COMPARE(h.session().questionsAsked(), sessionCards_);
     const ExpectedResults expected = expectedResults(right_, sessionCards_);
     SOAK_COMPARE(resultsText("Panel3D9"), expected.banner);
     SOAK_COMPARE(resultsText("Panel3D2"), expected.gradeLetter);

@@ -29,6 +29,14 @@ namespace numbrook {
 
 namespace {
 
+// A step of NEXT QUESTION that fails does not stop the steps after it.
+template <typename Step> void ignoringErrors(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
 QString whereTheCertificateWent(const PrintOutcome& outcome) {
     using NotPrinted = PrintOutcome::NotPrinted;
     using NotSaved = PrintOutcome::NotSaved;
@@ -269,16 +277,16 @@ void ScreenFlow::NextQuestion() {
     DrillScreen* drill = drill_.get();
     if (!drill || !session_)
         return;
-    services_.alert.beep();
-    drill->feedback().drawBurst(lastColumn_);
+    ignoringErrors([&] { services_.alert.beep(); });
+    ignoringErrors([&] { drill->feedback().drawBurst(lastColumn_); });
     if (session_->advance() == NextOutcome::SessionOver) {
         show(results_);
         return;
     }
-    ShowQuestion();
+    ignoringErrors([&] { ShowQuestion(); });
     if (ended_)
         return;
-    drill->feedback().resetAnswerCaptions();
+    ignoringErrors([&] { drill->feedback().resetAnswerCaptions(); });
 }
 
 void ScreenFlow::exitDrill() {

@@ -120,6 +120,8 @@ private Q_SLOTS:
     void poolRebuildStartsAFreshSession();
     void wrongAnswerBuzzesWithTheRedCaptionShowing();
     void rightAnswerPlaysTwoTunesWithTheSmileShowing();
+    void answerCountsOnceItsSoundsHavePlayed_data();
+    void answerCountsOnceItsSoundsHavePlayed();
     void soundOffSilencesAnswersButNotTheBeep();
     void soundSwitchIconsToggle();
     void closeRequestEndsTheProgram();
@@ -491,6 +493,33 @@ void DrillScreenTest::rightAnswerPlaysTwoTunesWithTheSmileShowing() {
     QVERIFY(smilingDuringTune);
     QVERIFY(h.sound.count(SoundCall::Open) >= 5);
     QCOMPARE(h.session().rightAnswers(), 1);
+}
+
+void DrillScreenTest::answerCountsOnceItsSoundsHavePlayed_data() {
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("rightAnswers");
+    QTest::newRow("wrong") << false << 0;
+    QTest::newRow("right") << true << 1;
+}
+
+void DrillScreenTest::answerCountsOnceItsSoundsHavePlayed() {
+    QFETCH(bool, right);
+    InSession h;
+    const int k = right ? h.session().card().correctPosition : h.wrongPosition();
+    int calls = 0;
+    int answeredDuringSound = 0;
+    int countedDuringSound = 0;
+    h.sound.onEvent = [&](const SoundEvent&) {
+        ++calls;
+        answeredDuringSound += h.session().card().answered ? 1 : 0;
+        countedDuringSound += h.session().rightAnswers();
+    };
+    h.press(k);
+    QVERIFY(calls > 0);
+    QCOMPARE(answeredDuringSound, 0);
+    QCOMPARE(countedDuringSound, 0);
+    QVERIFY(h.session().card().answered);
+    QTEST(h.session().rightAnswers(), "rightAnswers");
 }
 
 void DrillScreenTest::soundOffSilencesAnswersButNotTheBeep() {

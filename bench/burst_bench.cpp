@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
             h.random.queue((pattern + 0.5) / kBurstPatterns);
             // The same draws, replayed on a copy, tell which burst is about to be drawn.
             testing::ScriptedRandom preview = h.random;
-            const Burst burst = makeBurst(preview, h.state.lastColumn);
+            const Burst burst = makeBurst(preview, h.flow.lastColumn());
             if (burst.pattern != pattern) {
                 std::fprintf(stderr, "burst_bench: scripted pattern %d, drew %d\n", pattern,
                              burst.pattern);
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
             QElapsedTimer timer;
             timer.start();
-            drill.feedback().drawBurst();
+            drill.feedback().drawBurst(h.flow.lastColumn());
             times.push_back(elapsedMs(timer));
         }
         const double medianMs = median(times);

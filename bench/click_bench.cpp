@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     OnDrill h;
     DrillScreen& drill = h.drill();
-    drill.switchSoundOff();
+    QTest::mouseClick(&drill.control<PictureBox>(QStringLiteral("Picture8")), Qt::LeftButton);
     QWindow& window = *drill.windowHandle();
 
     const double plainMs = plainRepaintMs(drill);
@@ -90,11 +90,11 @@ int main(int argc, char** argv) {
     PaintSpy spy;
     for (int click = 0; click < 2 * kClicksPerKind; ++click) {
         Kind& kind = kinds[click % 2];
-        drill.ShowQuestion();
+        h.flow.ShowQuestion();
         drill.feedback().resetAnswerCaptions();
         h.waitUntilQuiet();
 
-        const int correct = h.state.correctPosition;
+        const int correct = h.session().card().correctPosition;
         const int k = kind.right ? correct : correct % 4 + 1;
         auto& button = drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(k));
         auto& face = drill.control<PictureBox>(QStringLiteral("Picture%1").arg(k));

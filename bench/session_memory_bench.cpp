@@ -30,13 +30,13 @@
 #include "ProgramHarness.h"
 #include "Ratio.h"
 #include "TemporaryHome.h"
+#include "controls/PictureBox.h"
+#include "controls/SSCommand.h"
+#include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
 #include "platform/QtCertificatePrinter.h"
 #include "platform/QtDialogs.h"
 #include "results/ResultsScreen.h"
-#include "controls/PictureBox.h"
-#include "controls/SSCommand.h"
-#include "controls/SSPanel.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -273,7 +273,7 @@ private:
     }
 
     void playCard(int card) {
-        const int right = h_.state.correctPosition;
+        const int right = h_.session().card().correctPosition;
         const int wrong = right % 4 + 1;
         const int pattern = (session_ + card) % 4;
         if (pattern == 0)

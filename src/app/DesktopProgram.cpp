@@ -1,6 +1,5 @@
 #include "app/DesktopProgram.h"
 
-#include "engine/ProgramState.h"
 #include "platform/CertificatePrinter.h"
 #include "platform/Clock.h"
 #include "platform/ClockSeededRandom.h"
@@ -22,9 +21,7 @@ struct DesktopProgram::Parts {
     QtSystemAlert alert;
     QtCertificatePrinter printer{clock};
     QtProgramLocation location;
-    ProgramState state;
-    ScreenFlow flow{state,
-                    Services{messages, input, clock, random, sound, alert, printer, location}};
+    ScreenFlow flow{Services{messages, input, clock, random, sound, alert, printer, location}};
 };
 
 DesktopProgram::DesktopProgram() {

@@ -1,18 +1,85 @@
 #include "app/ScreenFlow.h"
 
+#include "app/SessionPool.h"
+#include "controls/LayoutBuilder.h"
 #include "drill/DrillScreen.h"
+#include "engine/FeedbackColours.h"
+#include "engine/NumberText.h"
+#include "engine/ReinitialDialog.h"
+#include "engine/Score.h"
+#include "platform/CertificatePrinter.h"
+#include "platform/Clock.h"
+#include "platform/InputBoxService.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ProgramLocation.h"
+#include "platform/RandomSource.h"
+#include "platform/SettingsFile.h"
 #include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
+#include "shell/HelpText.h"
 #include "shell/WelcomeScreen.h"
 
 #include <QCoreApplication>
 #include <QPixmapCache>
+#include <QTimer>
+#include <stdexcept>
 
 namespace numbrook {
 
-ScreenFlow::ScreenFlow(ProgramState& state, Services services)
-    : state_(state), services_(services), endAction_([] { QCoreApplication::exit(0); }) {
+namespace {
+
+// A step of NEXT QUESTION that fails does not stop the steps after it.
+template <typename Step> void ignoringErrors(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+QString whereTheCertificateWent(const PrintOutcome& outcome) {
+    using NotPrinted = PrintOutcome::NotPrinted;
+    using NotSaved = PrintOutcome::NotSaved;
+    if (outcome.kind == PrintOutcome::Kind::SavedAsPdf) {
+        switch (outcome.notPrinted) {
+        case NotPrinted::NoPrinter:
+            return QStringLiteral("No printer could be used, so the certificate was saved as a PDF "
+                                  "file:\n") +
+                   outcome.detail;
+        case NotPrinted::NoAnswer:
+            return QStringLiteral("The printer did not answer, so the certificate was saved as a "
+                                  "PDF file:\n") +
+                   outcome.detail;
+        case NotPrinted::Refused:
+            return QStringLiteral("The printer would not print the certificate, so it was saved "
+                                  "as a PDF file:\n") +
+                   outcome.detail;
+        }
+    }
+    switch (outcome.notSaved) {
+    case NotSaved::NoFolder:
+        return QStringLiteral("The certificate could not be printed, and there is no home folder "
+                              "to save it in.");
+    case NotSaved::FolderNotMade:
+        return QStringLiteral("The certificate could not be printed, and the folder to save it "
+                              "in could not be made:\n") +
+               outcome.detail;
+    case NotSaved::FileNotWritten:
+        return QStringLiteral("The certificate could not be printed, and it could not be saved "
+                              "as a PDF file:\n") +
+               outcome.detail;
+    case NotSaved::NothingToPrint:
+        break;
+    }
+    return QStringLiteral("The certificate could not be printed: the window has nothing to "
+                          "print.");
+}
+
+} // namespace
+
+ScreenFlow::ScreenFlow(Services services)
+    : services_(services), sound_(services.sound, services.random),
+      endAction_([] { QCoreApplication::exit(0); }) {
     // Every screen is built anew each time it is shown, and Qt files what it draws for a
     // window (its icon at each size the window system takes, the bevels of its push buttons)
     // under numbers that belong to that window's own icon and palette, so no later window finds
@@ -35,10 +102,6 @@ void ScreenFlow::start() {
     show(welcome_);
 }
 
-void ScreenFlow::present(Screen& screen) {
-    screen.present();
-}
-
 void ScreenFlow::end() {
     if (ended_)
         return;
@@ -53,9 +116,250 @@ void ScreenFlow::end() {
         endAction_();
 }
 
-void ScreenFlow::welcomePainted() {
-    if (auto hook = std::exchange(firstPaintHook_, nullptr))
-        hook();
+void ScreenFlow::resetLastColumn() {
+    lastColumn_ = kPoolLastColumn;
+}
+
+// ---- welcome and about
+
+WelcomeScreen* ScreenFlow::create(WelcomeScreen*) {
+    auto* s = new WelcomeScreen;
+    connect(s, &WelcomeScreen::exitRequested, this, &ScreenFlow::end);
+    connect(s, &Screen::closeRequested, this, &ScreenFlow::end);
+    connect(s, &WelcomeScreen::aboutRequested, this, [this] { show(about_); });
+    connect(s, &WelcomeScreen::continueRequested, this, [this] { show(operationChoice_); });
+    connect(s, &WelcomeScreen::helpRequested, this, [this] {
+        services_.messages.show(helpMessage(), MessageButtons::QuestionOk, kProductTitle);
+    });
+    connect(s, &WelcomeScreen::firstPainted, this, [this] {
+        // After the frame is on screen, not inside its paint.
+        QTimer::singleShot(0, this, [this] {
+            if (auto hook = std::exchange(firstPaintHook_, nullptr))
+                hook();
+        });
+    });
+    return s;
+}
+
+void ScreenFlow::load(WelcomeScreen& screen) {
+    show(backdrop_);
+    drill_.unload();
+    results_.unload();
+    screen.centreOnDisplay();
+    screen.repaint();
+    show(welcome_);
+    services_.random.reseed();
+    screen.setWindowTitle(kProductTitle);
+    programDirectory_ = withoutTrailingSeparator(services_.location.directoryOfProgram());
+}
+
+BackdropScreen* ScreenFlow::create(BackdropScreen*) {
+    return new BackdropScreen;
+}
+
+AboutBox* ScreenFlow::create(AboutBox*) {
+    auto* s = new AboutBox;
+    connect(s, &AboutBox::okPressed, this, [this] { about_.unload(); });
+    connect(s, &Screen::closeRequested, this, [this] { about_.unload(); });
+    return s;
+}
+
+void ScreenFlow::load(AboutBox& screen) {
+    screen.showTexts(kProductTitle, kVersionText);
+}
+
+// ---- operation choice
+
+OperationChoiceScreen* ScreenFlow::create(OperationChoiceScreen*) {
+    auto* s = new OperationChoiceScreen(services_.messages);
+    connect(s, &OperationChoiceScreen::operationsSampled, this,
+            [this](OperationSet ticked) { ticked_ = ticked; });
+    connect(s, &OperationChoiceScreen::nextRequested, this, &ScreenFlow::beginDrill);
+    connect(s, &OperationChoiceScreen::reinitialRequested, this, &ScreenFlow::reinitial);
+    return s;
+}
+
+void ScreenFlow::load(OperationChoiceScreen& screen) {
+    screen.prepare();
+}
+
+void ScreenFlow::beginDrill() {
+    operationChoice_.unload();
+    if (!buildPoolOrEnd(*this))
+        return;
+    sessionStart_ = services_.clock.timeOfDay();
+    soundOn_ = true;
+    if (DrillScreen* drill = drill_.touch(*this))
+        drill->showSoundSwitch(true);
+    show(drill_);
+}
+
+void ScreenFlow::reinitial() {
+    SettingsFile settings(programDirectory_);
+    const ReinitialResult result =
+        ReinitialDialog(kProductTitle, services_.input, services_.messages, settings);
+    if (result.problemsPerSession)
+        problemsPerSession_ = *result.problemsPerSession;
+}
+
+// ---- drill
+
+DrillScreen* ScreenFlow::create(DrillScreen*) {
+    auto* s = new DrillScreen(services_.clock, services_.random);
+    connect(s, &DrillScreen::answerChosen, this, &ScreenFlow::CheckAnswer);
+    connect(s, &DrillScreen::nextRequested, this, &ScreenFlow::NextQuestion);
+    connect(s, &DrillScreen::exitRequested, this, &ScreenFlow::exitDrill);
+    connect(s, &Screen::closeRequested, this, &ScreenFlow::end);
+    connect(s, &DrillScreen::soundSwitched, this, [this](bool on) { soundOn_ = on; });
+    return s;
+}
+
+void ScreenFlow::load(DrillScreen& screen) {
+    screen.showSoundSwitch(soundOn_);
+    ShowQuestion();
+}
+
+void ScreenFlow::ShowQuestion() {
+    DrillScreen* drill = drill_.get();
+    if (!drill)
+        return;
+    drill->clearCard();
+    if (poolRebuildPending_) {
+        poolRebuildPending_ = false;
+        if (!buildPoolOrEnd(*this))
+            return;
+    }
+    // A drill screen opened before any pool was built deals from an empty pool, with the
+    // card counter not yet started.
+    const bool counting = session_.has_value();
+    if (!counting)
+        session_.emplace(QuestionPool{}, problemsPerSession_);
+    drill->prepareCard(kProductTitle, QStringLiteral("Question %1 of %2")
+                                          .arg(counting ? session_->questionNumber() : 0)
+                                          .arg(plainDecimal(session_->problemsPerSession())));
+    try {
+        drill->showCard(session_->dealNextCard(services_.random));
+        welcome_.unload();
+        results_.unload();
+        drill->cardShown();
+    } catch (const std::exception& error) {
+        services_.messages.show(QStringLiteral(" HERE ") + QString::fromUtf8(error.what()));
+        end();
+    }
+}
+
+void ScreenFlow::CheckAnswer(int k) {
+    DrillScreen* drill = drill_.get();
+    if (!drill || !session_)
+        return;
+    DrillFeedback& feedback = drill->feedback();
+    const bool right = k == session_->card().correctPosition;
+    feedback.markPressed(k);
+    // Sounds block until they have played: what changed so far must be on screen first.
+    if (!right && soundOn_) {
+        drill->repaint();
+        sound_.WrongAnswerBuzz();
+        sound_.WrongAnswerBuzz();
+    }
+    feedback.showNeutralFace(k);
+    if (right) {
+        feedback.showSmilingFace(k);
+        if (soundOn_) {
+            drill->repaint();
+            lastColumn_ = sound_.PlayRewardTune().burstAspect(lastColumn_);
+            lastColumn_ = sound_.PlayRewardTune().burstAspect(lastColumn_);
+        }
+    }
+    session_->answer(k);
+}
+
+void ScreenFlow::NextQuestion() {
+    DrillScreen* drill = drill_.get();
+    if (!drill || !session_)
+        return;
+    ignoringErrors([&] { services_.alert.beep(); });
+    ignoringErrors([&] { drill->feedback().drawBurst(lastColumn_); });
+    if (session_->advance() == NextOutcome::SessionOver) {
+        show(results_);
+        return;
+    }
+    ignoringErrors([&] { ShowQuestion(); });
+    if (ended_)
+        return;
+    ignoringErrors([&] { drill->feedback().resetAnswerCaptions(); });
+}
+
+void ScreenFlow::exitDrill() {
+    if (DrillScreen* drill = drill_.get())
+        drill->feedback().clearDrawing();
+    end();
+}
+
+// ---- results
+
+ResultsScreen* ScreenFlow::create(ResultsScreen*) {
+    auto* s = new ResultsScreen(services_.clock);
+    connect(s, &ResultsScreen::printRequested, this, [this] {
+        printCertificate(services_.input.ask(QStringLiteral("Please enter your name")));
+        askForAnotherSession(Route::FromPanels);
+    });
+    connect(s, &ResultsScreen::nextRequested, this,
+            [this] { askForAnotherSession(Route::FromPanels); });
+    connect(s, &ResultsScreen::certificateKeyPressed, this, [this] {
+        const QString name =
+            services_.input.ask(QStringLiteral("PLEASE ENTER YOUR NAME FOR THE CERTIFICATE"),
+                                QStringLiteral("ENTER YOUR NAME"));
+        if (name.isEmpty())
+            return;
+        printCertificate(name);
+        askForAnotherSession(Route::FromF2);
+    });
+    connect(s, &Screen::closeRequested, this, &ScreenFlow::end);
+    return s;
+}
+
+void ScreenFlow::load(ResultsScreen& screen) {
+    const int asked = session_ ? session_->questionsAsked() : 0;
+    const int right = session_ ? session_->rightAnswers() : 0;
+    screen.prepare(kProductTitle);
+    drill_.unload();
+    screen.centreOnDisplay();
+    screen.setBackgroundColour(toQColor(randomBackgroundColour(services_.random)));
+    const Clock& clock = services_.clock;
+    const QString time = timeLine(sessionStart_, clock.timeOfDay());
+    screen.showResult(
+        scoreSession(right, asked),
+        ResultLines{time, questionLine(asked), dateLine(clock.today()), kProductTitle});
+}
+
+void ScreenFlow::printCertificate(const QString& name) {
+    ResultsScreen* screen = results_.get();
+    if (!screen)
+        return;
+    screen->showNameForPrinting(name);
+    const PrintOutcome outcome = services_.printer.printClientArea(screen->clientArea());
+    // Printing nothing in silence would pass a failure off as success: say where the page went.
+    if (outcome.kind != PrintOutcome::Kind::Printed)
+        services_.messages.show(whereTheCertificateWent(outcome), MessageButtons::Ok,
+                                kProductTitle);
+}
+
+void ScreenFlow::askForAnotherSession(Route route) {
+    const int answer =
+        services_.messages.show(QStringLiteral("Do you want to run another session?"),
+                                MessageButtons::YesNo, kProductTitle);
+    if (answer != kYesPressed) {
+        end();
+        return;
+    }
+    if (route == Route::FromF2) {
+        show(welcome_);
+        return;
+    }
+    // The session start stays: a chain of sessions is timed from its first session, results
+    // screens between them included.
+    poolRebuildPending_ = true;
+    show(drill_);
 }
 
 } // namespace numbrook

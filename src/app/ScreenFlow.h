@@ -1,11 +1,16 @@
 #pragma once
 
-#include "engine/ProgramState.h"
 #include "app/Services.h"
+#include "engine/DrillSession.h"
+#include "engine/QuestionPool.h"
+#include "engine/SoundModule.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QTime>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace numbrook {
 
@@ -14,9 +19,15 @@ class BackdropScreen;
 class DrillScreen;
 class OperationChoiceScreen;
 class ResultsScreen;
-class Screen;
 class ScreenFlow;
 class WelcomeScreen;
+
+namespace testing {
+struct FlowAccess;
+}
+
+inline const QString kProductTitle = QStringLiteral("NUMBROOK ");
+inline const QString kVersionText = QStringLiteral(" VER. 4.00");
 
 // One instance of each screen at most. Show creates a missing screen (running its load handler)
 // and brings it to the front; Unload destroys it with the values its controls held; touching a
@@ -27,13 +38,7 @@ public:
     bool exists() const { return !screen_.isNull(); }
 
     // Returns null only when the program ended while the screen was loading.
-    S* touch(ScreenFlow& flow) {
-        if (!screen_) {
-            screen_ = new S(flow);
-            screen_->load();
-        }
-        return screen_.data();
-    }
+    S* touch(ScreenFlow& flow);
 
     void unload() {
         if (S* s = screen_.data()) {
@@ -49,13 +54,14 @@ private:
     QPointer<S> screen_;
 };
 
+// Which screen follows which, and the values that outlive any one screen: the operations
+// ticked, the problem count, the session being drilled, the sound switch.
 class ScreenFlow : public QObject {
     Q_OBJECT
 public:
-    ScreenFlow(ProgramState& state, Services services);
+    explicit ScreenFlow(Services services);
     ~ScreenFlow() override;
 
-    ProgramState& state() { return state_; }
     Services& services() { return services_; }
 
     // Program start: Show the welcome screen; everything else follows from its load handler.
@@ -69,14 +75,7 @@ public:
     ScreenSlot<AboutBox>& about() { return about_; }
 
     // Show as defined above; modeless, the caller goes on at once.
-    template <typename S> S* show(ScreenSlot<S>& slot) {
-        if (ended_)
-            return nullptr;
-        S* s = slot.touch(*this);
-        if (s && !ended_)
-            present(*s);
-        return ended_ ? nullptr : s;
-    }
+    template <typename S> S* show(ScreenSlot<S>& slot);
 
     // End: every window closes at once; nothing is saved and no question is asked.
     void end();
@@ -86,13 +85,54 @@ public:
 
     // Hooks that run once, after the first painted frame of the welcome screen.
     void onFirstPaint(std::function<void()> hook) { firstPaintHook_ = std::move(hook); }
-    void welcomePainted();
+
+    // The drill's steps, in the order the pupil's actions run them.
+    void ShowQuestion();
+    void CheckAnswer(int k);
+    void NextQuestion();
+
+    const QString& programDirectory() const { return programDirectory_; }
+    const OperationSet& tickedOperations() const { return ticked_; }
+    double problemsPerSession() const { return problemsPerSession_; }
+    QTime sessionStart() const { return sessionStart_; }
+    bool soundOn() const { return soundOn_; }
+    // The tune's last note, kept from card to card for the burst's pattern.
+    double lastColumn() const { return lastColumn_; }
+    // The session being drilled; none before the first pool is built.
+    DrillSession* session() { return session_ ? &*session_ : nullptr; }
+    bool poolRebuildPending() const { return poolRebuildPending_; }
+
+    // Builds the session's question pool; see SessionPool.h.
+    void startSession(DrillSession session) { session_.emplace(std::move(session)); }
+    void setProblemsPerSession(double count) { problemsPerSession_ = count; }
+    void resetLastColumn();
 
 private:
-    void present(Screen& screen);
+    template <typename S> friend class ScreenSlot;
+    // Sets the values the screens before a step would have left, for tests of that step alone.
+    friend struct testing::FlowAccess;
+    WelcomeScreen* create(WelcomeScreen*);
+    BackdropScreen* create(BackdropScreen*);
+    OperationChoiceScreen* create(OperationChoiceScreen*);
+    DrillScreen* create(DrillScreen*);
+    ResultsScreen* create(ResultsScreen*);
+    AboutBox* create(AboutBox*);
+    void load(WelcomeScreen& screen);
+    void load(BackdropScreen&) {}
+    void load(OperationChoiceScreen& screen);
+    void load(DrillScreen& screen);
+    void load(ResultsScreen& screen);
+    void load(AboutBox& screen);
 
-    ProgramState& state_;
+    void beginDrill();
+    void reinitial();
+    void exitDrill();
+    enum class Route { FromPanels, FromF2 };
+    void printCertificate(const QString& name);
+    void askForAnotherSession(Route route);
+
     Services services_;
+    SoundModule sound_;
     ScreenSlot<WelcomeScreen> welcome_;
     ScreenSlot<BackdropScreen> backdrop_;
     ScreenSlot<OperationChoiceScreen> operationChoice_;
@@ -102,6 +142,32 @@ private:
     bool ended_ = false;
     std::function<void()> endAction_;
     std::function<void()> firstPaintHook_;
+
+    QString programDirectory_;
+    OperationSet ticked_;
+    double problemsPerSession_ = 50;
+    std::optional<DrillSession> session_;
+    double lastColumn_ = 0;
+    bool poolRebuildPending_ = false;
+    QTime sessionStart_;
+    bool soundOn_ = false;
 };
+
+template <typename S> S* ScreenSlot<S>::touch(ScreenFlow& flow) {
+    if (!screen_) {
+        screen_ = flow.create(static_cast<S*>(nullptr));
+        flow.load(*screen_);
+    }
+    return screen_.data();
+}
+
+template <typename S> S* ScreenFlow::show(ScreenSlot<S>& slot) {
+    if (ended_)
+        return nullptr;
+    S* s = slot.touch(*this);
+    if (s && !ended_)
+        s->present();
+    return ended_ ? nullptr : s;
+}
 
 } // namespace numbrook

@@ -4,7 +4,6 @@
 #include "engine/AnswerDance.h"
 #include "engine/DrawingBurst.h"
 #include "engine/FeedbackColours.h"
-#include "engine/ProgramState.h"
 #include "controls/LayoutBuilder.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCommand.h"
@@ -33,9 +32,8 @@ const QString kSmilingFace = QStringLiteral("face-smiling");
 
 } // namespace
 
-DrillFeedback::DrillFeedback(Screen& screen, QTimer& danceTimer, ProgramState& state,
-                             RandomSource& random)
-    : screen_(screen), danceTimer_(danceTimer), state_(state), random_(random) {
+DrillFeedback::DrillFeedback(Screen& screen, QTimer& danceTimer, RandomSource& random)
+    : screen_(screen), danceTimer_(danceTimer), random_(random) {
     for (int i = 0; i < 4; ++i) {
         answerLabels_[static_cast<std::size_t>(i)] =
             &screen.control<QLabel>(QStringLiteral("Label%1").arg(i + 2));
@@ -52,12 +50,13 @@ void DrillFeedback::newBackgroundColour() {
 }
 
 void DrillFeedback::startDance() {
+    tickCount_ = 0;
     danceTimer_.start();
 }
 
 void DrillFeedback::danceTick() {
-    state_.tickCount += 1;
-    const DanceStep step = stepAnswerDance(state_.tickCount, random_);
+    tickCount_ += 1;
+    const DanceStep step = stepAnswerDance(tickCount_, random_);
     for (std::size_t i = 0; i < answerLabels_.size(); ++i)
         setLabelBackground(*answerLabels_[i], palette(step.colours[i]));
     if (step.atRest) {
@@ -110,8 +109,8 @@ void DrillFeedback::resetAnswerCaptions() {
     }
 }
 
-void DrillFeedback::drawBurst() {
-    const Burst burst = makeBurst(random_, state_.lastColumn);
+void DrillFeedback::drawBurst(double lastColumn) {
+    const Burst burst = makeBurst(random_, lastColumn);
     ClientArea& area = screen_.clientArea();
     const QRect visible = area.rect();
     for (const BurstShape& shape : burst.shapes) {

@@ -12,17 +12,18 @@ class PictureBox;
 class RandomSource;
 class SSCommand;
 class Screen;
-struct ProgramState;
 
 // The drill screen's colours and motion: the background of each card, the dance of the answer
 // labels, the faces over pressed buttons and the drawing burst of NEXT QUESTION. The rules
 // that pick colours, places and shapes are plain functions; this applies them to the widgets.
 class DrillFeedback {
 public:
-    DrillFeedback(Screen& screen, QTimer& danceTimer, ProgramState& state, RandomSource& random);
+    DrillFeedback(Screen& screen, QTimer& danceTimer, RandomSource& random);
 
     void newBackgroundColour();
+    // From the first step: the dance runs a fixed number of ticks per card.
     void startDance();
+    int tickCount() const { return tickCount_; }
     void danceTick();
     void labelsHome();
     void hideFaces();
@@ -34,13 +35,14 @@ public:
     void resetAnswerCaptions();
 
     // Draws the burst straight onto the window, repainting as it grows.
-    void drawBurst();
+    // lastColumn: the tune's last note, which picks one of the burst's patterns.
+    void drawBurst(double lastColumn);
     void clearDrawing();
 
 private:
     Screen& screen_;
     QTimer& danceTimer_;
-    ProgramState& state_;
+    int tickCount_ = 0;
     RandomSource& random_;
     std::array<QLabel*, 4> answerLabels_{};
     std::array<SSCommand*, 4> answerButtons_{};

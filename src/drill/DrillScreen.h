@@ -1,8 +1,7 @@
 #pragma once
 
 #include "drill/DrillFeedback.h"
-#include "engine/QuestionPool.h"
-#include "engine/SoundModule.h"
+#include "engine/DrillSession.h"
 #include "shell/DoubleClickGuard.h"
 #include "shell/Screen.h"
 
@@ -14,55 +13,53 @@ class QTimer;
 
 namespace numbrook {
 
+class Clock;
 class KeyPreview;
+class RandomSource;
 class SSCommand;
 
-// Form1: the drill screen. It asks the cards of a session one at a time, checks and counts the
-// answers, and hands over to the results screen after the last card.
+// Form1: the drill screen. It shows the card it is handed and the feedback on each answer, and
+// reports the answers, NEXT QUESTION, EXIT and the sound switch.
 class DrillScreen : public Screen {
     Q_OBJECT
 public:
-    explicit DrillScreen(ScreenFlow& flow);
+    DrillScreen(const Clock& clock, RandomSource& random);
     ~DrillScreen() override;
 
-    void load() override;
-
-    void ShowQuestion();
-    void CheckAnswer(int k);
-    void NextQuestion();
-    void Exit();
+    // The steps of a new card before and after its question is known.
+    void clearCard();
+    void prepareCard(const QString& title, const QString& counterText);
+    void showCard(const Card& card);
+    // The card is on screen: a NEXT QUESTION from now on is the pupil's.
+    void cardShown();
 
     // Speaker while the sound is on, ear while it is off; exactly one is visible.
     void showSoundSwitch(bool on);
-    void switchSoundOff();
-    void switchSoundOn();
 
-    bool rowAsked(int row) const { return rowAsked_.at(static_cast<std::size_t>(row)); }
     QTimer& danceTimer() const { return *danceTimer_; }
     DrillFeedback& feedback() { return *feedback_; }
 
-protected:
-    void closeRequested() override;
+Q_SIGNALS:
+    // position 1..4 = A..D
+    void answerChosen(int position);
+    void nextRequested();
+    void exitRequested();
+    void soundSwitched(bool on);
 
 private:
     bool handleKey(int keyCode, bool repeated);
     // NEXT QUESTION by button or key N.
     void nextPressed();
-    void chooseRow();
-    void layOutAnswers();
+    void switchSound(bool on);
     void nameForScreenReaders();
-    // Sounds block until they have played: what the handler changed so far must be on
-    // screen before they start.
-    void paintBeforeSound();
 
     QTimer* danceTimer_ = nullptr;
     KeyPreview* keyPreview_ = nullptr;
     std::unique_ptr<DrillFeedback> feedback_;
-    SoundModule sound_;
     DoubleClickGuard freshCard_;
-    std::array<bool, kPoolRows> rowAsked_{};
     QLabel* question_ = nullptr;
     std::array<QLabel*, 4> answers_{};
+    std::array<SSCommand*, 4> answerButtons_{};
     SSCommand* counter_ = nullptr;
 };
 

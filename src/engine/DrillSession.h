@@ -69,6 +69,7 @@ public:
     // Counts the card on screen as done.
     NextOutcome advance();
 
+    const QuestionPool& pool() const { return pool_; }
     const Card& card() const { return card_; }
     bool rowAsked(int row) const { return asked_.at(static_cast<std::size_t>(row)); }
     // 1-based number of the card on screen; one past the last card once the session is over.

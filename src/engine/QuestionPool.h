@@ -40,6 +40,7 @@ public:
     // Any number outside 1..4 names no operation.
     bool contains(int op) const { return op >= 1 && op <= 4 && chosen_[index(op)]; }
     bool empty() const { return chosen_ == std::array<bool, 4>{}; }
+    friend bool operator==(const OperationSet&, const OperationSet&) = default;
 
 private:
     static std::size_t index(int op) { return static_cast<std::size_t>(op - 1); }

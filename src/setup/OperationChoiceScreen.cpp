@@ -1,16 +1,11 @@
 #include "setup/OperationChoiceScreen.h"
 
-#include "drill/DrillScreen.h"
-#include "engine/ReinitialDialog.h"
-#include "platform/Clock.h"
-#include "platform/MessageBoxService.h"
-#include "platform/SettingsFile.h"
 #include "controls/SSCheck.h"
-#include "app/ScreenFlow.h"
-#include "app/SessionPool.h"
+#include "platform/MessageBoxService.h"
 
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace numbrook {
 
@@ -25,15 +20,15 @@ const QString kNothingTicked = QStringLiteral(
 
 } // namespace
 
-OperationChoiceScreen::OperationChoiceScreen(ScreenFlow& flow)
-    : Screen(flow, operationChoiceLayout()) {
+OperationChoiceScreen::OperationChoiceScreen(MessageBoxService& messages)
+    : Screen(operationChoiceLayout()), messages_(messages) {
     for (int i = 0; i < 4; ++i)
         boxes_[static_cast<std::size_t>(i)] =
             &control<SSCheck>(QStringLiteral("Check3D%1").arg(i + 1));
     connect(&control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &OperationChoiceScreen::next);
     connect(&control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &OperationChoiceScreen::reinitial);
+            &OperationChoiceScreen::reinitialRequested);
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
@@ -42,17 +37,17 @@ OperationChoiceScreen::OperationChoiceScreen(ScreenFlow& flow)
     timer_->start();
 }
 
-void OperationChoiceScreen::load() {
+void OperationChoiceScreen::prepare() {
     setWindowTitle(QStringLiteral("Numbrook"));
     centreOnDisplay();
 }
 
 void OperationChoiceScreen::sampleOperations() {
-    auto& selected = flow().state().operationSelected;
-    selected.fill(0);
+    OperationSet ticked;
     for (std::size_t i = 0; i < boxes_.size(); ++i)
         if (boxes_[i]->isChecked())
-            selected[i + 1] = 1;
+            ticked.add(static_cast<Operation>(i + 1));
+    Q_EMIT operationsSampled(ticked);
 }
 
 bool OperationChoiceScreen::anyTicked() const {
@@ -62,34 +57,14 @@ bool OperationChoiceScreen::anyTicked() const {
 void OperationChoiceScreen::next() {
     timer_->stop();
     if (!anyTicked()) {
-        flow().services().messages.show(kNothingTicked);
+        messages_.show(kNothingTicked);
         timer_->setInterval(kShortestInterval);
         timer_->start();
         return;
     }
-
-    // The flags must agree with the boxes as ticked, not as the timer last saw them; and once
-    // this screen is unloaded its boxes are gone.
+    // The operations must agree with the boxes as ticked, not as the timer last saw them.
     sampleOperations();
-    ScreenFlow& f = flow();
-    f.operationChoice().unload();
-    if (!buildPoolOrEnd(f))
-        return;
-    ProgramState& state = f.state();
-    state.sessionStart = f.services().clock.timeOfDay();
-    state.soundOn = true;
-    if (DrillScreen* drill = f.drill().touch(f))
-        drill->showSoundSwitch(true);
-    f.show(f.drill());
-}
-
-void OperationChoiceScreen::reinitial() {
-    ProgramState& state = flow().state();
-    SettingsFile settings(state.programDirectory);
-    const ReinitialResult result = ReinitialDialog(state.productTitle, flow().services().input,
-                                                   flow().services().messages, settings);
-    if (result.problemsPerSession)
-        state.problemsPerSession = *result.problemsPerSession;
+    Q_EMIT nextRequested();
 }
 
 } // namespace numbrook

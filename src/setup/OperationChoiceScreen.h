@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/QuestionPool.h"
 #include "shell/Screen.h"
 
 #include <array>
@@ -8,25 +9,32 @@ class QTimer;
 
 namespace numbrook {
 
+class MessageBoxService;
 class SSCheck;
 
-// Form6: the operation-choice screen where a session begins. Its timer copies the four boxes
-// into the shared operation flags; NEXT hands the session over to the drill screen.
+// Form6: the operation-choice screen where a session begins. Its timer reports the four boxes
+// as they stand; NEXT asks for the session once at least one is ticked.
 class OperationChoiceScreen : public Screen {
     Q_OBJECT
 public:
-    explicit OperationChoiceScreen(ScreenFlow& flow);
-    void load() override;
+    explicit OperationChoiceScreen(MessageBoxService& messages);
+    void prepare();
 
     QTimer& samplingTimer() const { return *timer_; }
 
     void sampleOperations();
     void next();
-    void reinitial();
+
+Q_SIGNALS:
+    void operationsSampled(OperationSet ticked);
+    // The boxes were reported just before, as ticked at the press.
+    void nextRequested();
+    void reinitialRequested();
 
 private:
     bool anyTicked() const;
 
+    MessageBoxService& messages_;
     std::array<SSCheck*, 4> boxes_{};
     QTimer* timer_ = nullptr;
 };

@@ -7,15 +7,12 @@ namespace numbrook {
 class AboutBox : public Screen {
     Q_OBJECT
 public:
-    explicit AboutBox(ScreenFlow& flow);
-    void load() override;
+    AboutBox();
+    void showTexts(const QString& title, const QString& version);
 
-protected:
-    // OK is the box's only way out, so the window manager's close does what OK does.
-    void closeRequested() override;
-
-private:
-    void ok();
+Q_SIGNALS:
+    // OK is the box's only way out, so the window manager's close should do what OK does.
+    void okPressed();
 };
 
 } // namespace numbrook

@@ -37,8 +37,7 @@ Qt::WindowFlags windowFlagsFor(Screen::Border border) {
 
 } // namespace
 
-Screen::Screen(ScreenFlow& flow, const WindowPlan& plan, Border border)
-    : QWidget(nullptr), flow_(flow), plan_(plan) {
+Screen::Screen(const WindowPlan& plan, Border border) : QWidget(nullptr), plan_(plan) {
     installAccessibleRoles();
     markEveryKeyRepeat();
     setObjectName(plan.name);
@@ -142,7 +141,7 @@ void Screen::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    closeRequested();
+    Q_EMIT closeRequested();
 }
 
 void Screen::showEvent(QShowEvent* event) {

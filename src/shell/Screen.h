@@ -11,19 +11,16 @@ class QVBoxLayout;
 
 namespace numbrook {
 
-class ScreenFlow;
-
 // A top-level window built from its plan: a fixed-size client area holding the controls,
-// optionally under a menu bar. Screens are created by Show or by touching a control, and
-// destroyed by Unload; load() is the load handler, run once per creation.
+// optionally under a menu bar. A screen shows what it is handed and reports what the pupil did
+// by its signals; which screen follows which is decided elsewhere.
 class Screen : public QWidget {
     Q_OBJECT
 public:
     enum class Border { Fixed, Dialog, Backdrop };
 
-    Screen(ScreenFlow& flow, const WindowPlan& plan, Border border = Border::Fixed);
+    explicit Screen(const WindowPlan& plan, Border border = Border::Fixed);
 
-    virtual void load() {}
     // Make visible and bring to the front.
     virtual void present();
 
@@ -50,12 +47,13 @@ public:
     // request from the window manager.
     void closeByProgram();
 
+Q_SIGNALS:
+    // A close request from the window manager (Alt+F4); the window stays open unless whoever
+    // listens closes it.
+    void closeRequested();
+
 protected:
-    ScreenFlow& flow() const { return flow_; }
     void setMenuBar(QMenuBar* menuBar);
-    // A close request from the window manager (Alt+F4); windows close only through their own
-    // commands unless a screen says otherwise.
-    virtual void closeRequested() {}
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
@@ -70,7 +68,6 @@ private:
     void centre(Centring how);
     QMargins frameMargins() const;
 
-    ScreenFlow& flow_;
     const WindowPlan& plan_;
     Centring centring_ = Centring::None;
     QMargins centredWithFrame_; // the frame the last centring counted with

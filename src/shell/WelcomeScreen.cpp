@@ -1,24 +1,14 @@
 #include "shell/WelcomeScreen.h"
 
-#include "drill/DrillScreen.h"
 #include "platform/Display.h"
-#include "platform/MessageBoxService.h"
-#include "platform/ProgramLocation.h"
-#include "platform/RandomSource.h"
-#include "results/ResultsScreen.h"
-#include "setup/OperationChoiceScreen.h"
-#include "shell/AboutBox.h"
-#include "shell/HelpText.h"
-#include "app/ScreenFlow.h"
 
 #include <QEvent>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
 
 namespace numbrook {
 
-WelcomeScreen::WelcomeScreen(ScreenFlow& flow) : Screen(flow, welcomeLayout()) {
+WelcomeScreen::WelcomeScreen() : Screen(welcomeLayout()) {
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     menuBar_->setNativeMenuBar(false);
@@ -28,24 +18,23 @@ WelcomeScreen::WelcomeScreen(ScreenFlow& flow) : Screen(flow, welcomeLayout()) {
     file->menuAction()->setObjectName(QStringLiteral("mfile"));
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("mexit"));
-    connect(exit, &QAction::triggered, this, [this] { this->flow().end(); });
+    connect(exit, &QAction::triggered, this, &WelcomeScreen::exitRequested);
 
     QMenu* help = menuBar_->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Helps"));
     help->menuAction()->setObjectName(QStringLiteral("Helps"));
     QAction* contents = help->addAction(QStringLiteral("Contents"));
     contents->setObjectName(QStringLiteral("mnucontents"));
-    connect(contents, &QAction::triggered, this, &WelcomeScreen::showHelp);
+    connect(contents, &QAction::triggered, this, &WelcomeScreen::helpRequested);
     QAction* line = help->addSeparator();
     line->setObjectName(QStringLiteral("mline"));
     QAction* about = help->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("mabout"));
-    connect(about, &QAction::triggered, this, [this] { this->flow().show(this->flow().about()); });
+    connect(about, &QAction::triggered, this, &WelcomeScreen::aboutRequested);
 
     QAction* next = menuBar_->addAction(QStringLiteral("Continue"));
     next->setObjectName(QStringLiteral("mcontinue"));
-    connect(next, &QAction::triggered, this,
-            [this] { this->flow().show(this->flow().operationChoice()); });
+    connect(next, &QAction::triggered, this, &WelcomeScreen::continueRequested);
 
     setMenuBar(menuBar_);
     control<QWidget>(QStringLiteral("Picture2"))
@@ -61,42 +50,15 @@ QAction& WelcomeScreen::action(const QString& name) const {
     return *found;
 }
 
-void WelcomeScreen::load() {
-    ScreenFlow& f = flow();
-    ProgramState& state = f.state();
-    f.show(f.backdrop());
-    state.productTitle = kProductTitle;
-    state.versionText = kVersionText;
-    f.drill().unload();
-    f.results().unload();
-    centreOnDisplay();
-    repaint();
-    f.show(f.welcome());
-    f.services().random.reseed();
-    setWindowTitle(state.productTitle);
-    state.programDirectory = withoutTrailingSeparator(f.services().location.directoryOfProgram());
-}
-
-void WelcomeScreen::showHelp() {
-    flow().services().messages.show(helpMessage(), MessageButtons::QuestionOk,
-                                    flow().state().productTitle);
-}
-
-void WelcomeScreen::closeRequested() {
-    flow().end();
-}
-
 bool WelcomeScreen::eventFilter(QObject* watched, QEvent* event) {
     if (!painted_ && watched == &clientArea() && event->type() == QEvent::Paint) {
         painted_ = true;
-        // After the frame is on screen, not inside its paint.
-        QTimer::singleShot(0, &flow(), [f = &flow()] { f->welcomePainted(); });
+        Q_EMIT firstPainted();
     }
     return Screen::eventFilter(watched, event);
 }
 
-BackdropScreen::BackdropScreen(ScreenFlow& flow)
-    : Screen(flow, backdropLayout(), Border::Backdrop) {
+BackdropScreen::BackdropScreen() : Screen(backdropLayout(), Border::Backdrop) {
     setWindowTitle(QString());
 }
 

@@ -12,19 +12,23 @@ namespace numbrook {
 class WelcomeScreen : public Screen {
     Q_OBJECT
 public:
-    explicit WelcomeScreen(ScreenFlow& flow);
-    void load() override;
+    WelcomeScreen();
 
     QMenuBar& menuBar() const { return *menuBar_; }
     QAction& action(const QString& name) const;
 
+Q_SIGNALS:
+    void continueRequested();
+    void aboutRequested();
+    void helpRequested();
+    void exitRequested();
+    // The first frame of the window is being painted.
+    void firstPainted();
+
 protected:
-    void closeRequested() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showHelp();
-
     QMenuBar* menuBar_ = nullptr;
     bool painted_ = false;
 };
@@ -33,7 +37,7 @@ private:
 class BackdropScreen : public Screen {
     Q_OBJECT
 public:
-    explicit BackdropScreen(ScreenFlow& flow);
+    BackdropScreen();
     void present() override;
 
 protected:

@@ -1,6 +1,4 @@
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "results/ResultsScreen.h"
 #include "controls/LayoutBuilder.h"
 #include "controls/LineControl.h"
 #include "controls/PictureBox.h"
@@ -8,6 +6,8 @@
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
 #include "shell/HelpText.h"
@@ -31,15 +31,15 @@ namespace {
 // A freshly created window, before its load handler runs: the state the design describes.
 std::unique_ptr<Screen> createFresh(ProgramHarness& h, const QString& name) {
     if (name == QLatin1String("startfrm"))
-        return std::make_unique<WelcomeScreen>(h.flow);
+        return std::make_unique<WelcomeScreen>();
     if (name == QLatin1String("Form6"))
-        return std::make_unique<OperationChoiceScreen>(h.flow);
+        return std::make_unique<OperationChoiceScreen>(h.messages);
     if (name == QLatin1String("Form1"))
-        return std::make_unique<DrillScreen>(h.flow);
+        return std::make_unique<DrillScreen>(h.clock, h.random);
     if (name == QLatin1String("Form3"))
-        return std::make_unique<ResultsScreen>(h.flow);
+        return std::make_unique<ResultsScreen>(h.clock);
     if (name == QLatin1String("AboutBox"))
-        return std::make_unique<AboutBox>(h.flow);
+        return std::make_unique<AboutBox>();
     return nullptr;
 }
 

@@ -1,9 +1,9 @@
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "engine/AnswerDance.h"
 #include "controls/LayoutBuilder.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCommand.h"
+#include "drill/DrillScreen.h"
+#include "engine/AnswerDance.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -59,8 +59,15 @@ private Q_SLOTS:
 
 void DrillFeedbackTest::wrongThenRightShowsBothFaces() {
     OnDrill h;
-    h.state.soundOn = false;
-    h.state.correctPosition = 3; // C is right for this card
+    QTest::mouseClick(&h.drill().control<PictureBox>(QStringLiteral("Picture8")), Qt::LeftButton);
+    QVERIFY(!h.flow.soundOn());
+    // A card of a fresh session on which C is right: background red, green, blue, then row 0
+    // and the rotation s = 2.
+    h.flow.startSession(DrillSession(h.session().pool(), 50));
+    h.random.queue({0.2, 0.4, 0.6, 0.0, 0.6});
+    h.flow.ShowQuestion();
+    h.drill().danceTimer().stop();
+    QCOMPARE(h.session().card().correctPosition, 3);
     QTest::mouseClick(&h.answerButton(1), Qt::LeftButton);
     QTest::mouseClick(&h.answerButton(3), Qt::LeftButton);
     QCOMPARE(h.faceBox(1).picture(), QStringLiteral("face-neutral"));
@@ -89,7 +96,7 @@ void DrillFeedbackTest::danceComesToRestOnTheTenthTick() {
         h.drill().feedback().danceTick();
     QVERIFY(h.drill().danceTimer().isActive());
     h.drill().feedback().danceTick();
-    QCOMPARE(h.state.tickCount, 10);
+    QCOMPARE(h.drill().feedback().tickCount(), 10);
     QVERIFY(!h.drill().danceTimer().isActive());
     for (int k = 1; k <= 4; ++k) {
         QCOMPARE(h.answerLabel(k).pos(), h.home(k));
@@ -101,9 +108,9 @@ void DrillFeedbackTest::nextQuestionMidDanceStartsAFreshDance() {
     OnDrill h;
     for (int tick = 0; tick < 3; ++tick)
         h.drill().feedback().danceTick();
-    QCOMPARE(h.state.tickCount, 3);
+    QCOMPARE(h.drill().feedback().tickCount(), 3);
     QTest::mouseClick(&h.drill().control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
-    QCOMPARE(h.state.tickCount, 0);
+    QCOMPARE(h.drill().feedback().tickCount(), 0);
     QVERIFY(h.drill().danceTimer().isActive());
     for (int k = 1; k <= 4; ++k)
         QCOMPARE(h.answerLabel(k).pos(), h.home(k));
@@ -113,7 +120,7 @@ void DrillFeedbackTest::eachCardGetsItsDrawnBackground() {
     OnDrill h;
     // Background red, green, blue as round(u × 255) with halves to even: 0.5 → 127.5 → 128.
     h.random.queue({0.5, 1.0 / 255 * 2.5, 0.0});
-    h.drill().ShowQuestion();
+    h.flow.ShowQuestion();
     QCOMPARE(h.drill().backgroundColour(), QColor(128, 2, 0));
 }
 
@@ -128,7 +135,7 @@ void DrillFeedbackTest::burstStaysOnTheWindowUntilTheNextBackground() {
     h.random.queue({0.0, 0.999});
     for (int i = 0; i < 100; ++i)
         h.random.queue({12.0 / 15, x, y});
-    d.feedback().drawBurst();
+    d.feedback().drawBurst(h.flow.lastColumn());
     const QPoint spot(twipsToPixels(4950), twipsToPixels(200));
     QImage shown = d.clientArea().grab().toImage();
     QCOMPARE(shown.pixelColor(spot), QColor(255, 0, 0));
@@ -137,7 +144,7 @@ void DrillFeedbackTest::burstStaysOnTheWindowUntilTheNextBackground() {
     QCOMPARE(shown.pixelColor(spot + QPoint(14, 0)), d.backgroundColour());
 
     h.random.queue({0.0, 0.0, 1.0 - 1e-9});
-    d.ShowQuestion();
+    h.flow.ShowQuestion();
     shown = d.clientArea().grab().toImage();
     QCOMPARE(shown.pixelColor(spot), QColor(0, 0, 255));
 }
@@ -157,7 +164,7 @@ void DrillFeedbackTest::randomChordHandsItsMiddleToneToTheBurst() {
     QFETCH(bool, firstIsChord);
     QFETCH(bool, secondIsChord);
     OnDrill h;
-    QCOMPARE(h.state.lastColumn, 4.0);
+    QCOMPARE(h.flow.lastColumn(), 4.0);
     h.random.queue(0.5); // the smiling face's colour
     // Each tune: its choice (17 → the random chord, 0 → tune 0), then for the chord four passes
     // of three tones, the middle tone of the last pass what the burst is given.
@@ -171,9 +178,9 @@ void DrillFeedbackTest::randomChordHandsItsMiddleToneToTheBurst() {
     };
     tune(firstIsChord, 0.6);
     tune(secondIsChord, 0.2);
-    QTest::mouseClick(&h.answerButton(h.state.correctPosition), Qt::LeftButton);
+    QTest::mouseClick(&h.answerButton(h.session().card().correctPosition), Qt::LeftButton);
     QCOMPARE(h.random.remaining(), std::size_t{0});
-    QTEST(h.state.lastColumn, "lastColumn");
+    QTEST(h.flow.lastColumn(), "lastColumn");
 }
 
 QTEST_MAIN(DrillFeedbackTest)

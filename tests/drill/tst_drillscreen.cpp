@@ -1,10 +1,11 @@
+#include "FlowAccess.h"
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "results/ResultsScreen.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -42,7 +43,7 @@ struct InSession : ProgramHarness {
         return drill().control<QLabel>(QStringLiteral("Label%1").arg(n)).text();
     }
     QString counter() { return button(QStringLiteral("Command3D7")).text(); }
-    int wrongPosition() const { return state.correctPosition % 4 + 1; }
+    int wrongPosition() { return session().card().correctPosition % 4 + 1; }
     void press(int k) { QTest::mouseClick(&answerButton(k), Qt::LeftButton); }
     void next() { QTest::mouseClick(&button(QStringLiteral("Command3D5")), Qt::LeftButton); }
     // Keys arrive where the pupil's keyboard sends them: at the control with the focus.
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void poolRebuildStartsAFreshSession();
     void wrongAnswerBuzzesWithTheRedCaptionShowing();
     void rightAnswerPlaysTwoTunesWithTheSmileShowing();
+    void answerCountsOnceItsSoundsHavePlayed_data();
+    void answerCountsOnceItsSoundsHavePlayed();
     void soundOffSilencesAnswersButNotTheBeep();
     void soundSwitchIconsToggle();
     void closeRequestEndsTheProgram();
@@ -136,7 +139,7 @@ void DrillScreenTest::threeCardSessionCountsUpAndHandsOver() {
     QCOMPARE(h.counter(), QStringLiteral("Question 3 of 3"));
     h.next();
     // The results screen takes the count of questions as the hand-over value less one.
-    QCOMPARE(h.state.questionNumber, 3);
+    QCOMPARE(h.session().questionsAsked(), 3);
     QCOMPARE(h.flow.results().get()->control<SSPanel>(QStringLiteral("Panel3D6")).text(),
              QStringLiteral("TOTAL NUMBER OF QUESTION : 3"));
     QVERIFY(h.flow.results().exists());
@@ -145,15 +148,15 @@ void DrillScreenTest::threeCardSessionCountsUpAndHandsOver() {
 
 void DrillScreenTest::fiftyCardSessionAsksEveryRowOnce() {
     InSession h;
-    QSet<int> rows{h.state.currentRow};
+    QSet<int> rows{h.session().card().row};
     for (int card = 2; card <= 50; ++card) {
         h.next();
         QCOMPARE(h.counter(), QStringLiteral("Question %1 of 50").arg(card));
-        rows.insert(h.state.currentRow);
+        rows.insert(h.session().card().row);
     }
     QCOMPARE(rows.size(), 50);
     for (int row = 0; row < 50; ++row)
-        QVERIFY(h.drill().rowAsked(row));
+        QVERIFY(h.session().rowAsked(row));
 }
 
 void DrillScreenTest::onlyTheFirstAnswerCounts_data() {
@@ -170,12 +173,12 @@ void DrillScreenTest::onlyTheFirstAnswerCounts() {
     QFETCH(int, counted);
     InSession h("1,9,2\r\n");
     for (QChar p : presses)
-        h.press(p == QLatin1Char('r') ? h.state.correctPosition : h.wrongPosition());
-    QCOMPARE(h.state.answered, !presses.isEmpty());
-    QCOMPARE(h.state.rightAnswerCount, counted);
+        h.press(p == QLatin1Char('r') ? h.session().card().correctPosition : h.wrongPosition());
+    QCOMPARE(h.session().card().answered, !presses.isEmpty());
+    QCOMPARE(h.session().rightAnswers(), counted);
     h.next();
-    QCOMPARE(h.state.rightAnswerCount, counted);
-    QVERIFY(!h.state.answered);
+    QCOMPARE(h.session().rightAnswers(), counted);
+    QVERIFY(!h.session().card().answered);
 }
 
 void DrillScreenTest::answersAreRotated_data() {
@@ -194,15 +197,17 @@ void DrillScreenTest::answersAreRotated() {
     QFETCH(QStringList, shown);
     QFETCH(int, correctPosition);
     InSession h;
-    h.state.questionPool[7] = PoolRow{QStringLiteral("7 + 5"), {12, 13, 11, 10}, true};
+    QuestionPool pool = h.session().pool();
+    pool[7] = PoolRow{QStringLiteral("7 + 5"), {12, 13, 11, 10}, true};
+    h.flow.startSession(DrillSession(pool, 50));
     h.drill().danceTimer().stop();
     // Background red, green, blue; then the row (7 of 50) and the rotation.
     h.random.queue({0.2, 0.4, 0.6, 7.5 / 50, u});
-    h.drill().ShowQuestion();
-    QCOMPARE(h.state.currentRow, 7);
+    h.flow.ShowQuestion();
+    QCOMPARE(h.session().card().row, 7);
     QCOMPARE(h.drill().control<QLabel>(QStringLiteral("Label1")).text(), QStringLiteral("7 + 5"));
     QCOMPARE((QStringList{h.label(2), h.label(3), h.label(4), h.label(5)}), shown);
-    QCOMPARE(h.state.correctPosition, correctPosition);
+    QCOMPARE(h.session().card().correctPosition, correctPosition);
 }
 
 void DrillScreenTest::lettersActAsTheirButtons_data() {
@@ -231,15 +236,15 @@ void DrillScreenTest::lettersActAsTheirButtons() {
         const int k = effect.back().digitValue();
         QCOMPARE(h.answerButton(k).textColour(), kRedCaption);
         QVERIFY(h.picture(k).isVisibleTo(&h.drill()));
-        QVERIFY(h.state.answered);
+        QVERIFY(h.session().card().answered);
     } else if (effect == QLatin1String("next")) {
-        QCOMPARE(h.state.questionNumber, 2);
+        QCOMPARE(h.session().questionNumber(), 2);
     } else if (effect == QLatin1String("exit")) {
         QVERIFY(h.ended());
     } else {
         QVERIFY(!h.ended());
-        QCOMPARE(h.state.questionNumber, 1);
-        QVERIFY(!h.state.answered);
+        QCOMPARE(h.session().questionNumber(), 1);
+        QVERIFY(!h.session().card().answered);
     }
 }
 
@@ -271,16 +276,16 @@ void DrillScreenTest::heldKeysActOnce() {
 
     QVERIFY(!h.ended());
     if (effect == QLatin1String("one card on")) {
-        QCOMPARE(h.state.questionNumber, 2);
+        QCOMPARE(h.session().questionNumber(), 2);
         QCOMPARE(h.counter(), QStringLiteral("Question 2 of 5"));
         QCOMPARE(h.alert.beeps, 1);
     } else if (effect == QLatin1String("one answer")) {
         // One wrong answer buzzes twice, and each buzz opens the device twice.
         QCOMPARE(h.sound.count(SoundCall::Open), 4);
-        QVERIFY(h.state.answered);
+        QVERIFY(h.session().card().answered);
     } else {
-        QCOMPARE(h.state.questionNumber, 1);
-        QVERIFY(!h.state.answered);
+        QCOMPARE(h.session().questionNumber(), 1);
+        QVERIFY(!h.session().card().answered);
         QVERIFY(h.sound.events().empty());
         QCOMPARE(h.alert.beeps, 0);
     }
@@ -306,13 +311,13 @@ void DrillScreenTest::doubleClickPressesOnce() {
     doubleClick(h.drill().control<QWidget>(control));
 
     if (effect == QLatin1String("one card on")) {
-        QCOMPARE(h.state.questionNumber, 2);
+        QCOMPARE(h.session().questionNumber(), 2);
         QCOMPARE(h.alert.beeps, 1);
     } else if (effect == QLatin1String("sound off")) {
-        QVERIFY(!h.state.soundOn);
+        QVERIFY(!h.flow.soundOn());
         QVERIFY(h.picture(9).isVisibleTo(&h.drill()));
     } else {
-        QVERIFY(h.state.soundOn);
+        QVERIFY(h.flow.soundOn());
         QVERIFY(h.picture(8).isVisibleTo(&h.drill()));
     }
 }
@@ -338,13 +343,13 @@ void DrillScreenTest::nextQuestionRightAfterANewCardIsDropped() {
     h.activate();
     h.clock.holdSteadyAt(3'600'000);
     h.next(); // card 2 appears at 3 600 000 ms
-    QCOMPARE(h.state.questionNumber, 2);
+    QCOMPARE(h.session().questionNumber(), 2);
     h.clock.advanceSteady(after);
     if (route == QLatin1String("click"))
         h.next();
     else
         h.key(Qt::Key_N);
-    QCOMPARE(h.state.questionNumber, card);
+    QCOMPARE(h.session().questionNumber(), card);
     QCOMPARE(h.counter(), QStringLiteral("Question %1 of 5").arg(card));
     QCOMPARE(h.alert.beeps, card - 1);
 }
@@ -426,28 +431,28 @@ void DrillScreenTest::newDrillScreenStartsWithAllRowsUnmarked() {
         Qt::LeftButton);
     int marked = 0;
     for (int row = 0; row < 50; ++row)
-        marked += h.drill().rowAsked(row);
+        marked += h.session().rowAsked(row);
     QCOMPARE(marked, 1);
-    QCOMPARE(h.state.questionNumber, 1);
-    QCOMPARE(h.state.rightAnswerCount, 0);
+    QCOMPARE(h.session().questionNumber(), 1);
+    QCOMPARE(h.session().rightAnswers(), 0);
 }
 
 void DrillScreenTest::poolRebuildStartsAFreshSession() {
     InSession h("1,9,2\r\n");
-    h.press(h.state.correctPosition);
+    h.press(h.session().card().correctPosition);
     h.next();
     h.next();
     QVERIFY(h.flow.results().exists());
-    h.state.poolRebuildPending = true;
+    FlowAccess::requestPoolRebuild(h.flow);
     h.flow.show(h.flow.drill());
-    QVERIFY(!h.state.poolRebuildPending);
+    QVERIFY(!h.flow.poolRebuildPending());
     QVERIFY(!h.flow.results().exists());
-    QCOMPARE(h.state.rightAnswerCount, 0);
-    QCOMPARE(h.state.questionNumber, 1);
+    QCOMPARE(h.session().rightAnswers(), 0);
+    QCOMPARE(h.session().questionNumber(), 1);
     QCOMPARE(h.counter(), QStringLiteral("Question 1 of 2"));
     int marked = 0;
     for (int row = 0; row < 50; ++row)
-        marked += h.drill().rowAsked(row);
+        marked += h.session().rowAsked(row);
     QCOMPARE(marked, 1);
 }
 
@@ -475,7 +480,7 @@ void DrillScreenTest::wrongAnswerBuzzesWithTheRedCaptionShowing() {
 
 void DrillScreenTest::rightAnswerPlaysTwoTunesWithTheSmileShowing() {
     InSession h;
-    const int k = h.state.correctPosition;
+    const int k = h.session().card().correctPosition;
     bool smilingDuringTune = false;
     h.sound.onEvent = [&](const SoundEvent& e) {
         if (e.call == SoundCall::Open && !smilingDuringTune)
@@ -487,15 +492,42 @@ void DrillScreenTest::rightAnswerPlaysTwoTunesWithTheSmileShowing() {
     h.press(k);
     QVERIFY(smilingDuringTune);
     QVERIFY(h.sound.count(SoundCall::Open) >= 5);
-    QCOMPARE(h.state.rightAnswerCount, 1);
+    QCOMPARE(h.session().rightAnswers(), 1);
+}
+
+void DrillScreenTest::answerCountsOnceItsSoundsHavePlayed_data() {
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("rightAnswers");
+    QTest::newRow("wrong") << false << 0;
+    QTest::newRow("right") << true << 1;
+}
+
+void DrillScreenTest::answerCountsOnceItsSoundsHavePlayed() {
+    QFETCH(bool, right);
+    InSession h;
+    const int k = right ? h.session().card().correctPosition : h.wrongPosition();
+    int calls = 0;
+    int answeredDuringSound = 0;
+    int countedDuringSound = 0;
+    h.sound.onEvent = [&](const SoundEvent&) {
+        ++calls;
+        answeredDuringSound += h.session().card().answered ? 1 : 0;
+        countedDuringSound += h.session().rightAnswers();
+    };
+    h.press(k);
+    QVERIFY(calls > 0);
+    QCOMPARE(answeredDuringSound, 0);
+    QCOMPARE(countedDuringSound, 0);
+    QVERIFY(h.session().card().answered);
+    QTEST(h.session().rightAnswers(), "rightAnswers");
 }
 
 void DrillScreenTest::soundOffSilencesAnswersButNotTheBeep() {
     InSession h;
     QTest::mouseClick(&h.picture(8), Qt::LeftButton);
-    QVERIFY(!h.state.soundOn);
+    QVERIFY(!h.flow.soundOn());
     h.press(h.wrongPosition());
-    h.press(h.state.correctPosition);
+    h.press(h.session().card().correctPosition);
     QVERIFY(h.sound.events().empty());
     h.next();
     QCOMPARE(h.alert.beeps, 1);
@@ -507,11 +539,11 @@ void DrillScreenTest::soundSwitchIconsToggle() {
     QVERIFY(h.picture(8).isVisibleTo(&d));
     QVERIFY(!h.picture(9).isVisibleTo(&d));
     QTest::mouseClick(&h.picture(8), Qt::LeftButton);
-    QVERIFY(!h.state.soundOn);
+    QVERIFY(!h.flow.soundOn());
     QVERIFY(!h.picture(8).isVisibleTo(&d));
     QVERIFY(h.picture(9).isVisibleTo(&d));
     QTest::mouseClick(&h.picture(9), Qt::LeftButton);
-    QVERIFY(h.state.soundOn);
+    QVERIFY(h.flow.soundOn());
     QVERIFY(h.picture(8).isVisibleTo(&d));
     QVERIFY(!h.picture(9).isVisibleTo(&d));
 }
@@ -528,8 +560,8 @@ void DrillScreenTest::failedPoolBuildStopsTheProgramWithItsReason() {
     h.next();
     QVERIFY(h.flow.results().exists());
     // A rebuild with no operation to draw from cannot make a single problem.
-    h.state.operationSelected.fill(0);
-    h.state.poolRebuildPending = true;
+    FlowAccess::tick(h.flow, OperationSet{});
+    FlowAccess::requestPoolRebuild(h.flow);
     h.flow.show(h.flow.drill());
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
     QVERIFY(h.messages.shown[0].text.startsWith(QStringLiteral(" Cancel ")));

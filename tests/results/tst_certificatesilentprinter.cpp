@@ -220,7 +220,7 @@ void CertificateSilentPrinterTest::resultsScreenSaysThePrinterDidNotAnswer() {
     h.startSession();
     DrillScreen& drill = *h.flow.drill().get();
     QTest::mouseClick(
-        &drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(h.state.correctPosition)),
+        &drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(h.session().card().correctPosition)),
         Qt::LeftButton);
     QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
     h.settle();

@@ -48,7 +48,7 @@ void ResultsPrintingTest::printedCertificateCarriesNameAndScore() {
     h.startSession();
     for (int card = 0; card < 4; ++card) {
         DrillScreen& drill = *h.flow.drill().get();
-        const int k = card < 3 ? h.state.correctPosition : h.state.correctPosition % 4 + 1;
+        const int k = card < 3 ? h.session().card().correctPosition : h.session().card().correctPosition % 4 + 1;
         QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(k)),
                           Qt::LeftButton);
         QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);

@@ -1,8 +1,8 @@
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "results/ResultsScreen.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -35,7 +35,8 @@ struct AfterSession : ProgramHarness {
     void playCards(int cards, int right) {
         for (int card = 0; card < cards; ++card) {
             DrillScreen& drill = *flow.drill().get();
-            const int k = card < right ? state.correctPosition : state.correctPosition % 4 + 1;
+            const int k = card < right ? session().card().correctPosition
+                                       : session().card().correctPosition % 4 + 1;
             QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(k)),
                               Qt::LeftButton);
             clock.advance(20);
@@ -117,7 +118,7 @@ void ResultsScreenTest::loadFillsTheCertificateLines() {
     ResultsScreen& r = h.results();
     QVERIFY(r.isVisible());
     QCOMPARE(r.windowTitle(), QStringLiteral("NUMBROOK "));
-    QCOMPARE(h.state.questionNumber, 4);
+    QCOMPARE(h.session().questionsAsked(), 4);
     QCOMPARE(h.panel("Panel3D9").text(), QStringLiteral("YOU MADE 75%, YOUR GRADE IS:"));
     QCOMPARE(h.panel("Panel3D2").text(), QStringLiteral("C"));
     QCOMPARE(h.panel("Panel3D7").text(), QString());
@@ -173,7 +174,7 @@ void ResultsScreenTest::printWithCancelPrintsAnEmptyNameThenAsks() {
 
 void ResultsScreenTest::printWithNameAndYesStartsAFreshDrill() {
     AfterSession h(2, 1);
-    const auto firstPool = h.state.questionPool;
+    const auto firstPool = h.session().pool();
     h.input.answers.push_back(QStringLiteral("ALEX RIVERA"));
     h.messages.answers.push_back(kYesPressed);
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
@@ -184,13 +185,13 @@ void ResultsScreenTest::printWithNameAndYesStartsAFreshDrill() {
     QVERIFY(!h.flow.results().exists());
     QVERIFY(!h.flow.welcome().exists());
     QVERIFY(h.flow.drill().exists());
-    QVERIFY(!h.state.poolRebuildPending);
-    QCOMPARE(h.state.questionNumber, 1);
-    QCOMPARE(h.state.rightAnswerCount, 0);
+    QVERIFY(!h.flow.poolRebuildPending());
+    QCOMPARE(h.session().questionNumber(), 1);
+    QCOMPARE(h.session().rightAnswers(), 0);
     int sameRows = 0;
     for (int row = 0; row < 50; ++row)
-        sameRows += h.state.questionPool[row].question == firstPool[row].question &&
-                    h.state.questionPool[row].numbers == firstPool[row].numbers;
+        sameRows += h.session().pool()[row].question == firstPool[row].question &&
+                    h.session().pool()[row].numbers == firstPool[row].numbers;
     QVERIFY(sameRows < 50);
 }
 
@@ -229,7 +230,7 @@ void ResultsScreenTest::f2WithNameAndYesReturnsToWelcome() {
     QVERIFY(h.flow.welcome().get()->isVisible());
     QVERIFY(!h.flow.results().exists());
     QVERIFY(!h.flow.drill().exists());
-    QVERIFY(!h.state.poolRebuildPending);
+    QVERIFY(!h.flow.poolRebuildPending());
 }
 
 void ResultsScreenTest::otherKeysChangeNothing() {
@@ -424,7 +425,7 @@ void ResultsScreenTest::secondSessionCountsOnlyItsOwnAnswersAndTime() {
     }
     QVERIFY(h.flow.drill().exists());
     h.playCards(3, 1);
-    QCOMPARE(h.state.rightAnswerCount, 1);
+    QCOMPARE(h.session().rightAnswers(), 1);
     QCOMPARE(h.panel("Panel3D6").text(), QStringLiteral("TOTAL NUMBER OF QUESTION : 3"));
     QCOMPARE(h.panel("Panel3D8").text(), QStringLiteral("TOTAL TIME ELAPSED : ") + elapsed);
     QCOMPARE(h.panel("Panel3D9").font().pointSizeF(), 14.0);

@@ -1,7 +1,7 @@
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
+#include "drill/DrillScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -68,15 +68,16 @@ void OperationChoiceTest::opensWithOnlyAdditionTickedAndTimerRunning() {
     QVERIFY(h.screen().samplingTimer().isActive());
     QCOMPARE(h.screen().samplingTimer().interval(), 200);
     // Before the first tick the flags still hold what an earlier visit left: all 0 at start.
-    QCOMPARE(h.state.operationSelected, (std::array<int, 5>{0, 0, 0, 0, 0}));
+    QCOMPARE(h.flow.tickedOperations(), OperationSet{});
 }
 
 void OperationChoiceTest::timerCopiesTheBoxesIntoTheFlags() {
     OnOperationChoice h;
     h.tickOnly({4});
-    QTRY_COMPARE_WITH_TIMEOUT(h.state.operationSelected, (std::array<int, 5>{0, 0, 0, 0, 1}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.flow.tickedOperations(), OperationSet{Operation::Division}, 2000);
     h.tickOnly({1, 3});
-    QTRY_COMPARE_WITH_TIMEOUT(h.state.operationSelected, (std::array<int, 5>{0, 1, 0, 1, 0}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.flow.tickedOperations(),
+                              (OperationSet{Operation::Addition, Operation::Multiplication}), 2000);
 }
 
 void OperationChoiceTest::nextWithNothingTickedWarnsAndSamplesFaster() {
@@ -123,12 +124,12 @@ void OperationChoiceTest::nextStartsTheSessionWithTheBoxesAsTicked() {
     QVERIFY(!h.flow.operationChoice().exists());
     DrillScreen* drill = h.flow.drill().get();
     QVERIFY(drill && drill->isVisible());
-    QCOMPARE(h.state.sessionStart, QTime(10, 15, 30));
-    QVERIFY(h.state.soundOn);
+    QCOMPARE(h.flow.sessionStart(), QTime(10, 15, 30));
+    QVERIFY(h.flow.soundOn());
     QVERIFY(drill->control<PictureBox>(QStringLiteral("Picture8")).isVisibleTo(drill));
     QVERIFY(!drill->control<PictureBox>(QStringLiteral("Picture9")).isVisibleTo(drill));
-    QCOMPARE(h.state.poolSize, 50);
-    for (const PoolRow& row : h.state.questionPool) {
+    QCOMPARE(h.session().pool().size(), std::size_t{50});
+    for (const PoolRow& row : h.session().pool()) {
         QVERIFY(row.built);
         const QString op = row.question.section(QLatin1Char(' '), 1, 1);
         QVERIFY2(op.size() == 1 && allowedOperators.contains(op), qPrintable(row.question));
@@ -144,7 +145,7 @@ void OperationChoiceTest::nextAfterTheWarningStartsTheSession() {
     h.click("Command1");
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
     QVERIFY(h.flow.drill().exists());
-    QCOMPARE(h.state.operationSelected, (std::array<int, 5>{0, 0, 1, 0, 0}));
+    QCOMPARE(h.flow.tickedOperations(), OperationSet{Operation::Subtraction});
 }
 
 void OperationChoiceTest::reinitialRewritesTheFileAndLeavesTheScreen() {
@@ -154,14 +155,14 @@ void OperationChoiceTest::reinitialRewritesTheFileAndLeavesTheScreen() {
     h.click("Command2");
     QCOMPARE(h.input.asked.size(), std::size_t(3));
     QCOMPARE(h.settingsFile(), QByteArray("5,20,10\r\n"));
-    QCOMPARE(h.state.problemsPerSession, 10.0);
+    QCOMPARE(h.flow.problemsPerSession(), 10.0);
     QVERIFY(h.flow.operationChoice().exists());
     QVERIFY(h.box(3).isChecked());
     QVERIFY(!h.box(1).isChecked());
 
     // The new range applies to the session NEXT starts.
     h.click("Command1");
-    for (const PoolRow& row : h.state.questionPool) {
+    for (const PoolRow& row : h.session().pool()) {
         const QStringList parts = row.question.split(QStringLiteral(" X "));
         QCOMPARE(parts.size(), 2);
         for (const QString& operand : parts)

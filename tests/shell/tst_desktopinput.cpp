@@ -4,13 +4,13 @@
 // pupil's would. NUMBROOK_WM says which desktop runs.
 
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "platform/QtDialogs.h"
-#include "results/ResultsScreen.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "platform/QtDialogs.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
 #include "shell/WelcomeScreen.h"
@@ -443,16 +443,17 @@ void DesktopInputTest::wholeSessionFromTheKeyboard() {
     for (int card = 1; card <= 2; ++card) {
         DrillScreen* drill = h.flow.drill().get();
         QVERIFY(drill && waitUntilActive(*drill));
-        QCOMPARE(h.state.questionNumber, card);
+        QCOMPARE(h.session().questionNumber(), card);
         QVERIFY(
-            h.state.questionPool[static_cast<std::size_t>(h.state.currentRow)].question.contains(
+            h.session().pool()[static_cast<std::size_t>(h.session().card().row)].question.contains(
                 QStringLiteral(" X ")));
-        const QString letter = QString(QChar(u'a' + h.state.correctPosition - 1));
+        const QString letter = QString(QChar(u'a' + h.session().card().correctPosition - 1));
         QVERIFY(type(letter));
-        QVERIFY(QTest::qWaitFor([&] { return h.state.answered; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return h.session().card().answered; }, 5000));
         QVERIFY(type(QStringLiteral("n")));
         QVERIFY(QTest::qWaitFor(
-            [&] { return h.state.questionNumber == card + 1 || h.flow.results().exists(); }, 5000));
+            [&] { return h.session().questionNumber() == card + 1 || h.flow.results().exists(); },
+            5000));
     }
 
     // Results: NEXT has the focus, Tab goes on to PRINT, Space presses it; the name, then No.
@@ -503,7 +504,7 @@ void DesktopInputTest::heldKeyActsOnce() {
     QWidget* w = h.open(window);
     QVERIFY(w && waitUntilActive(*w));
     if (keysym == QLatin1String("wrong")) {
-        const int wrong = h.state.correctPosition % 4 + 1;
+        const int wrong = h.session().card().correctPosition % 4 + 1;
         keysym = QString(QChar(u'a' + wrong - 1));
         qtKey = Qt::Key_A + wrong - 1;
     }
@@ -515,7 +516,7 @@ void DesktopInputTest::heldKeyActsOnce() {
     ProgramHarness::settle();
 
     if (effect == QLatin1String("one card on")) {
-        QCOMPARE(h.state.questionNumber, 2);
+        QCOMPARE(h.session().questionNumber(), 2);
         QVERIFY(h.flow.drill().exists());
         QCOMPARE(h.flow.drill().get()->control<SSCommand>(QStringLiteral("Command3D7")).text(),
                  QStringLiteral("Question 2 of 3"));
@@ -523,8 +524,8 @@ void DesktopInputTest::heldKeyActsOnce() {
     } else if (effect == QLatin1String("one answer")) {
         // One wrong answer buzzes twice: each buzz opens the sound device twice.
         QCOMPARE(h.sound.count(SoundCall::Open), 4);
-        QCOMPARE(h.state.rightAnswerCount, 0);
-        QVERIFY(h.state.answered);
+        QCOMPARE(h.session().rightAnswers(), 0);
+        QVERIFY(h.session().card().answered);
     } else if (effect == QLatin1String("one prompt")) {
         QCOMPARE(h.input.asked.size(), std::size_t(1));
         QCOMPARE(h.input.asked[0].prompt,
@@ -533,12 +534,12 @@ void DesktopInputTest::heldKeyActsOnce() {
     } else if (effect == QLatin1String("one question")) {
         QCOMPARE(h.messages.shown.size(), std::size_t(1));
         QVERIFY(h.flow.drill().exists());
-        QCOMPARE(h.state.questionNumber, 1);
+        QCOMPARE(h.session().questionNumber(), 1);
         QVERIFY(!h.ended());
     } else {
         QVERIFY(h.flow.drill().exists());
-        QCOMPARE(h.state.questionNumber, 1);
-        QVERIFY(!h.state.answered);
+        QCOMPARE(h.session().questionNumber(), 1);
+        QVERIFY(!h.session().card().answered);
         QVERIFY(h.messages.shown.empty());
         QVERIFY(!h.ended());
     }
@@ -552,7 +553,7 @@ void DesktopInputTest::repeatSplitFromItsReleaseIsStillARepeat() {
     QVERIFY(drill && waitUntilActive(*drill));
     KeyLog log;
     QVERIFY(type(QStringLiteral("n"))); // a press from the keyboard, for its key code and time
-    QVERIFY(QTest::qWaitFor([&] { return h.state.questionNumber == 2; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return h.session().questionNumber() == 2; }, 5000));
     QVERIFY(QTest::qWaitFor([&] { return log.releasedForGood(Qt::Key_N); }, 5000));
     const quint32 code = log.keyCode(Qt::Key_N);
     // Server times after that key's, but not ahead of the server's clock: the server ignores
@@ -565,7 +566,7 @@ void DesktopInputTest::repeatSplitFromItsReleaseIsStillARepeat() {
     // busy machine the program can handle that release before the press has come in; here
     // the press is sent only once the release has been handled.
     QVERIFY(sendKeyEvent(*drill, true, code, time - 5));
-    QVERIFY(QTest::qWaitFor([&] { return h.state.questionNumber == 3; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return h.session().questionNumber() == 3; }, 5000));
     QVERIFY(sendKeyEvent(*drill, false, code, time));
     QVERIFY(QTest::qWaitFor([&] { return log.releasedAt(Qt::Key_N) == time; }, 5000));
     QVERIFY(sendKeyEvent(*drill, true, code, time));
@@ -573,7 +574,7 @@ void DesktopInputTest::repeatSplitFromItsReleaseIsStillARepeat() {
     QVERIFY(sendKeyEvent(*drill, false, code, time + 5));
     QVERIFY(QTest::qWaitFor([&] { return log.releasedAt(Qt::Key_N) == time + 5; }, 5000));
     ProgramHarness::settle();
-    QCOMPARE(h.state.questionNumber, 3);
+    QCOMPARE(h.session().questionNumber(), 3);
 }
 
 void DesktopInputTest::doubleClickPressesOnce_data() {
@@ -610,14 +611,14 @@ void DesktopInputTest::doubleClickPressesOnce() {
     ProgramHarness::settle();
 
     if (effect == QLatin1String("one card on")) {
-        QCOMPARE(h.state.questionNumber, 2);
+        QCOMPARE(h.session().questionNumber(), 2);
     } else if (effect == QLatin1String("results untouched")) {
         QVERIFY(h.flow.results().exists());
         QVERIFY(h.input.asked.empty());
         QVERIFY(h.messages.shown.empty());
         QVERIFY(!h.ended());
     } else if (effect == QLatin1String("sound off")) {
-        QVERIFY(!h.state.soundOn);
+        QVERIFY(!h.flow.soundOn());
     } else {
         QVERIFY(screen.control<SSCheck>(control).isChecked());
     }

@@ -343,7 +343,7 @@ void KeyboardSessionTest::wholeSessionByKeyboardAlone() {
         DrillScreen& drill = *h.flow.drill().get();
         QVERIFY(
             drill.control<QLabel>(QStringLiteral("Label1")).text().contains(QStringLiteral(" X ")));
-        type(drill, Qt::Key(Qt::Key_A + h.state.correctPosition - 1));
+        type(drill, Qt::Key(Qt::Key_A + h.session().card().correctPosition - 1));
         type(drill, Qt::Key_N);
     }
     ResultsScreen* results = h.flow.results().get();

@@ -1,8 +1,10 @@
 // A session's pool as the operation-choice and drill screens have it built: the settings file
 // read, the session's counters started afresh, and a pool that cannot be made ending the
 // program with its reason.
+#include "FlowAccess.h"
 #include "ProgramHarness.h"
 #include "app/SessionPool.h"
+#include "engine/DrillSession.h"
 
 #include <QFile>
 #include <QTest>
@@ -13,7 +15,7 @@ using namespace numbrook::testing;
 namespace {
 
 struct Session : ProgramHarness {
-    Session() { state.programDirectory = programDirectory.path(); }
+    Session() { FlowAccess::setProgramDirectory(flow, programDirectory.path()); }
 
     QString iniPath() const { return programDirectory.filePath(QStringLiteral("ini")); }
     QByteArray settingsFile() const {
@@ -21,17 +23,27 @@ struct Session : ProgramHarness {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<missing>");
     }
     void tick(std::initializer_list<int> operations) {
-        state.operationSelected = {};
+        OperationSet ticked;
         for (int op : operations)
-            state.operationSelected[static_cast<std::size_t>(op)] = 1;
+            ticked.add(static_cast<Operation>(op));
+        FlowAccess::tick(flow, ticked);
     }
-    // Values a finished session leaves behind.
+    // Values a finished session leaves behind: 16 cards done, 9 of them right, drawn from a
+    // source of their own so the build's draws are the only ones counted.
     void afterASession() {
-        state.questionNumber = 17;
-        state.rightAnswerCount = 9;
-        state.poolSize = 3;
-        state.lastColumn = 960;
-        state.problemsPerSession = 7;
+        flow.setProblemsPerSession(7);
+        ScriptedRandom dealing;
+        dealing.useGeneratorWhenEmpty(7);
+        DrillSession done(QuestionPool{}, 7);
+        for (int card = 0; card < 16; ++card) {
+            done.answer(card < 9 ? done.dealNextCard(dealing).correctPosition
+                                 : done.dealNextCard(dealing).correctPosition % 4 + 1);
+            done.advance();
+        }
+        flow.startSession(std::move(done));
+        FlowAccess::setLastColumn(flow, 960);
+        QCOMPARE(session().questionNumber(), 17);
+        QCOMPARE(session().rightAnswers(), 9);
     }
 };
 
@@ -68,12 +80,12 @@ private Q_SLOTS:
 
         QCOMPARE(h.random.reseeds(), 1);
         QCOMPARE(h.random.remaining(), std::size_t{0});
-        QCOMPARE(h.state.questionNumber, 1);
-        QCOMPARE(h.state.rightAnswerCount, 0);
-        QCOMPARE(h.state.poolSize, 50);
-        QCOMPARE(h.state.lastColumn, 4.0);
-        QTEST(h.state.problemsPerSession, "count");
-        for (const PoolRow& row : h.state.questionPool)
+        QCOMPARE(h.session().questionNumber(), 1);
+        QCOMPARE(h.session().rightAnswers(), 0);
+        QCOMPARE(h.session().pool().size(), std::size_t{50});
+        QCOMPARE(h.flow.lastColumn(), 4.0);
+        QTEST(h.flow.problemsPerSession(), "count");
+        for (const PoolRow& row : h.session().pool())
             QTEST(row.question, "question");
         QTEST(h.settingsFile(), "after");
         QVERIFY(h.messages.shown.empty());
@@ -95,8 +107,8 @@ private Q_SLOTS:
         QCOMPARE(h.endCount(), 1);
         QCOMPARE(h.random.reseeds(), 0);
         QCOMPARE(h.random.draws(), 0);
-        QCOMPARE(h.state.questionNumber, 17);
-        QCOMPARE(h.state.problemsPerSession, 7.0);
+        QCOMPARE(h.session().questionNumber(), 17);
+        QCOMPARE(h.flow.problemsPerSession(), 7.0);
         QCOMPARE(h.settingsFile(), QByteArray("<missing>"));
     }
 

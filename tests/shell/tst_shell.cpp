@@ -76,11 +76,18 @@ void ShellTest::startupShowsBackdropThenCentredWelcome() {
 void ShellTest::startupSetsIdentityAndSeedsOnce() {
     ProgramHarness h;
     h.flow.start();
-    QCOMPARE(h.state.productTitle, QStringLiteral("NUMBROOK "));
-    QCOMPARE(h.state.versionText, QStringLiteral(" VER. 4.00"));
-    QCOMPARE(h.state.programDirectory, h.programDirectory.path());
+    QCOMPARE(h.flow.welcome().get()->windowTitle(), QStringLiteral("NUMBROOK "));
+    QCOMPARE(h.flow.programDirectory(), h.programDirectory.path());
     QCOMPARE(h.random.reseeds(), 1);
     QVERIFY(!h.ended());
+    // The about box shows the identity set at start.
+    AboutBox* about = h.flow.show(h.flow.about());
+    QVERIFY(about);
+    QCOMPARE(about->control<QLabel>(QStringLiteral("Lbl_IconWorks")).text(),
+             QStringLiteral("NUMBROOK "));
+    QCOMPARE(about->control<QLabel>(QStringLiteral("Lbl_Version")).text(),
+             QStringLiteral(" VER. 4.00"));
+    QCOMPARE(h.random.reseeds(), 1);
 }
 
 void ShellTest::programDirectoryLosesOnlyATrailingSeparator_data() {
@@ -102,7 +109,7 @@ void ShellTest::programDirectoryLosesOnlyATrailingSeparator() {
     ProgramHarness h;
     h.location.directory = directory;
     h.flow.start();
-    QCOMPARE(h.state.programDirectory, expected);
+    QCOMPARE(h.flow.programDirectory(), expected);
 }
 
 void ShellTest::startupClosesDrillAndResultsScreens() {

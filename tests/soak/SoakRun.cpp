@@ -2,12 +2,12 @@
 
 #include "PdfInspection.h"
 #include "SessionOracle.h"
-#include "drill/DrillScreen.h"
-#include "results/ResultsScreen.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -231,7 +231,7 @@ bool SoakRun::startFromOperationChoice() {
     SOAK_CHECK(!h.flow.operationChoice().exists(), "NEXT closes the operation choice");
     SOAK_CHECK(h.flow.drill().exists(), "NEXT opens the drill screen");
     SOAK_CHECK(!h.flow.welcome().exists(), "the first card closes the welcome screen");
-    SOAK_COMPARE(h.state.soundOn, true);
+    SOAK_COMPARE(h.flow.soundOn(), true);
     soundOn_ = true;
     sessionOperations_ = ticked_;
     sessionCards_ = int(file_->count);
@@ -297,7 +297,7 @@ bool SoakRun::runReinitial(OperationChoiceScreen& form, AnswerMix countMix, bool
     step(QStringLiteral("Re-initial typing [%1]").arg(typed.join(QStringLiteral("|"))));
     const std::size_t askedBefore = h.input.asked.size();
     const std::size_t shownBefore = h.messages.shown.size();
-    const double countBefore = h.state.problemsPerSession;
+    const double countBefore = h.flow.problemsPerSession();
     h.input.queue(typed);
     QTest::mouseClick(&form.control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
 
@@ -309,11 +309,11 @@ bool SoakRun::runReinitial(OperationChoiceScreen& form, AnswerMix countMix, bool
                                     "OK to continue.")
                          .arg(qint64(kept[0])));
     if (cancelled) {
-        SOAK_COMPARE(h.state.problemsPerSession, countBefore);
+        SOAK_COMPARE(h.flow.problemsPerSession(), countBefore);
         ++counts_.reinitialCancelled;
     } else {
         file_ = StoredSettings{kept[1], kept[0], kept[2]};
-        SOAK_COMPARE(h.state.problemsPerSession, kept[2]);
+        SOAK_COMPARE(h.flow.problemsPerSession(), kept[2]);
         ++counts_.reinitialSaved;
     }
     SOAK_CHECK(h.flow.operationChoice().exists(), "Re-initial leaves the operation choice open");
@@ -350,7 +350,7 @@ bool SoakRun::playCard(int card, bool endHere, bool& programEnded) {
                "one drill screen and no results screen during the cards");
     SOAK_COMPARE(drill().control<SSCommand>(QStringLiteral("Command3D7")).text(),
                  QStringLiteral("Question %1 of %2").arg(card).arg(sessionCards_));
-    SOAK_COMPARE(h.state.rightAnswerCount, right_);
+    SOAK_COMPARE(h.session().rightAnswers(), right_);
 
     const QString question = drillText(QStringLiteral("Label1"));
     const auto reading = readQuestion(question);
@@ -422,14 +422,14 @@ bool SoakRun::cardAction(int rightPosition, bool& answered) {
         // Letters the drill does not answer to; never E, which ends the program.
         static const char kInert[] = "fghijklmopqrstuvwxyz";
         const char letter = kInert[between(0, int(sizeof kInert) - 2)];
-        const int numberBefore = h.state.questionNumber;
-        const bool answeredBefore = h.state.answered;
+        const int numberBefore = h.session().questionNumber();
+        const bool answeredBefore = h.session().card().answered;
         step(QStringLiteral("key %1").arg(QLatin1Char(letter)));
         typeOnDrill(Qt::Key(Qt::Key_A + (letter - 'a')),
                     chance(0.3) ? Qt::ShiftModifier : Qt::NoModifier);
         SOAK_CHECK(!h.ended(), "a letter key ended the program");
-        SOAK_COMPARE(h.state.questionNumber, numberBefore);
-        SOAK_COMPARE(h.state.answered, answeredBefore);
+        SOAK_COMPARE(h.session().questionNumber(), numberBefore);
+        SOAK_COMPARE(h.session().card().answered, answeredBefore);
         SOAK_CHECK(h.sound.events().empty(), "a letter key played a sound");
         return true;
     }
@@ -457,8 +457,8 @@ bool SoakRun::answer(int k, bool byKey, int rightPosition, bool& answered) {
     }
     ++counts_.answers;
     SOAK_CHECK(!h.ended() && h.flow.drill().exists(), "an answer left the drill screen");
-    SOAK_COMPARE(h.state.answered, true);
-    SOAK_COMPARE(h.state.rightAnswerCount, right_);
+    SOAK_COMPARE(h.session().card().answered, true);
+    SOAK_COMPARE(h.session().rightAnswers(), right_);
     SOAK_CHECK(h.sound.events().empty() != soundOn_,
                soundOn_ ? "an answer with the sound on played nothing"
                         : "an answer with the sound off played a sound");
@@ -474,7 +474,7 @@ bool SoakRun::switchSound() {
                       Qt::LeftButton);
     soundOn_ = !soundOn_;
     ++counts_.soundSwitches;
-    SOAK_COMPARE(h.state.soundOn, soundOn_);
+    SOAK_COMPARE(h.flow.soundOn(), soundOn_);
     return checkSoundIcons();
 }
 
@@ -496,7 +496,7 @@ bool SoakRun::checkHandOver() {
     SOAK_CHECK(h.flow.results().exists() && !h.flow.drill().exists(),
                "exactly one of drill and results after the last card");
     SOAK_CHECK(!h.flow.welcome().exists(), "the welcome screen is back at the hand-over");
-    SOAK_COMPARE(h.state.questionNumber, sessionCards_);
+    SOAK_COMPARE(h.session().questionsAsked(), sessionCards_);
     const ExpectedResults expected = expectedResults(right_, sessionCards_);
     SOAK_COMPARE(resultsText("Panel3D9"), expected.banner);
     SOAK_COMPARE(resultsText("Panel3D2"), expected.gradeLetter);
@@ -617,9 +617,9 @@ bool SoakRun::leaveResults() {
     }
     SOAK_CHECK(h.flow.drill().exists() && !h.flow.results().exists() && !h.flow.welcome().exists(),
                "Yes opens the drill screen alone");
-    SOAK_CHECK(!h.state.poolRebuildPending, "the drill screen rebuilt the pool");
-    SOAK_COMPARE(h.state.questionNumber, 1);
-    SOAK_COMPARE(h.state.rightAnswerCount, 0);
+    SOAK_CHECK(!h.flow.poolRebuildPending(), "the drill screen rebuilt the pool");
+    SOAK_COMPARE(h.session().questionNumber(), 1);
+    SOAK_COMPARE(h.session().rightAnswers(), 0);
     entry_ = Entry::Drill;
     // The session start stays: a chain of sessions is timed from its first.
     sessionCards_ = int(file_->count);

@@ -32,16 +32,16 @@ Services servicesOf(ProgramHarness& h, CertificatePrinter* printerInstead,
 } // namespace
 
 ProgramHarness::ProgramHarness(CertificatePrinter* printerInstead)
-    : flow((QStandardPaths::setTestModeEnabled(true), installFontSubstitutions(), state),
-           servicesOf(*this, printerInstead)) {
+    : flow((QStandardPaths::setTestModeEnabled(true), installFontSubstitutions(),
+            servicesOf(*this, printerInstead))) {
     location.directory = programDirectory.path();
     random.useGeneratorWhenEmpty(20261222);
     flow.setEndAction([this] { ++endCount_; });
 }
 
 ProgramHarness::ProgramHarness(MessageBoxService& messagesInstead, InputBoxService& inputInstead)
-    : flow((QStandardPaths::setTestModeEnabled(true), installFontSubstitutions(), state),
-           servicesOf(*this, nullptr, &messagesInstead, &inputInstead)) {
+    : flow((QStandardPaths::setTestModeEnabled(true), installFontSubstitutions(),
+            servicesOf(*this, nullptr, &messagesInstead, &inputInstead))) {
     location.directory = programDirectory.path();
     random.useGeneratorWhenEmpty(20261222);
     flow.setEndAction([this] { ++endCount_; });

@@ -5,7 +5,6 @@
 #include "RecordingSoundDriver.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
-#include "engine/ProgramState.h"
 #include "platform/ProgramLocation.h"
 #include "app/ScreenFlow.h"
 
@@ -40,8 +39,9 @@ public:
     RecordingPrinter printer;
     TemporaryProgramLocation location;
     QTemporaryDir programDirectory;
-    ProgramState state;
     ScreenFlow flow;
+    // The session being drilled.
+    DrillSession& session() { return *flow.session(); }
 
     // The settings file the next pool build reads, as its bytes.
     void writeSettings(const QByteArray& bytes);

@@ -29,14 +29,6 @@ namespace numbrook {
 
 namespace {
 
-// A step of NEXT QUESTION that fails does not stop the steps after it.
-template <typename Step> void ignoringErrors(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 QString whereTheCertificateWent(const PrintOutcome& outcome) {
     using NotPrinted = PrintOutcome::NotPrinted;
     using NotSaved = PrintOutcome::NotSaved;
@@ -277,16 +269,17 @@ void ScreenFlow::NextQuestion() {
     DrillScreen* drill = drill_.get();
     if (!drill || !session_)
         return;
-    ignoringErrors([&] { services_.alert.beep(); });
-    ignoringErrors([&] { drill->feedback().drawBurst(lastColumn_); });
+    services_.alert.beep();
+    drill->feedback().drawBurst(lastColumn_);
     if (session_->advance() == NextOutcome::SessionOver) {
         show(results_);
         return;
     }
-    ignoringErrors([&] { ShowQuestion(); });
+    // Dealing is the one step that can fail; ShowQuestion reports that and ends the program.
+    ShowQuestion();
     if (ended_)
         return;
-    ignoringErrors([&] { drill->feedback().resetAnswerCaptions(); });
+    drill->feedback().resetAnswerCaptions();
 }
 
 void ScreenFlow::exitDrill() {

@@ -1,7 +1,11 @@
-# Fails when the rules or the window plans include what they must not: the rules (src/engine)
-# may include themselves, the plans and the plain platform interfaces only; the plans only
-# themselves; the plain interfaces only each other. Widget and GUI headers are kept out by the
-# libraries' links (QtCore alone), which this does not repeat.
+# Fails when a layer includes what it must not. Downwards only:
+#   app -> screens (shell, setup, drill, results) -> controls -> plans; platform; engine -> plans
+# - the rules (src/engine) include themselves, the plans and the plain platform interfaces, and
+#   no GUI or widget header of Qt;
+# - the plans only themselves; the plain interfaces only each other;
+# - the controls only themselves and the plans;
+# - a screen never includes the flow (src/app) nor another screen: of another screen folder only
+#   the shared window kit of src/shell (the window base, key preview, click guard ...).
 #   cmake -DSOURCE_DIR=<repository> -P layering.cmake
 
 set(interfaces Clock.h InputBoxService.h MessageBoxService.h RandomSource.h SettingsStorage.h
@@ -16,6 +20,10 @@ foreach(header ${interfaces})
     list(APPEND allowed_interfaces platform/${header})
 endforeach()
 
+set(allowed_controls controls/ plans/)
+# What every screen may use of src/shell besides its own files.
+set(window_kit shell/Screen.h shell/KeyPreview.h shell/DoubleClickGuard.h shell/HeldKeys.h
+               shell/AccessibleRoles.h)
 set(faults "")
 
 # Every project include of `file` must start with one of `allowed` (an entry ending in "/" is a
@@ -58,7 +66,50 @@ foreach(header ${interfaces})
     check_includes(${SOURCE_DIR}/src/platform/${header} "${allowed_interfaces}")
 endforeach()
 
+# Qt's GUI and widget modules, by module path or by the class headers the rules could be
+# tempted to use.
+set(gui_header_pattern
+    "^(QtGui|QtWidgets|QtPrintSupport|QtSvg)/|^Q(Widget|Painter|Color|Font|Pixmap|Image|Palette|Screen|Region|Label|Application|GuiApplication|Icon|KeyEvent|MouseEvent)$")
+foreach(file ${engine_files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+    foreach(line ${lines})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>.*" "\\1" included "${line}")
+        if(included MATCHES "${gui_header_pattern}")
+            file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+            set(faults "${faults}\n  ${shown}: #include <${included}> (a GUI header in the rules)")
+        endif()
+    endforeach()
+endforeach()
+
+file(GLOB control_files ${SOURCE_DIR}/src/controls/*.h ${SOURCE_DIR}/src/controls/*.cpp)
+foreach(file ${control_files})
+    check_includes(${file} "${allowed_controls}")
+endforeach()
+
+# A screen folder's files: the rules, plans, controls and platform, their own folder except its
+# other screens, and the window kit.
+foreach(folder shell setup drill results)
+    file(GLOB screen_files ${SOURCE_DIR}/src/${folder}/*.h ${SOURCE_DIR}/src/${folder}/*.cpp)
+    if(NOT screen_files)
+        message(FATAL_ERROR "no sources found under ${SOURCE_DIR}/src/${folder}")
+    endif()
+    file(GLOB own_screens RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/${folder}/*Screen.h
+         ${SOURCE_DIR}/src/${folder}/AboutBox.h)
+    foreach(file ${screen_files})
+        get_filename_component(stem ${file} NAME_WE)
+        set(allowed engine/ plans/ controls/ platform/ ${window_kit} ${folder}/${stem}.h)
+        file(GLOB own RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/${folder}/*.h)
+        foreach(header ${own})
+            list(FIND own_screens ${header} is_screen)
+            if(is_screen EQUAL -1)
+                list(APPEND allowed ${header})
+            endif()
+        endforeach()
+        check_includes(${file} "${allowed}")
+    endforeach()
+endforeach()
+
 if(faults)
     message(FATAL_ERROR "includes across the layers:${faults}")
 endif()
-message(STATUS "rules, plans and platform interfaces include only what they may")
+message(STATUS "every layer includes only what it may")

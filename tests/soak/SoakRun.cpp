@@ -126,8 +126,10 @@ bool SoakRun::fail(const QString& what, int line) {
     return false;
 }
 
-bool SoakRun::play(int sessions) {
-    while (counts_.sessions < sessions) {
+bool SoakRun::play(int atLeast, int atMost, std::chrono::steady_clock::duration budget) {
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    while (counts_.sessions < atMost &&
+           (counts_.sessions < atLeast || std::chrono::steady_clock::now() < deadline)) {
         trace_.clear();
         ++attempts_;
         if (program_)

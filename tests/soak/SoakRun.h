@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -68,7 +69,9 @@ public:
     SoakRun(std::uint32_t seed, const QString& home, bool canReadPdfs)
         : seed_(seed), random_(seed), home_(home), canReadPdfs_(canReadPdfs) {}
 
-    bool play(int sessions);
+    // Plays at least `atLeast` and at most `atMost` sessions, stopping between sessions once
+    // `budget` has passed; returns false at the first inconsistency.
+    bool play(int atLeast, int atMost, std::chrono::steady_clock::duration budget);
     const SoakCounts& counts() const { return counts_; }
 
 private:

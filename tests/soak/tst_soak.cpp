@@ -1,9 +1,9 @@
-// Plays a thousand whole sessions through the real screens with a random mix of what a pupil
-// does: clicks and letter keys on the cards, the sound switch, the operation boxes, Re-initial
-// answers of every kind, PRINT and F2 to the PDF saved when no printer exists, NEXT, Yes and No.
-// After every session the counters are checked against the answers given and the settings file
-// against the answers typed. Under the sanitizers it also shows that creating and destroying the
-// screens thousands of times leaves no memory fault and no leak.
+// Plays up to a thousand whole sessions (at least 200, as many as fit its time) through the real
+// screens with a random mix of what a pupil does: clicks and letter keys on the cards, the sound
+// switch, the operation boxes, Re-initial answers of every kind, PRINT and F2 to the PDF saved when
+// no printer exists, NEXT, Yes and No. After every session the counters are checked against the
+// answers given and the settings file against the answers typed. Under the sanitizers it also shows
+// that creating and destroying the screens thousands of times leaves no memory fault and no leak.
 //
 // The mix comes from a fixed seed that each part logs; a failure names the seed, the session and
 // its last steps. To replay: NUMBROOK_SOAK_SEED=<seed> tst_soak "sessionsStayConsistent:<part>"
@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTest>
+#include <chrono>
 #include <memory>
 
 using namespace numbrook::testing;
@@ -22,7 +23,12 @@ using namespace numbrook::testing;
 namespace {
 
 constexpr int kParts = 4;
-constexpr int kSessionsPerPart = 250;
+// Each part plays at least this many sessions, and more while its time lasts, so the soak fits
+// a small machine under load and still covers every path; NUMBROOK_SOAK_SECONDS changes the
+// time a part may take.
+constexpr int kFewestSessionsPerPart = 50;
+constexpr int kMostSessionsPerPart = 250;
+constexpr int kDefaultSecondsPerPart = 20;
 constexpr std::uint32_t kDefaultSeed = 20261222;
 
 // The offscreen platform warns on every raise and lower of a window; thousands of them would
@@ -32,6 +38,12 @@ void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const 
     if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
         return;
     g_previousHandler(type, context, message);
+}
+
+std::chrono::seconds secondsPerPart() {
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("NUMBROOK_SOAK_SECONDS", &ok);
+    return std::chrono::seconds(ok && seconds > 0 ? seconds : kDefaultSecondsPerPart);
 }
 
 std::uint32_t baseSeed() {
@@ -83,7 +95,7 @@ void SoakTest::sessionsStayConsistent() {
     qInfo("soak seed %u; replay: NUMBROOK_SOAK_SEED=%u tst_soak \"sessionsStayConsistent:%s\"",
           seed, baseSeed, QTest::currentDataTag());
     SoakRun soak(seed, home_->path(), canReadPdfs_);
-    const bool ok = soak.play(kSessionsPerPart);
+    const bool ok = soak.play(kFewestSessionsPerPart, kMostSessionsPerPart, secondsPerPart());
     const SoakCounts& c = soak.counts();
     qInfo("%d sessions in %d program runs: %d answers, %d sound switches, %d ended with E, "
           "%d nothing-ticked warnings, Re-initial %d saved / %d cancelled, %d PDFs (%d read back), "

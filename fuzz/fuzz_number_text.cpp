@@ -6,7 +6,6 @@
 #include "ScriptedDialogs.h"
 #include "SettingsFileFixture.h"
 #include "engine/NumberText.h"
-#include "engine/ProgramState.h"
 #include "engine/ReinitialDialog.h"
 #include "engine/SettingsCodec.h"
 #include "platform/SettingsFile.h"
@@ -133,7 +132,8 @@ void checkDialog(const std::vector<QString>& answers) {
     ScriptedMessageBoxes messages;
     SettingsFile file(workDirectory());
 
-    const ReinitialResult result = ReinitialDialog(kProductTitle, inputs, messages, file);
+    const ReinitialResult result =
+        ReinitialDialog(QStringLiteral("NUMBROOK "), inputs, messages, file);
     const QByteArray after = readIni();
     const ExpectedRun expected = expectedRun(answers);
 

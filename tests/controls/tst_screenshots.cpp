@@ -4,6 +4,7 @@
 
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
+#include "SkipOutsideCi.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
@@ -107,11 +108,9 @@ private Q_SLOTS:
 };
 
 void ScreenshotTest::initTestCase() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("needs a real X server: run through scripts/with-xvfb.sh");
-        QSKIP("needs a real X server: run through scripts/with-xvfb.sh");
-    }
+    NUMBROOK_REQUIRE_OUTSIDE_CI(
+        QGuiApplication::platformName() == QLatin1String("xcb"),
+        QStringLiteral("needs a real X server: run through scripts/with-xvfb.sh"));
 }
 
 void ScreenshotTest::everyMainWindowShowsItsDesign() {

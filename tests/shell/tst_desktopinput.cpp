@@ -5,6 +5,7 @@
 
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
+#include "SkipOutsideCi.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
@@ -346,17 +347,13 @@ private Q_SLOTS:
 };
 
 void DesktopInputTest::initTestCase() {
-    const auto unavailable = [](const char* why) {
-        // On the build machines the desktop is part of the suite: a missing piece is a fault.
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL(why);
-        QSKIP(why);
-    };
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return unavailable("needs a real X server: run through scripts/with-xvfb.sh");
+    NUMBROOK_REQUIRE_OUTSIDE_CI(
+        QGuiApplication::platformName() == QLatin1String("xcb"),
+        QStringLiteral("needs a real X server: run through scripts/with-xvfb.sh"));
     for (const char* tool : {"xdotool", "xset"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            return unavailable("xdotool and xset are needed (packages xdotool, x11-xserver-utils)");
+        NUMBROOK_REQUIRE_OUTSIDE_CI(
+            !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+            QStringLiteral("xdotool and xset are needed (packages xdotool, x11-xserver-utils)"));
     // The server repeats a held key only where repeat is on; make it quick enough that a
     // short hold gives many repeats.
     QVERIFY(runTool(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")}));

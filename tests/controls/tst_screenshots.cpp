@@ -3,10 +3,12 @@
 // the build folder (screenshots/) for a person to look at.
 
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "results/ResultsScreen.h"
+#include "ScreenCheck.h"
+#include "SkipOutsideCi.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
 #include "shell/WelcomeScreen.h"
@@ -106,17 +108,16 @@ private Q_SLOTS:
 };
 
 void ScreenshotTest::initTestCase() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("needs a real X server: run through scripts/with-xvfb.sh");
-        QSKIP("needs a real X server: run through scripts/with-xvfb.sh");
-    }
+    NUMBROOK_REQUIRE_OUTSIDE_CI(
+        QGuiApplication::platformName() == QLatin1String("xcb"),
+        QStringLiteral("needs a real X server: run through scripts/with-xvfb.sh"));
 }
 
 void ScreenshotTest::everyMainWindowShowsItsDesign() {
     ProgramHarness h;
     h.writeSettings("1,9,1\r\n"); // a session of one card
     h.flow.start();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
     WelcomeScreen& welcome = *h.flow.welcome().get();
     QVERIFY(QTest::qWaitForWindowExposed(&welcome));
     QCOMPARE(checkScreenshot(
@@ -128,6 +129,7 @@ void ScreenshotTest::everyMainWindowShowsItsDesign() {
              QStringList());
 
     welcome.action(QStringLiteral("mabout")).trigger();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.about(), "the about box");
     AboutBox& about = *h.flow.about().get();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QCOMPARE(
@@ -138,6 +140,7 @@ void ScreenshotTest::everyMainWindowShowsItsDesign() {
     QTest::mouseClick(&about.control<QPushButton>(QStringLiteral("Cmd_OK")), Qt::LeftButton);
 
     welcome.action(QStringLiteral("mcontinue")).trigger();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen");
     OperationChoiceScreen& choice = *h.flow.operationChoice().get();
     QVERIFY(QTest::qWaitForWindowExposed(&choice));
     QCOMPARE(checkScreenshot(choice, QStringLiteral("Form6"),
@@ -146,6 +149,7 @@ void ScreenshotTest::everyMainWindowShowsItsDesign() {
              QStringList());
 
     QTest::mouseClick(&choice.control<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen");
     DrillScreen& drill = *h.flow.drill().get();
     QVERIFY(QTest::qWaitForWindowExposed(&drill));
     QTRY_VERIFY(!drill.danceTimer().isActive()); // the dance has come to rest
@@ -160,6 +164,7 @@ void ScreenshotTest::everyMainWindowShowsItsDesign() {
 
     QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
     QVERIFY(h.flow.results().exists());
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen");
     ResultsScreen& results = *h.flow.results().get();
     QVERIFY(QTest::qWaitForWindowExposed(&results));
     QCOMPARE(checkScreenshot(results, QStringLiteral("Form3"),

@@ -1,4 +1,5 @@
 #include "ProgramHarness.h"
+#include "ScreenCheck.h"
 #include "controls/LayoutBuilder.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCommand.h"
@@ -21,11 +22,13 @@ namespace {
 struct OnDrill : ProgramHarness {
     OnDrill() {
         startSession();
-        // The dance is stepped by hand here, so the real timer must not step it too.
-        drill().danceTimer().stop();
+        // The dance is stepped by hand here, so the real timer must not step it too. Without a
+        // drill screen the test's own check fails.
+        if (flow.drill().exists())
+            drill().danceTimer().stop();
         sound.clear();
     }
-    DrillScreen& drill() { return *flow.drill().get(); }
+    DrillScreen& drill() { return openScreen(flow.drill(), "the drill screen"); }
     QLabel& answerLabel(int k) {
         return drill().control<QLabel>(QStringLiteral("Label%1").arg(k + 1));
     }
@@ -59,6 +62,7 @@ private Q_SLOTS:
 
 void DrillFeedbackTest::wrongThenRightShowsBothFaces() {
     OnDrill h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen after NEXT");
     QTest::mouseClick(&h.drill().control<PictureBox>(QStringLiteral("Picture8")), Qt::LeftButton);
     QVERIFY(!h.flow.soundOn());
     // A card of a fresh session on which C is right: background red, green, blue, then row 0
@@ -83,6 +87,7 @@ void DrillFeedbackTest::wrongThenRightShowsBothFaces() {
 
 void DrillFeedbackTest::danceComesToRestOnTheTenthTick() {
     OnDrill h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen after NEXT");
     h.drill().danceTimer().start();
     // Tick 1: colours of Label2..Label5, then eight place values x1, y1 … x4, y4.
     h.random.queue({1.0 / 15, 2.0 / 15, 3.0 / 15, 4.0 / 15});
@@ -106,6 +111,7 @@ void DrillFeedbackTest::danceComesToRestOnTheTenthTick() {
 
 void DrillFeedbackTest::nextQuestionMidDanceStartsAFreshDance() {
     OnDrill h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen after NEXT");
     for (int tick = 0; tick < 3; ++tick)
         h.drill().feedback().danceTick();
     QCOMPARE(h.drill().feedback().tickCount(), 3);
@@ -118,6 +124,7 @@ void DrillFeedbackTest::nextQuestionMidDanceStartsAFreshDance() {
 
 void DrillFeedbackTest::eachCardGetsItsDrawnBackground() {
     OnDrill h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen after NEXT");
     // Background red, green, blue as round(u × 255) with halves to even: 0.5 → 127.5 → 128.
     h.random.queue({0.5, 1.0 / 255 * 2.5, 0.0});
     h.flow.ShowQuestion();
@@ -126,6 +133,7 @@ void DrillFeedbackTest::eachCardGetsItsDrawnBackground() {
 
 void DrillFeedbackTest::burstStaysOnTheWindowUntilTheNextBackground() {
     OnDrill h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen after NEXT");
     DrillScreen& d = h.drill();
     d.show();
     // Pattern 0 (points) of width 21, all 100 in light red at one free spot of the window:
@@ -164,6 +172,7 @@ void DrillFeedbackTest::randomChordHandsItsMiddleToneToTheBurst() {
     QFETCH(bool, firstIsChord);
     QFETCH(bool, secondIsChord);
     OnDrill h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen after NEXT");
     QCOMPARE(h.flow.lastColumn(), 4.0);
     h.random.queue(0.5); // the smiling face's colour
     // Each tune: its choice (17 → the random chord, 0 → tune 0), then for the chord four passes

@@ -1,5 +1,6 @@
 #include "FlowAccess.h"
 #include "ProgramHarness.h"
+#include "ScreenCheck.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
@@ -33,19 +34,33 @@ struct InSession : ProgramHarness {
         writeSettings(settings);
         startSession();
     }
-    DrillScreen& drill() { return *flow.drill().get(); }
+    DrillScreen& drill() { return openScreen(flow.drill(), "the drill screen"); }
     SSCommand& button(const QString& name) { return drill().control<SSCommand>(name); }
     SSCommand& answerButton(int k) { return button(QStringLiteral("Command3D%1").arg(k)); }
     PictureBox& picture(int n) {
         return drill().control<PictureBox>(QStringLiteral("Picture%1").arg(n));
     }
+    // Texts read from a closed drill screen say so, and the comparison that reads them fails.
     QString label(int n) {
+        if (!flow.drill().exists())
+            return QStringLiteral("(the drill screen is not open)");
         return drill().control<QLabel>(QStringLiteral("Label%1").arg(n)).text();
     }
-    QString counter() { return button(QStringLiteral("Command3D7")).text(); }
+    QString counter() {
+        if (!flow.drill().exists())
+            return QStringLiteral("(the drill screen is not open)");
+        return button(QStringLiteral("Command3D7")).text();
+    }
     int wrongPosition() { return session().card().correctPosition % 4 + 1; }
-    void press(int k) { QTest::mouseClick(&answerButton(k), Qt::LeftButton); }
-    void next() { QTest::mouseClick(&button(QStringLiteral("Command3D5")), Qt::LeftButton); }
+    // A press on a closed drill screen reaches nothing; the checks after it then fail.
+    void press(int k) {
+        if (flow.drill().exists())
+            QTest::mouseClick(&answerButton(k), Qt::LeftButton);
+    }
+    void next() {
+        if (flow.drill().exists())
+            QTest::mouseClick(&button(QStringLiteral("Command3D5")), Qt::LeftButton);
+    }
     // Keys arrive where the pupil's keyboard sends them: at the control with the focus.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* target = QApplication::focusWidget();
@@ -140,6 +155,7 @@ void DrillScreenTest::threeCardSessionCountsUpAndHandsOver() {
     h.next();
     // The results screen takes the count of questions as the hand-over value less one.
     QCOMPARE(h.session().questionsAsked(), 3);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the third card");
     QCOMPARE(h.flow.results().get()->control<SSPanel>(QStringLiteral("Panel3D6")).text(),
              QStringLiteral("TOTAL NUMBER OF QUESTION : 3"));
     QVERIFY(h.flow.results().exists());
@@ -425,6 +441,7 @@ void DrillScreenTest::newDrillScreenStartsWithAllRowsUnmarked() {
     ProgramHarness::settle();
     // Back through the welcome screen, as F2 and Yes lead.
     h.flow.show(h.flow.welcome());
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
     h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
     QTest::mouseClick(
         &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),

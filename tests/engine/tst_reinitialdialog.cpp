@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "ScriptedDialogs.h"
+#include "SkipOutsideCi.h"
 #include "engine/ReinitialDialog.h"
 #include "platform/SettingsFile.h"
 
@@ -207,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(fileContent(), kOldFile);
         QCOMPARE(messages_.shown.size(), std::size_t{1});
 #else
-        QSKIP("needs a file size limit");
+        NUMBROOK_SKIP_OUTSIDE_CI(QStringLiteral("needs a file size limit"));
 #endif
     }
 };

@@ -3,6 +3,8 @@
 // Real pipes, links, device nodes and other users for the settings-file tests, and the helper
 // process that loads or saves in a process of its own.
 
+#include "SkipOutsideCi.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -23,15 +25,6 @@
 #include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
-
-// Outside CI a missing tool or right only skips the test; under CI the test fails, so a run that
-// could not test something never passes for one that did.
-#define NUMBROOK_SKIP_OUTSIDE_CI(reason)                                                           \
-    do {                                                                                           \
-        if (qEnvironmentVariableIsSet("CI"))                                                       \
-            QFAIL(qPrintable(reason));                                                             \
-        QSKIP(qPrintable(reason));                                                                 \
-    } while (false)
 
 namespace numbrook::testing {
 

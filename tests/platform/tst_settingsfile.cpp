@@ -223,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(file.read().content, std::optional<QByteArray>("1,9,50\r\n"));
         QCOMPARE(dir_.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ini")});
 #else
-        QSKIP("needs a file size limit");
+        NUMBROOK_SKIP_OUTSIDE_CI(QStringLiteral("needs a file size limit"));
 #endif
     }
 

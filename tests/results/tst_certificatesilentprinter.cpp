@@ -9,14 +9,15 @@
 #include "HangGuard.h"
 #include "PdfInspection.h"
 #include "ProgramHarness.h"
+#include "ScreenCheck.h"
 #include "SilentPrintServer.h"
 #include "SkipOutsideCi.h"
 #include "TemporaryHome.h"
+#include "controls/SSCommand.h"
+#include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
 #include "platform/QtCertificatePrinter.h"
 #include "results/ResultsScreen.h"
-#include "controls/SSCommand.h"
-#include "controls/SSPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -218,14 +219,15 @@ void CertificateSilentPrinterTest::resultsScreenSaysThePrinterDidNotAnswer() {
     ProgramHarness h(&printer);
     h.writeSettings("1,9,1\r\n");
     h.startSession();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of a one-card session");
     DrillScreen& drill = *h.flow.drill().get();
-    QTest::mouseClick(
-        &drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(h.session().card().correctPosition)),
-        Qt::LeftButton);
+    QTest::mouseClick(&drill.control<SSCommand>(
+                          QStringLiteral("Command3D%1").arg(h.session().card().correctPosition)),
+                      Qt::LeftButton);
     QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
     h.settle();
     ResultsScreen* results = h.flow.results().get();
-    QVERIFY(results);
+    QVERIFY2(results, "the results screen after the only card is not open");
 
     // While the printer is waited for, the pupil presses F2 and closes the window.
     QTimer::singleShot(300ms, results, [results] {

@@ -4,13 +4,14 @@
 
 #include "PdfInspection.h"
 #include "ProgramHarness.h"
+#include "ScreenCheck.h"
 #include "SkipOutsideCi.h"
 #include "TemporaryHome.h"
+#include "controls/SSCommand.h"
+#include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
 #include "platform/QtCertificatePrinter.h"
 #include "results/ResultsScreen.h"
-#include "controls/SSCommand.h"
-#include "controls/SSPanel.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -47,14 +48,16 @@ void ResultsPrintingTest::printedCertificateCarriesNameAndScore() {
     h.writeSettings("1,9,4\r\n");
     h.startSession();
     for (int card = 0; card < 4; ++card) {
+        NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen before each of the four cards");
         DrillScreen& drill = *h.flow.drill().get();
-        const int k = card < 3 ? h.session().card().correctPosition : h.session().card().correctPosition % 4 + 1;
+        const int k = card < 3 ? h.session().card().correctPosition
+                               : h.session().card().correctPosition % 4 + 1;
         QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(k)),
                           Qt::LeftButton);
         QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
     }
     ResultsScreen* results = h.flow.results().get();
-    QVERIFY(results);
+    QVERIFY2(results, "the results screen after the last card is not open");
 
     h.input.answers.push_back(QStringLiteral("ALEX RIVERA"));
     h.messages.answers.push_back(kNoPressed);

@@ -1,4 +1,5 @@
 #include "ProgramHarness.h"
+#include "ScreenCheck.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
@@ -34,6 +35,10 @@ struct AfterSession : ProgramHarness {
     }
     void playCards(int cards, int right) {
         for (int card = 0; card < cards; ++card) {
+            // A session that ends early leaves no drill screen to play on; the test's check for
+            // the results screen names what went wrong.
+            if (!flow.drill().exists())
+                break;
             DrillScreen& drill = *flow.drill().get();
             const int k = card < right ? session().card().correctPosition
                                        : session().card().correctPosition % 4 + 1;
@@ -45,7 +50,7 @@ struct AfterSession : ProgramHarness {
         }
         settle();
     }
-    ResultsScreen& results() { return *flow.results().get(); }
+    ResultsScreen& results() { return openScreen(flow.results(), "the results screen"); }
     SSPanel& panel(const char* name) {
         return results().control<SSPanel>(QString::fromLatin1(name));
     }
@@ -114,6 +119,7 @@ private Q_SLOTS:
 
 void ResultsScreenTest::loadFillsTheCertificateLines() {
     AfterSession h(4, 3);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     QVERIFY(!h.flow.drill().exists());
     ResultsScreen& r = h.results();
     QVERIFY(r.isVisible());
@@ -145,12 +151,14 @@ void ResultsScreenTest::bannerFontFollowsTheText() {
     QFETCH(double, points);
     QFETCH(QString, letter);
     AfterSession h(5, right);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     QCOMPARE(h.panel("Panel3D9").font().pointSizeF(), points);
     QCOMPARE(h.panel("Panel3D2").text(), letter);
 }
 
 void ResultsScreenTest::printWithCancelPrintsAnEmptyNameThenAsks() {
     AfterSession h(2, 2);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     h.input.answers.push_back(QString());
     h.messages.answers.push_back(kNoPressed);
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
@@ -174,6 +182,7 @@ void ResultsScreenTest::printWithCancelPrintsAnEmptyNameThenAsks() {
 
 void ResultsScreenTest::printWithNameAndYesStartsAFreshDrill() {
     AfterSession h(2, 1);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     const auto firstPool = h.session().pool();
     h.input.answers.push_back(QStringLiteral("ALEX RIVERA"));
     h.messages.answers.push_back(kYesPressed);
@@ -197,6 +206,7 @@ void ResultsScreenTest::printWithNameAndYesStartsAFreshDrill() {
 
 void ResultsScreenTest::nextAndNoEndsWithoutPrinting() {
     AfterSession h(1, 0);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     h.messages.answers.push_back(kNoPressed);
     QTest::mouseClick(&h.panel("Panel3D1"), Qt::LeftButton);
     QVERIFY(h.input.asked.empty());
@@ -208,6 +218,7 @@ void ResultsScreenTest::nextAndNoEndsWithoutPrinting() {
 
 void ResultsScreenTest::f2WithCancelDoesNothing() {
     AfterSession h(1, 1);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     h.pressF2();
     QCOMPARE(h.input.asked.size(), std::size_t(1));
     QCOMPARE(h.input.asked[0].prompt, QStringLiteral("PLEASE ENTER YOUR NAME FOR THE CERTIFICATE"));
@@ -221,12 +232,14 @@ void ResultsScreenTest::f2WithCancelDoesNothing() {
 
 void ResultsScreenTest::f2WithNameAndYesReturnsToWelcome() {
     AfterSession h(1, 1);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     h.input.answers.push_back(QStringLiteral("SAM"));
     h.messages.answers.push_back(kYesPressed);
     h.pressF2();
     QCOMPARE(h.printer.pages.size(), std::size_t(1));
     QCOMPARE(h.printer.pages[0].texts.value(QStringLiteral("Panel3D7")), QStringLiteral("SAM"));
     QVERIFY(h.flow.welcome().exists());
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
     QVERIFY(h.flow.welcome().get()->isVisible());
     QVERIFY(!h.flow.results().exists());
     QVERIFY(!h.flow.drill().exists());
@@ -235,6 +248,7 @@ void ResultsScreenTest::f2WithNameAndYesReturnsToWelcome() {
 
 void ResultsScreenTest::otherKeysChangeNothing() {
     AfterSession h(1, 1);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     QApplication::setActiveWindow(&h.results());
     for (Qt::Key key : {Qt::Key_F1, Qt::Key_F3, Qt::Key_N, Qt::Key_Return, Qt::Key_Escape})
         QTest::keyClick(&h.results(), key);
@@ -262,6 +276,7 @@ void ResultsScreenTest::panelsArePressedFromTheKeyboard() {
     QFETCH(int, key);
     QFETCH(QString, pressed);
     AfterSession h(1, 1);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     QApplication::setActiveWindow(&h.results());
     // The first of the two has the focus as the screen opens.
     QCOMPARE(h.focusName(), QStringLiteral("Panel3D1"));
@@ -305,6 +320,7 @@ void ResultsScreenTest::heldKeysAskOnce() {
     QFETCH(int, prompts);
     QFETCH(int, questions);
     AfterSession h(1, 1);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     // F2's name box is cancelled, so the screen stays for the repeats to press again.
     if (firstPress)
         h.key(Qt::Key(key));
@@ -316,6 +332,7 @@ void ResultsScreenTest::heldKeysAskOnce() {
 
 void ResultsScreenTest::doubleClickOnAPanelPressesOnce() {
     AfterSession h(1, 1);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     h.input.answers.push_back(QStringLiteral("JO"));
     h.messages.answers.push_back(kNoPressed);
     SSPanel& print = h.panel("Panel3D3");
@@ -349,10 +366,11 @@ void ResultsScreenTest::panelsRightAfterTheScreenOpensAreDropped() {
     h.clock.holdSteadyAt(7'200'000);
     // The last card's NEXT QUESTION: the results screen appears at 7 200 000 ms, under the
     // pointer that clicked it.
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of a one-card session");
     QTest::mouseClick(&h.flow.drill().get()->control<SSCommand>(QStringLiteral("Command3D5")),
                       Qt::LeftButton);
     ResultsScreen* results = h.flow.results().get();
-    QVERIFY(results);
+    QVERIFY2(results, "the results screen after the only card is not open");
     h.clock.advanceSteady(after);
     h.messages.answers.push_back(kNoPressed);
     QTest::mouseClick(&results->control<SSPanel>(panel), Qt::LeftButton);
@@ -363,6 +381,7 @@ void ResultsScreenTest::panelsRightAfterTheScreenOpensAreDropped() {
 
 void ResultsScreenTest::panelsTellScreenReadersTheyAreButtons() {
     AfterSession h(1, 1);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     const struct {
         const char* panel;
         QAccessible::Role role;
@@ -406,6 +425,7 @@ void ResultsScreenTest::secondSessionCountsOnlyItsOwnAnswersAndTime() {
     QFETCH(QString, route);
     QFETCH(QString, elapsed);
     AfterSession h(3, 3);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     QCOMPARE(h.panel("Panel3D8").text(), QStringLiteral("TOTAL TIME ELAPSED : 00:01:00"));
     h.clock.advance(600); // ten minutes on the results screen
     h.messages.answers.push_back(kYesPressed);
@@ -418,6 +438,7 @@ void ResultsScreenTest::secondSessionCountsOnlyItsOwnAnswersAndTime() {
         h.input.answers.push_back(QStringLiteral("ROBIN"));
         h.pressF2();
         h.settle();
+        NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
         h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
         QTest::mouseClick(
             &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
@@ -425,6 +446,7 @@ void ResultsScreenTest::secondSessionCountsOnlyItsOwnAnswersAndTime() {
     }
     QVERIFY(h.flow.drill().exists());
     h.playCards(3, 1);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the second session");
     QCOMPARE(h.session().rightAnswers(), 1);
     QCOMPARE(h.panel("Panel3D6").text(), QStringLiteral("TOTAL NUMBER OF QUESTION : 3"));
     QCOMPARE(h.panel("Panel3D8").text(), QStringLiteral("TOTAL TIME ELAPSED : ") + elapsed);
@@ -437,8 +459,10 @@ void ResultsScreenTest::sessionAcrossMidnightShowsItsTrueLength() {
     h.clock.setTime(QTime(23, 59, 0));
     h.startSession();
     h.clock.setTime(QTime(0, 2, 15));
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of a one-card session");
     QTest::mouseClick(&h.flow.drill().get()->control<SSCommand>(QStringLiteral("Command3D5")),
                       Qt::LeftButton);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the only card");
     QCOMPARE(h.flow.results().get()->control<SSPanel>(QStringLiteral("Panel3D8")).text(),
              QStringLiteral("TOTAL TIME ELAPSED : 00:03:15"));
 }
@@ -492,6 +516,7 @@ void ResultsScreenTest::saysWhereTheCertificateWent() {
     QFETCH(PrintOutcome, outcome);
     QFETCH(QString, said);
     AfterSession h(1, 1);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     h.printer.outcome = outcome;
     h.input.answers.push_back(QStringLiteral("SAM"));
     h.messages.answers = {kOkPressed, kNoPressed};

@@ -1,4 +1,5 @@
 #include "ProgramHarness.h"
+#include "ScreenCheck.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "drill/DrillScreen.h"
@@ -19,9 +20,13 @@ namespace {
 struct OnOperationChoice : ProgramHarness {
     OnOperationChoice() {
         flow.start();
-        flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+        // Without a welcome screen the test's own check fails.
+        if (flow.welcome().exists())
+            flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
     }
-    OperationChoiceScreen& screen() { return *flow.operationChoice().get(); }
+    OperationChoiceScreen& screen() {
+        return openScreen(flow.operationChoice(), "the operation-choice screen");
+    }
     SSCheck& box(int index) {
         return screen().control<SSCheck>(QStringLiteral("Check3D%1").arg(index));
     }
@@ -61,6 +66,7 @@ private Q_SLOTS:
 
 void OperationChoiceTest::opensWithOnlyAdditionTickedAndTimerRunning() {
     OnOperationChoice h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen after Continue");
     QCOMPARE(h.screen().windowTitle(), QStringLiteral("Numbrook"));
     QVERIFY(h.box(1).isChecked());
     for (int i = 2; i <= 4; ++i)
@@ -73,6 +79,7 @@ void OperationChoiceTest::opensWithOnlyAdditionTickedAndTimerRunning() {
 
 void OperationChoiceTest::timerCopiesTheBoxesIntoTheFlags() {
     OnOperationChoice h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen after Continue");
     h.tickOnly({4});
     QTRY_COMPARE_WITH_TIMEOUT(h.flow.tickedOperations(), OperationSet{Operation::Division}, 2000);
     h.tickOnly({1, 3});
@@ -82,6 +89,7 @@ void OperationChoiceTest::timerCopiesTheBoxesIntoTheFlags() {
 
 void OperationChoiceTest::nextWithNothingTickedWarnsAndSamplesFaster() {
     OnOperationChoice h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen after Continue");
     h.tickOnly({});
     bool timerStoppedDuringBox = false;
     h.messages.onShow = [&](const ShownMessage&) {
@@ -114,6 +122,7 @@ void OperationChoiceTest::nextStartsTheSessionWithTheBoxesAsTicked() {
     QFETCH(QList<int>, ticked);
     QFETCH(QString, allowedOperators);
     OnOperationChoice h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen after Continue");
     h.clock.setTime(QTime(10, 15, 30));
     for (int i = 1; i <= 4; ++i)
         h.box(i).setChecked(ticked.contains(i));
@@ -139,6 +148,7 @@ void OperationChoiceTest::nextStartsTheSessionWithTheBoxesAsTicked() {
 
 void OperationChoiceTest::nextAfterTheWarningStartsTheSession() {
     OnOperationChoice h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen after Continue");
     h.tickOnly({});
     h.click("Command1");
     h.tickOnly({2});
@@ -150,6 +160,7 @@ void OperationChoiceTest::nextAfterTheWarningStartsTheSession() {
 
 void OperationChoiceTest::reinitialRewritesTheFileAndLeavesTheScreen() {
     OnOperationChoice h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen after Continue");
     h.tickOnly({3});
     h.input.queue({QStringLiteral("20"), QStringLiteral("5"), QStringLiteral("10")});
     h.click("Command2");
@@ -172,12 +183,14 @@ void OperationChoiceTest::reinitialRewritesTheFileAndLeavesTheScreen() {
 
 void OperationChoiceTest::everyVisitStartsWithOnlyAddition() {
     OnOperationChoice h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen after Continue");
     h.tickOnly({4});
     h.click("Command1");
     QVERIFY(!h.flow.operationChoice().exists());
     ProgramHarness::settle();
     // Straight back to the welcome screen, as F2 and Yes on the results screen would lead.
     h.flow.show(h.flow.welcome());
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
     h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
     QVERIFY(h.box(1).isChecked());
     QVERIFY(!h.box(4).isChecked());

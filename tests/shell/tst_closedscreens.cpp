@@ -7,10 +7,11 @@
 // Declares QPixmapCache::totalUsed(), which Qt offers for tests.
 #define Q_TEST_QPIXMAPCACHE
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "results/ResultsScreen.h"
+#include "SkipOutsideCi.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -52,11 +53,9 @@ private Q_SLOTS:
 };
 
 void ClosedScreensTest::initTestCase() {
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        return;
-    if (qEnvironmentVariableIsSet("CI"))
-        QFAIL("needs a real X server: run through scripts/with-xvfb.sh");
-    QSKIP("needs a real X server: run through scripts/with-xvfb.sh");
+    NUMBROOK_REQUIRE_OUTSIDE_CI(
+        QGuiApplication::platformName() == QLatin1String("xcb"),
+        QStringLiteral("needs a real X server: run through scripts/with-xvfb.sh"));
 }
 
 void ClosedScreensTest::pixmapsOfClosedScreensDoNotPileUp_data() {

@@ -4,6 +4,7 @@
 // takes the keys.
 
 #include "RealProgram.h"
+#include "SkipOutsideCi.h"
 #include "Weston.h"
 
 #include <QProcess>
@@ -112,13 +113,7 @@ public:
 } // namespace
 
 #define REQUIRE_DESKTOP(condition, why)                                                            \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            if (qEnvironmentVariableIsSet("CI"))                                                   \
-                QFAIL(why);                                                                        \
-            QSKIP(why);                                                                            \
-        }                                                                                          \
-    } while (false)
+    NUMBROOK_REQUIRE_OUTSIDE_CI(condition, QString::fromUtf8(why))
 
 class DesktopWaylandTest : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // would use it: where its windows are, which one lies in front, which one takes the keys.
 
 #include "RealProgram.h"
+#include "SkipOutsideCi.h"
 #include "XWindows.h"
 
 #include <QProcess>
@@ -126,13 +127,7 @@ public:
 
 // A test that needs a real X server fails under CI when it finds none, and is skipped elsewhere.
 #define REQUIRE_DESKTOP(condition, why)                                                            \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            if (qEnvironmentVariableIsSet("CI"))                                                   \
-                QFAIL(why);                                                                        \
-            QSKIP(why);                                                                            \
-        }                                                                                          \
-    } while (false)
+    NUMBROOK_REQUIRE_OUTSIDE_CI(condition, QString::fromUtf8(why))
 
 class DesktopX11Test : public QObject {
     Q_OBJECT

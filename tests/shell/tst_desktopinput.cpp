@@ -4,6 +4,8 @@
 // pupil's would. NUMBROOK_WM says which desktop runs.
 
 #include "ProgramHarness.h"
+#include "ScreenCheck.h"
+#include "SkipOutsideCi.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
@@ -345,17 +347,13 @@ private Q_SLOTS:
 };
 
 void DesktopInputTest::initTestCase() {
-    const auto unavailable = [](const char* why) {
-        // On the build machines the desktop is part of the suite: a missing piece is a fault.
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL(why);
-        QSKIP(why);
-    };
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return unavailable("needs a real X server: run through scripts/with-xvfb.sh");
+    NUMBROOK_REQUIRE_OUTSIDE_CI(
+        QGuiApplication::platformName() == QLatin1String("xcb"),
+        QStringLiteral("needs a real X server: run through scripts/with-xvfb.sh"));
     for (const char* tool : {"xdotool", "xset"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            return unavailable("xdotool and xset are needed (packages xdotool, x11-xserver-utils)");
+        NUMBROOK_REQUIRE_OUTSIDE_CI(
+            !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+            QStringLiteral("xdotool and xset are needed (packages xdotool, x11-xserver-utils)"));
     // The server repeats a held key only where repeat is on; make it quick enough that a
     // short hold gives many repeats.
     QVERIFY(runTool(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")}));
@@ -406,6 +404,7 @@ void DesktopInputTest::wholeSessionFromTheKeyboard() {
     OnDesktop h;
     h.writeSettings("1,9,2\r\n");
     h.flow.start();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
     WelcomeScreen& welcome = *h.flow.welcome().get();
     QVERIFY(waitUntilActive(welcome));
 
@@ -424,6 +423,7 @@ void DesktopInputTest::wholeSessionFromTheKeyboard() {
         OperationChoiceScreen* form = h.flow.operationChoice().get();
         return form && form->control<SSCheck>(QString::fromLatin1(box)).isChecked();
     };
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen");
     QVERIFY(waitUntilActive(*h.flow.operationChoice().get()));
     QVERIFY(type(QStringLiteral("Tab")));
     QVERIFY(type(QStringLiteral("space")));
@@ -458,6 +458,7 @@ void DesktopInputTest::wholeSessionFromTheKeyboard() {
 
     // Results: NEXT has the focus, Tab goes on to PRINT, Space presses it; the name, then No.
     QVERIFY(QTest::qWaitFor([&] { return h.flow.results().exists(); }, 5000));
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen");
     ResultsScreen& results = *h.flow.results().get();
     QCOMPARE(results.control<SSPanel>(QStringLiteral("Panel3D9")).text(),
              QStringLiteral("YOU MADE 100%, YOUR GRADE IS:"));
@@ -518,6 +519,7 @@ void DesktopInputTest::heldKeyActsOnce() {
     if (effect == QLatin1String("one card on")) {
         QCOMPARE(h.session().questionNumber(), 2);
         QVERIFY(h.flow.drill().exists());
+        NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen");
         QCOMPARE(h.flow.drill().get()->control<SSCommand>(QStringLiteral("Command3D7")).text(),
                  QStringLiteral("Question 2 of 3"));
         QVERIFY(!h.flow.results().exists());
@@ -656,10 +658,12 @@ void DesktopInputTest::desktopCloseOfEachWindow() {
     } else if (effect == QLatin1String("stays")) {
         QVERIFY(!h.ended());
         QVERIFY(h.flow.operationChoice().exists());
+        NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen");
         QVERIFY(h.flow.operationChoice().get()->isVisible());
     } else {
         QVERIFY(!h.ended());
         QVERIFY(!h.flow.about().exists());
+        NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
         QVERIFY(h.flow.welcome().get()->isVisible());
     }
 }
@@ -701,6 +705,7 @@ void DesktopInputTest::desktopCloseOfEachBox() {
     } else if (effect == QLatin1String("OK")) {
         QCOMPARE(boxes.boxAnswers, std::vector<int>{kOkPressed});
         QVERIFY(!h.ended());
+        NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
         QVERIFY(h.flow.welcome().get()->isVisible());
     } else {
         QCOMPARE(boxes.inputAnswers, QStringList{QString()});

@@ -2,6 +2,7 @@
 // with code 1, whatever Qt would have done in its place (print a plea to reinstall and abort).
 
 #include "RealProgram.h"
+#include "SkipOutsideCi.h"
 #include "XWindows.h"
 
 #include <QDir>
@@ -88,13 +89,7 @@ int socketAt(const QString& path, bool listening) {
 } // namespace
 
 #define REQUIRE_DESKTOP(condition, why)                                                            \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            if (qEnvironmentVariableIsSet("CI"))                                                   \
-                QFAIL(why);                                                                        \
-            QSKIP(why);                                                                            \
-        }                                                                                          \
-    } while (false)
+    NUMBROOK_REQUIRE_OUTSIDE_CI(condition, QString::fromUtf8(why))
 
 class DisplayFailuresTest : public QObject {
     Q_OBJECT

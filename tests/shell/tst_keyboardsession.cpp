@@ -1,9 +1,10 @@
 #include "ProgramHarness.h"
-#include "drill/DrillScreen.h"
-#include "results/ResultsScreen.h"
+#include "ScreenCheck.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
+#include "drill/DrillScreen.h"
+#include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
 #include "shell/WelcomeScreen.h"
@@ -35,7 +36,7 @@ QString focusName() {
     return w ? w->objectName() : QString();
 }
 
-// Opens the named window the way the flow does.
+// Opens the named window the way the flow does; null when a screen on the way is not open.
 Screen* open(ProgramHarness& h, const QString& name) {
     if (name == QLatin1String("startfrm")) {
         h.flow.start();
@@ -43,6 +44,8 @@ Screen* open(ProgramHarness& h, const QString& name) {
     }
     if (name == QLatin1String("Form6")) {
         h.flow.start();
+        if (!h.flow.welcome().exists())
+            return nullptr;
         h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
         return h.flow.operationChoice().get();
     }
@@ -54,12 +57,16 @@ Screen* open(ProgramHarness& h, const QString& name) {
     if (name == QLatin1String("Form3")) {
         h.writeSettings("1,9,1\r\n");
         h.startSession();
+        if (!h.flow.drill().exists())
+            return nullptr;
         QTest::mouseClick(&h.flow.drill().get()->control<SSCommand>(QStringLiteral("Command3D5")),
                           Qt::LeftButton);
         return h.flow.results().get();
     }
     if (name == QLatin1String("AboutBox")) {
         h.flow.start();
+        if (!h.flow.welcome().exists())
+            return nullptr;
         h.flow.welcome().get()->action(QStringLiteral("mabout")).trigger();
         return h.flow.about().get();
     }
@@ -108,7 +115,7 @@ void KeyboardSessionTest::firstControlHasTheFocusAtOpen() {
     QFETCH(QString, focus);
     ProgramHarness h;
     Screen* w = open(h, window);
-    QVERIFY(w);
+    QVERIFY2(w, qPrintable(window + QStringLiteral(" is not open")));
     QCOMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), focus);
     QApplication::setActiveWindow(w);
     QCOMPARE(focusName(), focus);
@@ -137,7 +144,7 @@ void KeyboardSessionTest::returnPressesTheFocusedButton() {
     QFETCH(QString, effect);
     ProgramHarness h;
     Screen* w = open(h, window);
-    QVERIFY(w);
+    QVERIFY2(w, qPrintable(window + QStringLiteral(" is not open")));
     for (int i = 0; i < tabs; ++i)
         type(*w, Qt::Key_Tab);
     type(*w, Qt::Key(key));
@@ -178,7 +185,7 @@ void KeyboardSessionTest::heldReturnPressesOnce() {
     QFETCH(int, key);
     ProgramHarness h;
     Screen* w = open(h, window);
-    QVERIFY(w);
+    QVERIFY2(w, qPrintable(window + QStringLiteral(" is not open")));
     // The tail of a key held down elsewhere: repeats alone press nothing.
     QApplication::setActiveWindow(w);
     for (int i = 0; i < 15 && QApplication::focusWidget(); ++i) {
@@ -207,7 +214,7 @@ void KeyboardSessionTest::doubleClickOnAButtonPressesOnce() {
     QFETCH(QString, control);
     ProgramHarness h;
     Screen* w = open(h, window);
-    QVERIFY(w);
+    QVERIFY2(w, qPrintable(window + QStringLiteral(" is not open")));
     auto& button = w->control<QAbstractButton>(control);
     QTest::mouseClick(&button, Qt::LeftButton);
     const std::size_t asked = h.input.asked.size();
@@ -237,7 +244,7 @@ void KeyboardSessionTest::windowsTellScreenReadersWhatTheyAre() {
     QFETCH(int, role);
     ProgramHarness h;
     Screen* w = open(h, window);
-    QVERIFY(w);
+    QVERIFY2(w, qPrintable(window + QStringLiteral(" is not open")));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
     QVERIFY(iface);
     QCOMPARE(int(iface->role()), role);
@@ -247,6 +254,7 @@ void KeyboardSessionTest::windowsTellScreenReadersWhatTheyAre() {
 void KeyboardSessionTest::welcomeScreenFocusesOnlyNamedControls() {
     ProgramHarness h;
     Screen* w = open(h, QStringLiteral("startfrm"));
+    QVERIFY2(w, "the welcome screen at program start is not open");
     QApplication::setActiveWindow(w);
     // Round the whole focus chain: every stop has a name a screen reader can say.
     QStringList stops;
@@ -267,6 +275,7 @@ void KeyboardSessionTest::operationChoiceFocusOrder() {
     ProgramHarness h;
     h.flow.start();
     h.flow.show(h.flow.operationChoice());
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen");
     OperationChoiceScreen& form = *h.flow.operationChoice().get();
     QApplication::setActiveWindow(&form);
     QCOMPARE(focusName(), QStringLiteral("Command1"));
@@ -281,9 +290,11 @@ void KeyboardSessionTest::drillControlsNameThemselves() {
     ProgramHarness h;
     h.flow.start();
     h.flow.show(h.flow.operationChoice());
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen");
     QTest::mouseClick(
         &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
         Qt::LeftButton);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen after NEXT");
     DrillScreen& drill = *h.flow.drill().get();
     const QStringList letters{"A", "B", "C", "D"};
     for (int k = 1; k <= 4; ++k) {
@@ -308,6 +319,7 @@ void KeyboardSessionTest::wholeSessionByKeyboardAlone() {
     h.flow.start();
 
     // The menu bar's own navigation: Alt, then the arrow keys and Return.
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen at program start");
     WelcomeScreen& welcome = *h.flow.welcome().get();
     QApplication::setActiveWindow(&welcome);
     QTest::keyPress(&welcome, Qt::Key_Alt);
@@ -321,6 +333,7 @@ void KeyboardSessionTest::wholeSessionByKeyboardAlone() {
     QVERIFY(h.flow.operationChoice().exists());
 
     // Tab and Space: untick Addition, tick Multiplication, back to NEXT and press it.
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen");
     OperationChoiceScreen& form = *h.flow.operationChoice().get();
     QApplication::setActiveWindow(&form);
     QCOMPARE(focusName(), QStringLiteral("Command1"));
@@ -340,6 +353,7 @@ void KeyboardSessionTest::wholeSessionByKeyboardAlone() {
 
     // Letters on the drill screen: answer each card right, then N.
     for (int card = 1; card <= 3; ++card) {
+        NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen before each of the three cards");
         DrillScreen& drill = *h.flow.drill().get();
         QVERIFY(
             drill.control<QLabel>(QStringLiteral("Label1")).text().contains(QStringLiteral(" X ")));
@@ -347,7 +361,7 @@ void KeyboardSessionTest::wholeSessionByKeyboardAlone() {
         type(drill, Qt::Key_N);
     }
     ResultsScreen* results = h.flow.results().get();
-    QVERIFY(results);
+    QVERIFY2(results, "the results screen after the last card is not open");
     QCOMPARE(results->control<SSPanel>(QStringLiteral("Panel3D9")).text(),
              QStringLiteral("YOU MADE 100%, YOUR GRADE IS:"));
 

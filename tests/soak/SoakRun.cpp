@@ -1,6 +1,7 @@
 #include "SoakRun.h"
 
 #include "PdfInspection.h"
+#include "ScreenCheck.h"
 #include "SessionOracle.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
@@ -94,10 +95,10 @@ void typeOn(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) 
 } // namespace
 
 DrillScreen& SoakRun::drill() const {
-    return *program_->flow.drill().get();
+    return openScreen(program_->flow.drill(), "the drill screen");
 }
 ResultsScreen& SoakRun::results() const {
-    return *program_->flow.results().get();
+    return openScreen(program_->flow.results(), "the results screen");
 }
 
 QString SoakRun::drillText(const QString& name) const {

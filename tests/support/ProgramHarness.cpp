@@ -1,5 +1,6 @@
 #include "ProgramHarness.h"
 
+#include "ScreenCheck.h"
 #include "controls/FontFaces.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
@@ -59,9 +60,12 @@ void ProgramHarness::writeSettings(const QByteArray& bytes) {
 
 void ProgramHarness::startSession() {
     flow.start();
-    flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+    openScreen(flow.welcome(), "the welcome screen at program start")
+        .action(QStringLiteral("mcontinue"))
+        .trigger();
     QTest::mouseClick(
-        &flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+        &openScreen(flow.operationChoice(), "the operation-choice screen after Continue")
+             .control<QPushButton>(QStringLiteral("Command1")),
         Qt::LeftButton);
     settle();
 }

@@ -5,8 +5,8 @@
 #include "RecordingSoundDriver.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
-#include "platform/ProgramLocation.h"
 #include "app/ScreenFlow.h"
+#include "platform/ProgramLocation.h"
 
 #include <QTemporaryDir>
 
@@ -41,7 +41,11 @@ public:
     QTemporaryDir programDirectory;
     ScreenFlow flow;
     // The session being drilled.
-    DrillSession& session() { return *flow.session(); }
+    DrillSession& session() {
+        if (!flow.session())
+            qFatal("no session is being drilled");
+        return *flow.session();
+    }
 
     // The settings file the next pool build reads, as its bytes.
     void writeSettings(const QByteArray& bytes);

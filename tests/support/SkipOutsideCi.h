@@ -11,3 +11,10 @@
             QFAIL(qPrintable(QStringLiteral("needed under CI: ") + (reason)));                     \
         QSKIP(qPrintable(reason));                                                                 \
     } while (false)
+
+// The same, for a test that cannot go on unless `condition` holds.
+#define NUMBROOK_REQUIRE_OUTSIDE_CI(condition, reason)                                             \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            NUMBROOK_SKIP_OUTSIDE_CI(reason);                                                      \
+    } while (false)

@@ -83,6 +83,10 @@ void DrillFeedbackTest::wrongThenRightShowsBothFaces() {
 
 void DrillFeedbackTest::danceComesToRestOnTheTenthTick() {
     OnDrill h;
+    QStringList answersShown;
+    for (int k = 1; k <= 4; ++k)
+        answersShown << h.answerLabel(k).text();
+    QVERIFY(!answersShown.contains(QString()));
     h.drill().danceTimer().start();
     // Tick 1: colours of Label2..Label5, then eight place values x1, y1 … x4, y4.
     h.random.queue({1.0 / 15, 2.0 / 15, 3.0 / 15, 4.0 / 15});
@@ -91,7 +95,8 @@ void DrillFeedbackTest::danceComesToRestOnTheTenthTick() {
     QCOMPARE(h.answerLabel(1).pos(), QPoint(twipsToPixels(4000), twipsToPixels(3000)));
     QCOMPARE(h.answerLabel(4).pos(), QPoint(0, 0));
     QCOMPARE(h.answerLabel(2).palette().color(QPalette::Window), QColor(0, 128, 0));
-    QCOMPARE(h.answerLabel(1).text(), h.answerLabel(1).text()); // texts stay
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(h.answerLabel(k).text(), answersShown[k - 1]); // the answers move, unchanged
     for (int tick = 2; tick <= 9; ++tick)
         h.drill().feedback().danceTick();
     QVERIFY(h.drill().danceTimer().isActive());

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void windowAsDesigned();
     void controlAsDesigned_data();
     void controlAsDesigned();
+    void openingStateAsDesigned_data();
+    void openingStateAsDesigned();
     void aboutBoxRuleAsDesigned();
 };
 
@@ -271,6 +273,47 @@ void ScreenDesignTest::controlAsDesigned() {
         QCOMPARE(textColourOf(w), text);
     if (back.isValid())
         QCOMPARE(backColourOf(w), back);
+}
+
+void ScreenDesignTest::openingStateAsDesigned_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("ticked"); // -1: not a check box
+    const auto row = [](const char* window, const char* control, bool visible, int ticked) {
+        QTest::addRow("%s.%s", window, control)
+            << QString::fromLatin1(window) << QString::fromLatin1(control) << visible << ticked;
+    };
+    row("Form6", "Check3D1", true, 1);
+    row("Form6", "Check3D2", true, 0);
+    row("Form6", "Check3D3", true, 0);
+    row("Form6", "Check3D4", true, 0);
+    // A session started from the operation choice begins with the sound on: the speaker shows.
+    row("Form1", "Picture9", false, -1);
+    row("Form1", "Picture8", true, -1);
+    row("Form1", "Picture6", false, -1);
+    row("Form1", "Picture5", false, -1);
+    row("Form1", "Picture4", false, -1);
+    row("Form1", "Picture3", false, -1);
+    row("Form1", "Picture2", false, -1);
+    row("Form1", "Picture1", false, -1);
+    row("Form3", "Panel3D3", true, -1);
+    row("Form3", "Panel3D1", true, -1);
+}
+
+void ScreenDesignTest::openingStateAsDesigned() {
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(bool, visible);
+    QFETCH(int, ticked);
+    ProgramHarness h;
+    Screen* screen = reach(h, window);
+    QVERIFY2(screen, "the program never showed the window");
+    auto* w = screen->clientArea().findChild<QWidget*>(control, Qt::FindDirectChildrenOnly);
+    QVERIFY2(w, "missing control");
+    QCOMPARE(w->isVisible(), visible);
+    if (ticked >= 0)
+        QCOMPARE(static_cast<SSCheck*>(w)->isChecked(), ticked == 1);
 }
 
 void ScreenDesignTest::aboutBoxRuleAsDesigned() {

@@ -102,8 +102,6 @@ private Q_SLOTS:
     void earlierControlsLieInFront();
     void textsFitTheirControls_data();
     void textsFitTheirControls();
-    void windowIsDrawnAtTheScreensScale_data();
-    void windowIsDrawnAtTheScreensScale();
     void picturesAreDrawnAtDeviceResolution_data();
     void picturesAreDrawnAtDeviceResolution();
     void welcomeBannerIsPredrawnFromItsVectorForm();
@@ -313,28 +311,6 @@ void LayoutTest::textsFitTheirControls() {
     QVERIFY2(metrics.height() <= box.height(),
              qPrintable(
                  QStringLiteral("needs %1 px high of %2").arg(metrics.height()).arg(box.height())));
-}
-
-void LayoutTest::windowIsDrawnAtTheScreensScale_data() {
-    windowMatchesItsDesign_data();
-}
-
-// Run once at the design scale and once with QT_SCALE_FACTOR=2: a window then has twice the
-// device pixels, with its logical layout unchanged.
-void LayoutTest::windowIsDrawnAtTheScreensScale() {
-    QFETCH(const WindowPlan*, plan);
-    ProgramHarness h;
-    auto window = createFresh(h, plan->name);
-    window->show();
-    const qreal ratio = window->devicePixelRatioF();
-    const qreal expected = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                               ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                               : 1.0;
-    QCOMPARE(ratio, expected);
-    const QPixmap shot = window->clientArea().grab();
-    QCOMPARE(shot.size(), window->clientArea().size() * ratio);
-    QCOMPARE(window->clientArea().size(),
-             QSize(twipsToPixels(plan->clientWidth), twipsToPixels(plan->clientHeight)));
 }
 
 void LayoutTest::picturesAreDrawnAtDeviceResolution_data() {

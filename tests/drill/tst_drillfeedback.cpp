@@ -88,7 +88,13 @@ void DrillFeedbackTest::wrongThenRightShowsBothFaces() {
 void DrillFeedbackTest::danceComesToRestOnTheTenthTick() {
     OnDrill h;
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen after NEXT");
-    h.drill().danceTimer().start();
+    QStringList answersShown;
+    for (int k = 1; k <= 4; ++k)
+        answersShown << h.answerLabel(k).text();
+    QVERIFY(!answersShown.contains(QString()));
+    // The real timer may already have ticked while the card was dealt (a loaded machine):
+    // start the dance afresh, as every new card does, so the ticks below are 1 to 10.
+    h.drill().feedback().startDance();
     // Tick 1: colours of Label2..Label5, then eight place values x1, y1 … x4, y4.
     h.random.queue({1.0 / 15, 2.0 / 15, 3.0 / 15, 4.0 / 15});
     h.random.queue({0.5, 0.5, 0.25, 0.25, 0.125, 0.125, 0.0, 0.0});
@@ -96,7 +102,8 @@ void DrillFeedbackTest::danceComesToRestOnTheTenthTick() {
     QCOMPARE(h.answerLabel(1).pos(), QPoint(twipsToPixels(4000), twipsToPixels(3000)));
     QCOMPARE(h.answerLabel(4).pos(), QPoint(0, 0));
     QCOMPARE(h.answerLabel(2).palette().color(QPalette::Window), QColor(0, 128, 0));
-    QCOMPARE(h.answerLabel(1).text(), h.answerLabel(1).text()); // texts stay
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(h.answerLabel(k).text(), answersShown[k - 1]); // the answers move, unchanged
     for (int tick = 2; tick <= 9; ++tick)
         h.drill().feedback().danceTick();
     QVERIFY(h.drill().danceTimer().isActive());
@@ -112,6 +119,7 @@ void DrillFeedbackTest::danceComesToRestOnTheTenthTick() {
 void DrillFeedbackTest::nextQuestionMidDanceStartsAFreshDance() {
     OnDrill h;
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen after NEXT");
+    h.drill().feedback().startDance(); // ticks of the real timer so far do not count
     for (int tick = 0; tick < 3; ++tick)
         h.drill().feedback().danceTick();
     QCOMPARE(h.drill().feedback().tickCount(), 3);

@@ -1,6 +1,5 @@
 #include "engine/Score.h"
 
-#include <QLocale>
 #include <QTest>
 
 using namespace numbrook;
@@ -14,6 +13,8 @@ private Q_SLOTS:
     void elapsedTime_data();
     void elapsedTime();
     void linesReadAsDesigned();
+    void dateLineInTheSystemsShortFormat_data();
+    void dateLineInTheSystemsShortFormat();
 };
 
 void ScoreTest::bandsGoByTheExactFraction_data() {
@@ -76,9 +77,32 @@ void ScoreTest::linesReadAsDesigned() {
     QCOMPARE(timeLine(QTime(9, 0), QTime(9, 3, 7)),
              QStringLiteral("TOTAL TIME ELAPSED : 00:03:07"));
     QCOMPARE(questionLine(50), QStringLiteral("TOTAL NUMBER OF QUESTION : 50"));
-    const QDate day(2026, 12, 22);
-    QCOMPARE(dateLine(day), QStringLiteral("TODAY'S DATE : ") +
-                                QLocale::system().toString(day, QLocale::ShortFormat));
+}
+
+void ScoreTest::dateLineInTheSystemsShortFormat_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("american");
+    QTest::addColumn<QString>("german");
+    QTest::newRow("two-digit day and month") << QDate(2026, 12, 22) << "TODAY'S DATE : 12/22/26"
+                                             << "TODAY'S DATE : 22.12.26";
+    QTest::newRow("one-digit day and month") << QDate(2026, 3, 5) << "TODAY'S DATE : 3/5/26"
+                                             << "TODAY'S DATE : 05.03.26";
+    QTest::newRow("new year's day") << QDate(2027, 1, 1) << "TODAY'S DATE : 1/1/27"
+                                    << "TODAY'S DATE : 01.01.27";
+}
+
+// The test command runs this once with LC_ALL=en_US.UTF-8 and once with de_DE.UTF-8.
+void ScoreTest::dateLineInTheSystemsShortFormat() {
+    QFETCH(QDate, today);
+    QFETCH(QString, american);
+    QFETCH(QString, german);
+    const QString system = qEnvironmentVariable("LC_ALL");
+    if (system == QLatin1String("en_US.UTF-8"))
+        QCOMPARE(dateLine(today), american);
+    else if (system == QLatin1String("de_DE.UTF-8"))
+        QCOMPARE(dateLine(today), german);
+    else
+        QFAIL("run with LC_ALL=en_US.UTF-8 or LC_ALL=de_DE.UTF-8");
 }
 
 QTEST_APPLESS_MAIN(ScoreTest)

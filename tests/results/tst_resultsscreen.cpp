@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
@@ -130,9 +129,8 @@ void ResultsScreenTest::loadFillsTheCertificateLines() {
     QCOMPARE(h.panel("Panel3D7").text(), QString());
     QCOMPARE(h.panel("Panel3D8").text(), QStringLiteral("TOTAL TIME ELAPSED : 00:01:20"));
     QCOMPARE(h.panel("Panel3D6").text(), QStringLiteral("TOTAL NUMBER OF QUESTION : 4"));
-    QCOMPARE(h.panel("Panel3D4").text(),
-             QStringLiteral("TODAY'S DATE : ") +
-                 QLocale::system().toString(QDate(2026, 12, 22), QLocale::ShortFormat));
+    // The clock's day, 22 December 2026, in the short format of the test's LC_ALL=en_US.UTF-8.
+    QCOMPARE(h.panel("Panel3D4").text(), QStringLiteral("TODAY'S DATE : 12/22/26"));
     QCOMPARE(h.panel("Panel3D5").text(), QStringLiteral("NUMBROOK "));
     QVERIFY(h.panel("Panel3D3").isVisibleTo(&r));
     QVERIFY(h.panel("Panel3D1").isVisibleTo(&r));

@@ -38,7 +38,8 @@ private Q_SLOTS:
     void helpTextIsExact();
     void closeRequestEndsOnlyFromMainScreens();
     void closeRequestOnTheAboutBoxActsAsOk();
-    void aboutBoxIsCentredInWholeTwips();
+    void windowIsCentredOnTheDisplay_data();
+    void windowIsCentredOnTheDisplay();
 };
 
 namespace {
@@ -46,6 +47,17 @@ namespace {
 QAction& menuAction(ProgramHarness& h, const char* name) {
     return h.flow.welcome().get()->action(QString::fromLatin1(name));
 }
+
+// Line feeds alone, and the contact line ends with a blank.
+const QString kHelpMessage = QStringLiteral(
+    "Select Re-initial from the main menu (The following menu after selecting the Continue) "
+    "then enter the largest and smallest number that you want to work with in this session; "
+    "including the negative numbers; between -999 to 999.\n"
+    " Defaul after run setup, the smallest number is 1, the largest number is 9, and 50 math "
+    "problems per each session. \n\n"
+    "You can turn on or turn off the digital effect sound by point and click on the ear or "
+    "speaker icon.\n\n"
+    "For more help, please call us at (319) 555-0142 between 6 PM to 9 PM central time. ");
 
 bool sendCloseRequest(QWidget* window) {
     QCloseEvent event;
@@ -193,9 +205,10 @@ void ShellTest::aboutBoxShowsIdentityAndContactLines() {
              QStringLiteral(" VER. 4.00"));
     QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_Microsoft")).text(),
              QStringLiteral("Ostrel Software "));
-    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_Info")).text(), aboutAddressLine());
-    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_InfoValues")).text(), aboutTelephoneLine());
-    QVERIFY(aboutTelephoneLine().contains(QStringLiteral("555")));
+    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_Info")).text(),
+             QStringLiteral("1200 Lantern Mill Road, Cedar Falls, Iowa, USA 50613"));
+    QCOMPARE(box->control<QLabel>(QStringLiteral("Lbl_InfoValues")).text(),
+             QStringLiteral("Telephone support 6 PM to 9 PM (central time): (319) 555-0142"));
 }
 
 void ShellTest::exitEndsAtOnceAlsoWithOtherWindowsOpen() {
@@ -219,7 +232,7 @@ void ShellTest::helpShowsTheMessageWithQuestionIcon() {
     menuAction(h, "mnucontents").trigger();
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
     const ShownMessage& box = h.messages.shown.front();
-    QCOMPARE(box.text, helpMessage());
+    QCOMPARE(box.text, kHelpMessage);
     QCOMPARE(box.buttons, MessageButtons::QuestionOk);
     QCOMPARE(static_cast<int>(box.buttons), 32);
     QCOMPARE(box.title, QStringLiteral("NUMBROOK "));
@@ -227,22 +240,8 @@ void ShellTest::helpShowsTheMessageWithQuestionIcon() {
 }
 
 void ShellTest::helpTextIsExact() {
-    const QString text = helpMessage();
-    const QString expectedStart = QStringLiteral(
-        "Select Re-initial from the main menu (The following menu after selecting the Continue) "
-        "then enter the largest and smallest number that you want to work with in this session; "
-        "including the negative numbers; between -999 to 999.\n"
-        " Defaul after run setup, the smallest number is 1, the largest number is 9, and 50 math "
-        "problems per each session. \n\n"
-        "You can turn on or turn off the digital effect sound by point and click on the ear or "
-        "speaker icon.\n\n");
-    QVERIFY(text.startsWith(expectedStart));
-    QVERIFY(!text.contains(QLatin1Char('\r')));
-    const QString contact = text.mid(expectedStart.size());
-    QVERIFY(!contact.contains(QLatin1Char('\n')));
-    QVERIFY(contact.endsWith(QLatin1Char(' ')));
-    QVERIFY(contact.contains(QStringLiteral("555")));
-    QVERIFY(contact.contains(QStringLiteral("central time")));
+    QCOMPARE(helpMessage(), kHelpMessage);
+    QVERIFY(!helpMessage().contains(QLatin1Char('\r')));
 }
 
 void ShellTest::closeRequestEndsOnlyFromMainScreens() {
@@ -278,15 +277,46 @@ void ShellTest::closeRequestOnTheAboutBoxActsAsOk() {
     QVERIFY(h.flow.about().get()->isVisible());
 }
 
-void ShellTest::aboutBoxIsCentredInWholeTwips() {
+void ShellTest::windowIsCentredOnTheDisplay_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QPoint>("topLeft");
+    // On the 800 × 800 display of the test platform, which draws a frame of 2 pixels round
+    // every window. Each window leaves an odd number of pixels across to share, so centring to
+    // the nearest pixel and centring in whole twips put it one pixel apart.
+    // 800 - 157 = 643 pixels: 321.5 goes to 322 (in whole twips 9645 / 2 = 4822, pixel 321).
+    // 800 - 176 = 624, an even share.
+    QTest::newRow("operation choice, to the nearest pixel")
+        << "Form6" << QSize(157, 176) << QPoint(322, 312);
+    // 800 - 637 = 163 pixels: 81.5 goes to 82. 800 - 460 = 340.
+    QTest::newRow("drill, to the nearest pixel") << "Form1" << QSize(637, 460) << QPoint(82, 170);
+    // 800 - 467 = 333 pixels = 4995 twips, halved without remainder: 2497 twips, pixel 166
+    // (166.5 would go to 167); 800 - 293 = 507 pixels = 7605 twips: 3802, pixel 253 (not 254).
+    QTest::newRow("about box, in whole twips") << "AboutBox" << QSize(467, 293) << QPoint(166, 253);
+}
+
+void ShellTest::windowIsCentredOnTheDisplay() {
+    QFETCH(QString, window);
+    QFETCH(QSize, frame);
+    QFETCH(QPoint, topLeft);
     ProgramHarness h;
-    h.flow.start();
-    menuAction(h, "mabout").trigger();
-    AboutBox* box = h.flow.about().get();
-    const QRect display = box->screen()->geometry();
-    const QRect frame = box->frameGeometry();
-    QVERIFY(qAbs(frame.left() - (display.width() - frame.width()) / 2) <= 1);
-    QVERIFY(qAbs(frame.top() - (display.height() - frame.height()) / 2) <= 1);
+    Screen* screen = nullptr;
+    if (window == QLatin1String("AboutBox")) {
+        h.flow.start();
+        menuAction(h, "mabout").trigger();
+        screen = h.flow.about().get();
+    } else if (window == QLatin1String("Form6")) {
+        h.flow.start();
+        menuAction(h, "mcontinue").trigger();
+        screen = h.flow.operationChoice().get();
+    } else {
+        h.startSession();
+        screen = h.flow.drill().get();
+    }
+    QVERIFY2(screen && screen->isVisible(), "the window is not shown");
+    QCOMPARE(screen->screen()->geometry(), QRect(0, 0, 800, 800));
+    QCOMPARE(screen->frameGeometry().size(), frame);
+    QCOMPARE(screen->frameGeometry().topLeft(), topLeft);
 }
 
 QTEST_MAIN(ShellTest)

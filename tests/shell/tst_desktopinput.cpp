@@ -258,7 +258,10 @@ QPoint centreOnScreen(QWidget& w) {
 
 // A quick double click, well inside the desktop's double-click interval; returns once the
 // program has seen both releases.
-bool doubleClick(QWidget& w) {
+// Both halves must reach a window of the program, except where the first one replaces the
+// window under the pointer: on a loaded machine the second may then arrive while no window of
+// the program is mapped there, and it is lost on the desktop, as it would be for a pupil.
+bool doubleClick(QWidget& w, int releasesNeeded = 2) {
     const QPoint at = centreOnScreen(w);
     ReleaseLog releases;
     return xdotool(
@@ -266,7 +269,8 @@ bool doubleClick(QWidget& w) {
            QTest::qWaitFor([&] { return QCursor::pos() == at; }, 5000) &&
            xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                     QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}) &&
-           QTest::qWaitFor([&] { return releases.count >= 2; }, 5000);
+           QTest::qWaitFor([&] { return releases.count >= releasesNeeded; }, 5000) &&
+           (releasesNeeded == 2 || (QTest::qWait(500), true));
 }
 
 bool type(const QString& keys) {
@@ -609,7 +613,7 @@ void DesktopInputTest::doubleClickPressesOnce() {
     QVERIFY(w && waitUntilActive(*w));
     auto& screen = static_cast<Screen&>(*w);
     QWidget& target = screen.control<QWidget>(control);
-    QVERIFY(doubleClick(target));
+    QVERIFY(doubleClick(target, lastCard ? 1 : 2));
     ProgramHarness::settle();
 
     if (effect == QLatin1String("one card on")) {

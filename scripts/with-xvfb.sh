@@ -36,6 +36,16 @@ if [ ! -s "$work/display" ]; then
     echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
 fi
 display=":$(tr -d '[:space:]' < "$work/display")"
+# The number comes once the server listens; a client of its own makes sure it also answers
+# before anything is started on it.
+for _ in $(seq 1 250); do
+    DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break
+    kill -0 "$x_pid" 2>/dev/null || break
+    sleep 0.02
+done
+if ! DISPLAY="$display" xdpyinfo >/dev/null 2>&1; then
+    echo "Xvfb on $display does not answer:"; cat "$work/xvfb.log"; exit 1
+fi
 
 case "$wm" in
     none) ;;

@@ -3,6 +3,7 @@
 // double-click timing, the window manager's activation and its close reach the program as a
 // pupil's would. NUMBROOK_WM says which desktop runs.
 
+#include "FocusAtOpenRows.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
 #include "SkipOutsideCi.h"
@@ -367,18 +368,7 @@ void DesktopInputTest::initTestCase() {
 }
 
 void DesktopInputTest::firstControlHasTheFocusAtOpen_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("focus");
-    QTest::newRow("welcome screen") << "startfrm"
-                                    << "Command3D1";
-    QTest::newRow("operation choice: NEXT") << "Form6"
-                                            << "Command1";
-    QTest::newRow("drill: EXIT") << "Form1"
-                                 << "Command3D6";
-    QTest::newRow("results: NEXT") << "Form3"
-                                   << "Panel3D1";
-    QTest::newRow("about box: OK") << "AboutBox"
-                                   << "Cmd_OK";
+    addFocusAtOpenRows();
 }
 
 void DesktopInputTest::firstControlHasTheFocusAtOpen() {

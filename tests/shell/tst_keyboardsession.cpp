@@ -1,3 +1,4 @@
+#include "FocusAtOpenRows.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
 #include "controls/SSCheck.h"
@@ -96,18 +97,7 @@ private Q_SLOTS:
 };
 
 void KeyboardSessionTest::firstControlHasTheFocusAtOpen_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("focus");
-    QTest::newRow("welcome screen") << "startfrm"
-                                    << "Command3D1";
-    QTest::newRow("operation choice: NEXT") << "Form6"
-                                            << "Command1";
-    QTest::newRow("drill: EXIT") << "Form1"
-                                 << "Command3D6";
-    QTest::newRow("results: NEXT") << "Form3"
-                                   << "Panel3D1";
-    QTest::newRow("about box: OK") << "AboutBox"
-                                   << "Cmd_OK";
+    addFocusAtOpenRows();
 }
 
 void KeyboardSessionTest::firstControlHasTheFocusAtOpen() {

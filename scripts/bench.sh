@@ -21,7 +21,7 @@ trap cleanup EXIT
 
 # Xvfb picks a free display number itself and writes it to fd 3, so no other program can take
 # the number between our choosing and its start.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 x_pid=$!
 for _ in $(seq 1 200); do
     [ -s "$work/display" ] && break

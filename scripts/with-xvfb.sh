@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # with-xvfb.sh [--wm openbox] [--size WxH] COMMAND [ARG...]
-# Runs COMMAND against a private Xvfb server, then stops the server. Xvfb picks a free display
-# number itself (-displayfd), so several of these can start at once without racing for the same
-# number. With --wm openbox a real window manager runs on the server too, and COMMAND starts
+# Runs COMMAND against a private Xvfb server, then stops the server. Each server holds its
+# display number under a lock for as long as it runs (scripts/lib/private-xvfb.sh), so several
+# of these can start and stop at once without disturbing one another. With --wm openbox a real window manager runs on the server too, and COMMAND starts
 # only once it manages the screen; NUMBROOK_WM is then set to "openbox" (else to "none"), so
 # a test can tell which desktop it runs on. Used by tests that must see what a real X server
 # shows.
@@ -18,34 +18,18 @@ while [ $# -gt 0 ]; do
 done
 
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-x_pid=$!
+. "$(dirname "$0")/lib/private-xvfb.sh"
 wm_pid=""
 cleanup() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    kill "$x_pid" 2>/dev/null; wait "$x_pid" 2>/dev/null
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 1 200); do
-    [ -s "$work/display" ] && break
-    kill -0 "$x_pid" 2>/dev/null || break
-    sleep 0.02
-done
-if [ ! -s "$work/display" ]; then
-    echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
+if ! start_private_xvfb "$work" "$size"; then
+    echo "no private Xvfb could be started"; exit 1
 fi
-display=":$(tr -d '[:space:]' < "$work/display")"
-# The number comes once the server listens; a client of its own makes sure it also answers
-# before anything is started on it.
-for _ in $(seq 1 250); do
-    DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break
-    kill -0 "$x_pid" 2>/dev/null || break
-    sleep 0.02
-done
-if ! DISPLAY="$display" xdpyinfo >/dev/null 2>&1; then
-    echo "Xvfb on $display does not answer:"; cat "$work/xvfb.log"; exit 1
-fi
+display=$x_display
 
 case "$wm" in
     none) ;;

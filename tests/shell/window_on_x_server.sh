@@ -6,23 +6,16 @@ program=$1
 caption='NUMBROOK '
 
 work=$(mktemp -d)
+. "$(dirname "$0")/../../scripts/lib/private-xvfb.sh"
 cleanup() {
     [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null && wait "$x_pid" 2>/dev/null
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself, so parallel tests never race for one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 1 200); do
-    [ -s "$work/display" ] && break
-    kill -0 "$x_pid" 2>/dev/null || break
-    sleep 0.02
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(tr -d '[:space:]' < "$work/display")"
+start_private_xvfb "$work" 1280x1024 || { echo "no private Xvfb could be started"; exit 1; }
+display=$x_display
 
 mkdir -m 700 "$work/runtime"
 env -u QT_QPA_PLATFORM DISPLAY="$display" HOME="$work" XDG_RUNTIME_DIR="$work/runtime" \

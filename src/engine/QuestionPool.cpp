@@ -70,6 +70,9 @@ public:
         row.question = plainDecimal(a) + sign + plainDecimal(b);
         row.numbers = distractorsFor(withoutNegativeZero(answer));
         row.built = true;
+        row.operation = static_cast<Operation>(op);
+        row.left = a;
+        row.right = b;
         return true;
     }
 

@@ -11,21 +11,26 @@ namespace numbrook {
 inline constexpr int kPoolRows = 50;
 inline constexpr int kPoolLastColumn = 4;
 
+// Operation indexes 1..4 as the operation-choice screen numbers its boxes.
+enum class Operation : int { Addition = 1, Subtraction = 2, Multiplication = 3, Division = 4 };
+
 // One problem: column 0 is the question text, columns 1..4 the correct answer and the three
-// distractors. A row that has not been built is empty.
+// distractors. A row that has not been built is empty. The operation and the operands as the
+// question shows them (the dividend first for a division) go with it, so that a problem kept
+// in the history can be asked again.
 struct PoolRow {
     QString question;
     std::array<double, 4> numbers{}; // columns 1..4
     bool built = false;
+    Operation operation = Operation::Addition;
+    double left = 0;
+    double right = 0;
 
     double column(int index) const { return numbers.at(static_cast<std::size_t>(index - 1)); }
     double correctAnswer() const { return numbers[0]; }
 };
 
 using QuestionPool = std::array<PoolRow, kPoolRows>;
-
-// Operation indexes 1..4 as the operation-choice screen numbers its boxes.
-enum class Operation : int { Addition = 1, Subtraction = 2, Multiplication = 3, Division = 4 };
 
 // The operations ticked for a session.
 class OperationSet {

@@ -182,6 +182,43 @@ private Q_SLOTS:
         verifyRowShape(row);
     }
 
+    // A row keeps its problem as the question shows it, so the history can ask it again.
+    void rowKeepsItsProblem_data() {
+        QTest::addColumn<int>("selectedOp");
+        QTest::addColumn<Draws>("draws");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("right");
+
+        const auto u = [](double v) { return operandU(v, 1, 9); };
+        const double p0 = patternU(0, 2);
+        const double s = kSingleStep;
+        QTest::newRow("addition") << 1
+                                  << Draws{u(3), u(5), operationU(Operation::Addition), p0, s, s, s}
+                                  << 3.0 << 5.0;
+        QTest::newRow("subtraction as swapped")
+            << 2 << Draws{u(3), u(8), operationU(Operation::Subtraction), p0, s, s, s} << 8.0
+            << 3.0;
+        QTest::newRow("division as the dividend shown")
+            << 4 << Draws{u(4), u(7), operationU(Operation::Division), p0, s, s, s} << 28.0 << 7.0;
+    }
+
+    void rowKeepsItsProblem() {
+        QFETCH(int, selectedOp);
+        QFETCH(Draws, draws);
+        QFETCH(double, left);
+        QFETCH(double, right);
+
+        ScriptedRandom random(operationU(static_cast<Operation>(selectedOp)));
+        for (double v : draws)
+            random.queue(v);
+        const PoolBuild build =
+            buildQuestionPool({static_cast<Operation>(selectedOp)}, 1, 9, random);
+        QVERIFY(build.ok);
+        QCOMPARE(static_cast<int>(build.pool[0].operation), selectedOp);
+        QCOMPARE(build.pool[0].left, left);
+        QCOMPARE(build.pool[0].right, right);
+    }
+
     void operationIsDrawnUntilSelected() {
         ScriptedRandom random(operationU(Operation::Division));
         const auto u = [](double v) { return operandU(v, 1, 9); };

@@ -1,0 +1,9 @@
+#include "engine/SessionRecord.h"
+
+namespace numbrook {
+
+QString pupilKey(const QString& name) {
+    return name.trimmed().toCaseFolded();
+}
+
+} // namespace numbrook

@@ -1,0 +1,104 @@
+#include "history/HistorySchema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace numbrook {
+
+namespace {
+
+// Each step takes the schema from version i to i + 1.
+const QStringList& migrationSteps() {
+    static const QStringList steps = {
+        // 0 -> 1
+        QStringLiteral("CREATE TABLE sessions ("
+                       " id TEXT PRIMARY KEY,"
+                       " host TEXT NOT NULL,"
+                       " pupil TEXT,"
+                       " pupil_key TEXT,"
+                       " started_utc TEXT NOT NULL,"
+                       " finished_utc TEXT NOT NULL,"
+                       " operations TEXT NOT NULL,"
+                       " smallest DOUBLE PRECISION NOT NULL,"
+                       " largest DOUBLE PRECISION NOT NULL,"
+                       " problems_asked INTEGER NOT NULL,"
+                       " right_first INTEGER NOT NULL,"
+                       " percentage DOUBLE PRECISION NOT NULL,"
+                       " grade TEXT NOT NULL,"
+                       " elapsed_seconds BIGINT NOT NULL,"
+                       " finished INTEGER NOT NULL,"
+                       " practice INTEGER NOT NULL)"
+                       ";CREATE TABLE cards ("
+                       " session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,"
+                       " number INTEGER NOT NULL,"
+                       " problem TEXT NOT NULL,"
+                       " operation INTEGER NOT NULL,"
+                       " left_operand DOUBLE PRECISION NOT NULL,"
+                       " right_operand DOUBLE PRECISION NOT NULL,"
+                       " right_answer DOUBLE PRECISION NOT NULL,"
+                       " first_answer DOUBLE PRECISION,"
+                       " correct INTEGER NOT NULL,"
+                       " PRIMARY KEY (session_id, number))"
+                       ";CREATE INDEX sessions_by_pupil ON sessions (pupil_key, finished_utc)"
+                       ";CREATE INDEX sessions_by_time ON sessions (finished_utc)"),
+    };
+    return steps;
+}
+
+QString failure(const QString& what, const QSqlError& error) {
+    return what + QStringLiteral(": ") + error.text();
+}
+
+} // namespace
+
+QString prepareHistorySchema(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    if (!query.exec(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")))
+        return failure(QStringLiteral("cannot create the schema version table"), query.lastError());
+    if (!query.exec(QStringLiteral("SELECT version FROM schema_version")))
+        return failure(QStringLiteral("cannot read the schema version"), query.lastError());
+    int version = 0;
+    bool hasRow = false;
+    if (query.next()) {
+        version = query.value(0).toInt();
+        hasRow = true;
+    }
+    if (version > kHistorySchemaVersion)
+        return QStringLiteral("the history was written by a newer Numbrook (schema %1)")
+            .arg(version);
+    if (version == kHistorySchemaVersion)
+        return {};
+
+    if (!db.transaction())
+        return failure(QStringLiteral("cannot start the schema update"), db.lastError());
+    const QStringList& steps = migrationSteps();
+    for (int step = version; step < kHistorySchemaVersion; ++step) {
+        for (const QString& statement :
+             steps.at(step).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!query.exec(statement)) {
+                const QString problem =
+                    failure(QStringLiteral("cannot update the schema"), query.lastError());
+                db.rollback();
+                return problem;
+            }
+        }
+    }
+    query.prepare(hasRow ? QStringLiteral("UPDATE schema_version SET version = ?")
+                         : QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
+    query.addBindValue(kHistorySchemaVersion);
+    if (!query.exec()) {
+        const QString problem =
+            failure(QStringLiteral("cannot record the schema version"), query.lastError());
+        db.rollback();
+        return problem;
+    }
+    if (!db.commit())
+        return failure(QStringLiteral("cannot finish the schema update"), db.lastError());
+    return {};
+}
+
+} // namespace numbrook

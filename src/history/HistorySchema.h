@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+
+namespace numbrook {
+
+// The newest schema version this program writes.
+inline constexpr int kHistorySchemaVersion = 1;
+
+// Creates the history's tables in an empty database, or migrates an older one forward, in one
+// transaction. Returns "" on success, else what went wrong in words. Works on SQLite and
+// PostgreSQL alike.
+//
+// sessions(id TEXT PRIMARY KEY, host, pupil, pupil_key, started_utc, finished_utc,
+//          operations, smallest, largest, problems_asked, right_first, percentage, grade,
+//          elapsed_seconds, finished, practice)
+// cards(session_id REFERENCES sessions(id), number, problem, operation, left_operand,
+//       right_operand, right_answer, first_answer, correct; PRIMARY KEY(session_id, number))
+// Times are ISO 8601 UTC text ("2026-12-24T09:30:00Z"); operations the ticked signs in the
+// order "+-x/"; pupil_key is pupilKey(pupil), NULL for a session without a name; finished,
+// practice and correct are 0 or 1.
+QString prepareHistorySchema(QSqlDatabase& db);
+
+} // namespace numbrook

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/HistoryRecorder.h"
+
+#include <QList>
+#include <QString>
+#include <chrono>
+#include <functional>
+
+namespace numbrook {
+
+// What the history module offers. The module (its own shared library, with Qt SQL and Qt
+// Charts) is loaded only after the first frame, so that none of it is in the start-up's way.
+class HistoryModule {
+public:
+    virtual ~HistoryModule() = default;
+
+    // Writes off the GUI thread, into the local file and, when one is set, the class server.
+    virtual HistoryRecorder& recorder() = 0;
+    // At program end: waits at most `limit` for the writes still pending.
+    virtual void finishWrites(std::chrono::milliseconds limit) = 0;
+
+    // Opens the progress window, or raises it when it is open. `practise` is called with the
+    // chosen pupil's most-missed problems when the pupil asks to practise them.
+    virtual void openProgressWindow(std::function<void(QList<MissedProblem>)> practise) = 0;
+
+    // Writes every kept session as CSV to `path`. Returns "" on success, else one line saying
+    // what went wrong.
+    virtual QString exportCsv(const QString& path) = 0;
+};
+
+} // namespace numbrook
+
+// The module's one exported symbol.
+extern "C" numbrook::HistoryModule* numbrook_history_module();

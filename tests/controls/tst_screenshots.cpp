@@ -162,6 +162,11 @@ void ScreenshotTest::everyMainWindowShowsItsDesign() {
                               {"Label1", QColor(255, 0, 0)}}),
              QStringList());
 
+    // The right answer, so that the results screen shows a grade (and the README's picture a
+    // session a pupil would be proud of).
+    const int right = h.session().card().correctPosition;
+    QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(right)),
+                      Qt::LeftButton);
     QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
     QVERIFY(h.flow.results().exists());
     NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen");

@@ -30,6 +30,7 @@ bool buildPoolOrEnd(ScreenFlow& flow) {
     SettingsFile file(flow.programDirectory());
     const SessionSettings settings = LoadSessionSettings(file);
     flow.setProblemsPerSession(settings.count);
+    flow.setSessionRange(settings.smallest, settings.largest);
     PoolBuild build = buildQuestionPool(operations, settings.smallest, settings.largest, random);
     flow.resetLastColumn();
     flow.startSession(DrillSession(std::move(build.pool), settings.count));

@@ -6,7 +6,9 @@
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "app/ScreenFlow.h"
+#include "platform/HistoryRecorder.h"
 #include "platform/ProgramLocation.h"
+#include "RecordingHistory.h"
 
 #include <QTemporaryDir>
 
@@ -38,6 +40,8 @@ public:
     RecordingAlert alert;
     RecordingPrinter printer;
     TemporaryProgramLocation location;
+    // Records what the drill reports; forwards it to a real history when a test sets one.
+    RecordingHistory history;
     QTemporaryDir programDirectory;
     ScreenFlow flow;
     // The session being drilled.

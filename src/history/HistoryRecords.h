@@ -3,12 +3,12 @@
 #include "engine/SessionRecord.h"
 
 #include <QList>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 class QSqlDatabase;
-class QSqlError;
 
 namespace numbrook {
 

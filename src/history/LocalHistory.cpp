@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <utility>
 
 namespace numbrook {
 
@@ -28,7 +29,25 @@ constexpr int kNotADatabase = 26;
 int primaryCode(const QSqlError& error) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? (code & 0xff) : -1;
+    if (ok)
+        return code & 0xff;
+    // The driver drops the code where a commit or a transaction fails, and keeps SQLite's own
+    // (always English) text of it.
+    static const std::pair<const char*, int> texts[] = {
+        {"database is locked", kBusy},
+        {"database table is locked", kLocked},
+        {"attempt to write a readonly database", kReadOnly},
+        {"disk I/O error", kIoError},
+        {"database disk image is malformed", kCorrupt},
+        {"database or disk is full", kFull},
+        {"unable to open database file", kCantOpen},
+        {"file is not a database", kNotADatabase},
+    };
+    const QString text = error.databaseText();
+    for (const auto& [words, value] : texts)
+        if (text.contains(QLatin1String(words)))
+            return value;
+    return -1;
 }
 
 bool damaged(const QSqlError& error) {
@@ -89,7 +108,9 @@ QString localProblem(const QString& path, const QSqlError& error) {
                               "kept and written once there is room.")
             .arg(folder);
     case kIoError:
-        return QStringLiteral("The history file in %1 could not be read or written.").arg(folder);
+        return QStringLiteral("The history file in %1 could not be written: the disk may be full "
+                              "or gone. The sessions are kept and written as soon as it can be.")
+            .arg(folder);
     default:
         return QStringLiteral("The history could not be written: ") + error.text();
     }

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace numbrook {
@@ -35,6 +36,21 @@ CsvCell numberOrEmpty(const QVariant& value) {
     if (value.isNull())
         return QString();
     return value.toDouble();
+}
+
+// The operations in words: a cell of signs would begin like a formula.
+QString operationWords(const QString& signs) {
+    static const std::pair<QChar, const char*> words[] = {
+        {QLatin1Char('+'), "addition"},
+        {QLatin1Char('-'), "subtraction"},
+        {QLatin1Char('x'), "multiplication"},
+        {QLatin1Char('/'), "division"},
+    };
+    QStringList named;
+    for (const auto& [sign, word] : words)
+        if (signs.contains(sign))
+            named << QString::fromLatin1(word);
+    return named.join(QStringLiteral(", "));
 }
 
 QString localTime(const QString& utc) {
@@ -69,7 +85,7 @@ QString exportHistoryCsv(QSqlDatabase& db, const QString& path) {
             query.value(2).toString(),
             query.value(3).toString(),
             localTime(query.value(3).toString()),
-            query.value(4).toString(),
+            operationWords(query.value(4).toString()),
             query.value(5).toDouble(),
             query.value(6).toDouble(),
             query.value(7).toDouble(),

@@ -19,6 +19,11 @@ QVariant textOrNull(const QString& text) {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
+// Empty text is stored as such: a null QString would be bound as NULL.
+QString text(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 QSqlError run(QSqlQuery& query) {
     return query.exec() ? QSqlError() : query.lastError();
 }
@@ -58,18 +63,18 @@ QSqlError writeSession(QSqlDatabase& db, const SessionRecord& s) {
         " grade = excluded.grade, elapsed_seconds = excluded.elapsed_seconds,"
         " finished = excluded.finished, practice = excluded.practice"));
     query.addBindValue(s.id);
-    query.addBindValue(s.host);
+    query.addBindValue(text(s.host));
     query.addBindValue(textOrNull(s.pupil));
     query.addBindValue(textOrNull(pupilKey(s.pupil)));
     query.addBindValue(utcText(s.startedUtc));
     query.addBindValue(utcText(s.finishedUtc.isValid() ? s.finishedUtc : s.startedUtc));
-    query.addBindValue(operationSigns(s.operations));
+    query.addBindValue(text(operationSigns(s.operations)));
     query.addBindValue(s.smallest);
     query.addBindValue(s.largest);
     query.addBindValue(s.problemsAsked);
     query.addBindValue(s.rightFirst);
     query.addBindValue(s.percentage);
-    query.addBindValue(s.grade);
+    query.addBindValue(text(s.grade));
     query.addBindValue(s.elapsedSeconds);
     query.addBindValue(s.finished ? 1 : 0);
     query.addBindValue(s.practice ? 1 : 0);
@@ -87,7 +92,7 @@ QSqlError writeCard(QSqlDatabase& db, const QString& sessionId, const CardRecord
         " first_answer = excluded.first_answer, correct = excluded.correct"));
     query.addBindValue(sessionId);
     query.addBindValue(c.number);
-    query.addBindValue(c.problem);
+    query.addBindValue(text(c.problem));
     query.addBindValue(static_cast<int>(c.operation));
     query.addBindValue(c.left);
     query.addBindValue(c.right);

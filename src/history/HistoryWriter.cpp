@@ -215,6 +215,13 @@ private:
                     db.rollback();
             }
             std::lock_guard lock(s_.mutex);
+            if (failure.isValid() && !mayPassLater(failure)) {
+                // A record the file refuses for good is dropped, so that it cannot hold up
+                // every record after it.
+                s_.localProblem = localProblem(s_.places.localFile, failure);
+                s_.jobs.pop_front();
+                continue;
+            }
             if (failure.isValid()) {
                 s_.localProblem = localProblem(s_.places.localFile, failure);
                 // Opened afresh for the next attempt, which looks at the file again.

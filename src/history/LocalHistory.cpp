@@ -116,6 +116,20 @@ QString localProblem(const QString& path, const QSqlError& error) {
     }
 }
 
+bool mayPassLater(const QSqlError& error) {
+    switch (primaryCode(error)) {
+    case kBusy:
+    case kLocked:
+    case kReadOnly:
+    case kIoError:
+    case kFull:
+    case kCantOpen:
+        return true;
+    default:
+        return false;
+    }
+}
+
 OpenOutcome openLocalHistory(const QString& connectionName, const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))

@@ -28,4 +28,8 @@ OpenOutcome openLocalHistory(const QString& connectionName, const QString& path)
 // be written, a full disk, or the driver's own words.
 QString localProblem(const QString& path, const QSqlError& error);
 
+// Whether a failed step may succeed when tried again later (a lock, a full disk, a folder that
+// cannot be written for now), rather than failing the same way for ever.
+bool mayPassLater(const QSqlError& error);
+
 } // namespace numbrook

@@ -36,7 +36,10 @@ double resultsScreenMs(HistoryRecorder* history) {
         std::exit(1);
     }
     drill->show();
-    QTest::qWaitForWindowExposed(drill);
+    if (!QTest::qWaitForWindowExposed(drill)) {
+        std::fprintf(stderr, "the drill screen never appeared on the display\n");
+        std::exit(1);
+    }
     QTest::mouseClick(&drill->control<SSCommand>(QStringLiteral("Command3D1")), Qt::LeftButton);
     QApplication::processEvents();
 

@@ -1,6 +1,6 @@
-#include "platform/Display.h"
 #include "app/DesktopProgram.h"
 #include "app/HistoryCommandLine.h"
+#include "platform/Display.h"
 
 #include <QApplication>
 #include <cstdio>

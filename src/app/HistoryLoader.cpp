@@ -41,8 +41,8 @@ LoadedHistoryModule loadHistoryModule(const QStringList& candidates) {
         // The library stays loaded for the rest of the run: the module's threads live on.
         QLibrary library(path);
         if (!library.load()) {
-            problem = QStringLiteral("the history module cannot be loaded: ") +
-                      library.errorString();
+            problem =
+                QStringLiteral("the history module cannot be loaded: ") + library.errorString();
             continue;
         }
         using Entry = HistoryModule* (*)();

@@ -398,8 +398,8 @@ void ScreenFlow::load(ResultsScreen& screen) {
     const Clock& clock = services_.clock;
     const QString time = timeLine(sessionStart_, clock.timeOfDay());
     const SessionResult result = scoreSession(right, asked);
-    screen.showResult(result, ResultLines{time, questionLine(asked), dateLine(clock.today()),
-                                          kProductTitle});
+    screen.showResult(
+        result, ResultLines{time, questionLine(asked), dateLine(clock.today()), kProductTitle});
     if (record_) {
         record_->grade = result.gradeLetter.isEmpty() ? result.banner : result.gradeLetter;
         resultsSessionId_ = record_->id;

@@ -1,11 +1,11 @@
 #include "app/SessionPool.h"
 
+#include "app/ScreenFlow.h"
 #include "engine/DrillSession.h"
 #include "engine/QuestionPool.h"
 #include "engine/SessionSettingsStore.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsFile.h"
-#include "app/ScreenFlow.h"
 
 namespace numbrook {
 

@@ -16,16 +16,26 @@ namespace numbrook {
 namespace {
 
 const QList<CsvCell> kHeader = {
-    QStringLiteral("session"),        QStringLiteral("computer"),
-    QStringLiteral("pupil"),          QStringLiteral("finished (UTC)"),
-    QStringLiteral("finished (local time)"), QStringLiteral("operations"),
-    QStringLiteral("smallest"),       QStringLiteral("largest"),
-    QStringLiteral("problems asked"), QStringLiteral("right at the first answer"),
-    QStringLiteral("percentage"),     QStringLiteral("grade"),
-    QStringLiteral("elapsed seconds"), QStringLiteral("completed"),
-    QStringLiteral("practice"),       QStringLiteral("card"),
-    QStringLiteral("problem"),        QStringLiteral("right answer"),
-    QStringLiteral("first answer"),   QStringLiteral("right"),
+    QStringLiteral("session"),
+    QStringLiteral("computer"),
+    QStringLiteral("pupil"),
+    QStringLiteral("finished (UTC)"),
+    QStringLiteral("finished (local time)"),
+    QStringLiteral("operations"),
+    QStringLiteral("smallest"),
+    QStringLiteral("largest"),
+    QStringLiteral("problems asked"),
+    QStringLiteral("right at the first answer"),
+    QStringLiteral("percentage"),
+    QStringLiteral("grade"),
+    QStringLiteral("elapsed seconds"),
+    QStringLiteral("completed"),
+    QStringLiteral("practice"),
+    QStringLiteral("card"),
+    QStringLiteral("problem"),
+    QStringLiteral("right answer"),
+    QStringLiteral("first answer"),
+    QStringLiteral("right"),
 };
 
 QString yesNo(const QVariant& flag) {

@@ -27,12 +27,11 @@ ReadingOutcome openHistoryForReading(const QString& connectionName, const Histor
     if (!serverProblem.isEmpty() && whenServerFails == WhenServerFails::Refuse)
         return {false, serverProblem};
     const OpenOutcome local = openLocalHistory(connectionName, places.localFile);
-    QString problem = serverProblem.isEmpty()
-                          ? local.problem
-                          : QStringLiteral("Only this computer's sessions are shown: ") +
-                                serverProblem + (local.problem.isEmpty()
-                                                     ? QString()
-                                                     : QLatin1Char('\n') + local.problem);
+    QString problem =
+        serverProblem.isEmpty()
+            ? local.problem
+            : QStringLiteral("Only this computer's sessions are shown: ") + serverProblem +
+                  (local.problem.isEmpty() ? QString() : QLatin1Char('\n') + local.problem);
     return {local.open, problem};
 }
 

@@ -138,10 +138,9 @@ private:
                            (s_.serverOwed && now >= serverRetryAt);
                 };
                 while (!due()) {
-                    const auto next = std::min(s_.jobs.empty() ? Clock::time_point::max()
-                                                               : localRetryAt,
-                                               s_.serverOwed ? serverRetryAt
-                                                             : Clock::time_point::max());
+                    const auto next =
+                        std::min(s_.jobs.empty() ? Clock::time_point::max() : localRetryAt,
+                                 s_.serverOwed ? serverRetryAt : Clock::time_point::max());
                     if (next == Clock::time_point::max())
                         s_.wake.wait(lock);
                     else

@@ -1,8 +1,8 @@
+#include "history/ClassServer.h"
 #include "history/HistoryExport.h"
 #include "history/HistoryReading.h"
 #include "history/HistoryWriter.h"
 #include "history/LocalHistory.h"
-#include "history/ClassServer.h"
 #include "platform/HistoryModule.h"
 #include "progress/ProgressEntry.h"
 
@@ -30,9 +30,9 @@ public:
         QString problem;
         if (!QSqlDatabase::contains(kProgressConnection) ||
             !QSqlDatabase::database(kProgressConnection, false).isOpen())
-            problem = openHistoryForReading(kProgressConnection, places_,
-                                            WhenServerFails::ReadLocalFile)
-                          .problem;
+            problem =
+                openHistoryForReading(kProgressConnection, places_, WhenServerFails::ReadLocalFile)
+                    .problem;
         const QString writing = writer_.problem();
         if (!writing.isEmpty())
             problem = problem.isEmpty() ? writing : problem + QLatin1Char('\n') + writing;

@@ -17,23 +17,37 @@ private Q_SLOTS:
 void CsvFormatTest::textCells_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain") << "Ada" << "Ada";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("comma") << "Lovelace, Ada" << "\"Lovelace, Ada\"";
-    QTest::newRow("quote") << "Ada \"the first\"" << "\"Ada \"\"the first\"\"\"";
-    QTest::newRow("line feed") << "Ada\nByron" << "\"Ada\nByron\"";
-    QTest::newRow("carriage return inside") << "Ada\rByron" << "\"Ada\rByron\"";
+    QTest::newRow("plain") << "Ada"
+                           << "Ada";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("comma") << "Lovelace, Ada"
+                           << "\"Lovelace, Ada\"";
+    QTest::newRow("quote") << "Ada \"the first\""
+                           << "\"Ada \"\"the first\"\"\"";
+    QTest::newRow("line feed") << "Ada\nByron"
+                               << "\"Ada\nByron\"";
+    QTest::newRow("carriage return inside") << "Ada\rByron"
+                                            << "\"Ada\rByron\"";
     QTest::newRow("non-Latin") << QStringLiteral("Зоя 李") << QStringLiteral("Зоя 李");
-    QTest::newRow("formula") << "=1+2" << "'=1+2";
-    QTest::newRow("plus") << "+5" << "'+5";
-    QTest::newRow("minus, a problem") << "-3 + 4" << "'-3 + 4";
-    QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
-    QTest::newRow("tab") << "\tx" << "'\tx";
-    QTest::newRow("leading carriage return") << "\rx" << "\"'\rx\"";
+    QTest::newRow("formula") << "=1+2"
+                             << "'=1+2";
+    QTest::newRow("plus") << "+5"
+                          << "'+5";
+    QTest::newRow("minus, a problem") << "-3 + 4"
+                                      << "'-3 + 4";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)";
+    QTest::newRow("tab") << "\tx"
+                         << "'\tx";
+    QTest::newRow("leading carriage return") << "\rx"
+                                             << "\"'\rx\"";
     QTest::newRow("formula with a comma") << "=HYPERLINK(\"a\",\"b\")"
                                           << "\"'=HYPERLINK(\"\"a\"\",\"\"b\"\")\"";
-    QTest::newRow("equals later is harmless") << "a=b" << "a=b";
-    QTest::newRow("apostrophe first is left") << "'quoted" << "'quoted";
+    QTest::newRow("equals later is harmless") << "a=b"
+                                              << "a=b";
+    QTest::newRow("apostrophe first is left") << "'quoted"
+                                              << "'quoted";
 }
 
 void CsvFormatTest::textCells() {

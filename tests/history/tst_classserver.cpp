@@ -65,10 +65,10 @@ void ClassServerTest::cleanupTestCase() {
 }
 
 QVariant ClassServerTest::onServer(const QString& sql) {
-    QSqlDatabase db = QSqlDatabase::contains(QStringLiteral("server"))
-                          ? QSqlDatabase::database(QStringLiteral("server"), false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"),
-                                                      QStringLiteral("server"));
+    QSqlDatabase db =
+        QSqlDatabase::contains(QStringLiteral("server"))
+            ? QSqlDatabase::database(QStringLiteral("server"), false)
+            : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("server"));
     if (!db.isOpen()) {
         db.setHostName(host_);
         db.setDatabaseName(QStringLiteral("numbrook"));
@@ -96,8 +96,8 @@ void ClassServerTest::aRecordWrittenWhileTheServerIsDownArrivesOnceItAnswers() {
     {
         // Kept on this computer, and waiting to be sent.
         TestConnection check(QStringLiteral("local"), local);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(),
+                                  2, 20000);
         QCOMPARE(check.value(QStringLiteral("SELECT session_id FROM outbox")).toString(),
                  QStringLiteral("s-offline"));
     }
@@ -111,8 +111,7 @@ void ClassServerTest::aRecordWrittenWhileTheServerIsDownArrivesOnceItAnswers() {
     QCOMPARE(onServer(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 2);
     QCOMPARE(onServer(QStringLiteral("SELECT host FROM sessions")).toString(),
              QStringLiteral("classroom-3"));
-    QCOMPARE(onServer(QStringLiteral("SELECT first_answer FROM cards WHERE number = 1"))
-                 .toDouble(),
+    QCOMPARE(onServer(QStringLiteral("SELECT first_answer FROM cards WHERE number = 1")).toDouble(),
              -12.0);
     QCOMPARE(onServer(QStringLiteral("SELECT problem FROM cards WHERE number = 2")).toString(),
              QStringLiteral("28 ÷ 7"));

@@ -22,18 +22,28 @@ void ClassServerSettingsTest::readsKeywordValueOptions_data() {
     QTest::addColumn<QString>("userName");
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("options");
-    QTest::newRow("one line") << "host=school dbname=numbrook user=class4" << "school"
-                              << "numbrook" << "class4" << -1 << "";
+    QTest::newRow("one line") << "host=school dbname=numbrook user=class4"
+                              << "school"
+                              << "numbrook"
+                              << "class4" << -1 << "";
     QTest::newRow("lines and comments")
         << "# the class server\nhost = school\r\n\n  dbname='class 4' # room 12\nport=5433\n"
-        << "school" << "class 4" << "" << 5433 << "";
-    QTest::newRow("a service") << "service=numbrook" << "" << "" << "" << -1
-                               << "service=numbrook";
+        << "school"
+        << "class 4"
+        << "" << 5433 << "";
+    QTest::newRow("a service") << "service=numbrook"
+                               << ""
+                               << ""
+                               << "" << -1 << "service=numbrook";
     QTest::newRow("other options quoted for libpq")
         << "service=numbrook sslmode=require application_name='Num brook\\'s'"
-        << "" << "" << "" << -1
-        << "service=numbrook;sslmode=require;application_name='Num brook\\'s'";
-    QTest::newRow("keywords in capitals") << "HOST=school" << "school" << "" << "" << -1 << "";
+        << ""
+        << ""
+        << "" << -1 << "service=numbrook;sslmode=require;application_name='Num brook\\'s'";
+    QTest::newRow("keywords in capitals") << "HOST=school"
+                                          << "school"
+                                          << ""
+                                          << "" << -1 << "";
 }
 
 void ClassServerSettingsTest::readsKeywordValueOptions() {
@@ -61,11 +71,12 @@ void ClassServerSettingsTest::refusesWhatCannotBeUsed_data() {
         << "The class server settings cannot be read: line 2 is not a list of keyword=value "
            "options.";
     QTest::newRow("quote not closed")
-        << "dbname='numbrook" << "The class server settings cannot be read: a quoted value on "
-                                 "line 1 is not closed.";
-    QTest::newRow("semicolon")
-        << "options='-c a=1;b'" << "The class server settings cannot be used: a value on line 1 "
-                                   "holds a semicolon.";
+        << "dbname='numbrook"
+        << "The class server settings cannot be read: a quoted value on "
+           "line 1 is not closed.";
+    QTest::newRow("semicolon") << "options='-c a=1;b'"
+                               << "The class server settings cannot be used: a value on line 1 "
+                                  "holds a semicolon.";
     QTest::newRow("port") << "port=54x32"
                           << "The class server settings cannot be used: the port on line 1 is not "
                              "a port number.";

@@ -22,7 +22,8 @@ private Q_SLOTS:
 private:
     void run(const QStringList& arguments);
     QString historyFile() const {
-        return home_->filePath(QStringLiteral(".local/share/Ostrel Software/Numbrook/history.sqlite"));
+        return home_->filePath(
+            QStringLiteral(".local/share/Ostrel Software/Numbrook/history.sqlite"));
     }
     std::unique_ptr<QTemporaryDir> home_;
     QProcess program_;
@@ -35,8 +36,8 @@ void ExportCommandTest::init() {
 
 void ExportCommandTest::run(const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME",
-                             "XDG_CONFIG_HOME"})
+    for (const char* name :
+         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("HOME"), home_->path());
     program_.setProcessEnvironment(environment);

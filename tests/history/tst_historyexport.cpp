@@ -51,8 +51,8 @@ private:
 void HistoryExportTest::initTestCase() {
     QVERIFY(dir_.isValid());
     python_ = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    QVERIFY(openLocalHistory(QStringLiteral("store"), dir_.filePath(QStringLiteral("h.sqlite")))
-                .open);
+    QVERIFY(
+        openLocalHistory(QStringLiteral("store"), dir_.filePath(QStringLiteral("h.sqlite"))).open);
 }
 
 QJsonArray HistoryExportTest::readWithPython(const QString& csv) {
@@ -69,8 +69,10 @@ void HistoryExportTest::namesAndAnswersSurviveARoundTripThroughPython() {
     NUMBROOK_REQUIRE_OUTSIDE_CI(!python_.isEmpty(), QStringLiteral("python3 is not installed"));
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("store"), false);
     const QStringList names = {
-        QStringLiteral("Lovelace, Ada"), QStringLiteral("Ada \"the first\""),
-        QStringLiteral("Ada\nByron"),    QStringLiteral("Зоя Ли 李娜"),
+        QStringLiteral("Lovelace, Ada"),
+        QStringLiteral("Ada \"the first\""),
+        QStringLiteral("Ada\nByron"),
+        QStringLiteral("Зоя Ли 李娜"),
         QStringLiteral("=HYPERLINK(\"http://x\")"),
     };
     for (int i = 0; i < names.size(); ++i) {

@@ -51,10 +51,8 @@ void HistoryStoreTest::aSessionIsKeptWithItsCardsAndName() {
     started.finished = false;
     started.problemsAsked = 0;
     writer.sessionStarted(started);
-    writer.cardAnswered(QStringLiteral("s-1"),
-                        sampleCard(1, QStringLiteral("3 - 15"), -12, -12));
-    writer.cardAnswered(QStringLiteral("s-1"),
-                        sampleCard(2, QStringLiteral("28 ÷ 7"), 4, 5));
+    writer.cardAnswered(QStringLiteral("s-1"), sampleCard(1, QStringLiteral("3 - 15"), -12, -12));
+    writer.cardAnswered(QStringLiteral("s-1"), sampleCard(2, QStringLiteral("28 ÷ 7"), 4, 5));
     writer.sessionEnded(sampleSession(QStringLiteral("s-1")));
     writer.pupilNamed(QStringLiteral("s-1"), QStringLiteral("  Ada LOVELACE "));
     QVERIFY(writer.waitUntilWritten(20s));
@@ -128,25 +126,25 @@ void HistoryStoreTest::anOlderFileIsMigratedAndKeepsItsSessions() {
     {
         // A file as the first version of the history wrote it.
         TestConnection old(QStringLiteral("old"), file());
-        for (const char* sql : {
-                 "CREATE TABLE schema_version (version INTEGER NOT NULL)",
-                 "INSERT INTO schema_version VALUES (1)",
-                 "CREATE TABLE sessions (id TEXT PRIMARY KEY, host TEXT NOT NULL, pupil TEXT,"
-                 " pupil_key TEXT, started_utc TEXT NOT NULL, finished_utc TEXT NOT NULL,"
-                 " operations TEXT NOT NULL, smallest DOUBLE PRECISION NOT NULL,"
-                 " largest DOUBLE PRECISION NOT NULL, problems_asked INTEGER NOT NULL,"
-                 " right_first INTEGER NOT NULL, percentage DOUBLE PRECISION NOT NULL,"
-                 " grade TEXT NOT NULL, elapsed_seconds BIGINT NOT NULL,"
-                 " finished INTEGER NOT NULL, practice INTEGER NOT NULL)",
-                 "CREATE TABLE cards (session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE"
-                 " CASCADE, number INTEGER NOT NULL, problem TEXT NOT NULL, operation INTEGER NOT"
-                 " NULL, left_operand DOUBLE PRECISION NOT NULL, right_operand DOUBLE PRECISION"
-                 " NOT NULL, right_answer DOUBLE PRECISION NOT NULL, first_answer DOUBLE"
-                 " PRECISION, correct INTEGER NOT NULL, PRIMARY KEY (session_id, number))",
-                 "INSERT INTO sessions VALUES ('old-1', 'pc', 'Cleo', 'cleo',"
-                 " '2026-01-05T08:00:00Z', '2026-01-05T08:03:00Z', '+', 1, 9, 10, 9, 90, 'A',"
-                 " 180, 1, 0)",
-                 "INSERT INTO cards VALUES ('old-1', 1, '2 + 2', 1, 2, 2, 4, 4, 1)"})
+        for (const char* sql :
+             {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+              "INSERT INTO schema_version VALUES (1)",
+              "CREATE TABLE sessions (id TEXT PRIMARY KEY, host TEXT NOT NULL, pupil TEXT,"
+              " pupil_key TEXT, started_utc TEXT NOT NULL, finished_utc TEXT NOT NULL,"
+              " operations TEXT NOT NULL, smallest DOUBLE PRECISION NOT NULL,"
+              " largest DOUBLE PRECISION NOT NULL, problems_asked INTEGER NOT NULL,"
+              " right_first INTEGER NOT NULL, percentage DOUBLE PRECISION NOT NULL,"
+              " grade TEXT NOT NULL, elapsed_seconds BIGINT NOT NULL,"
+              " finished INTEGER NOT NULL, practice INTEGER NOT NULL)",
+              "CREATE TABLE cards (session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE"
+              " CASCADE, number INTEGER NOT NULL, problem TEXT NOT NULL, operation INTEGER NOT"
+              " NULL, left_operand DOUBLE PRECISION NOT NULL, right_operand DOUBLE PRECISION"
+              " NOT NULL, right_answer DOUBLE PRECISION NOT NULL, first_answer DOUBLE"
+              " PRECISION, correct INTEGER NOT NULL, PRIMARY KEY (session_id, number))",
+              "INSERT INTO sessions VALUES ('old-1', 'pc', 'Cleo', 'cleo',"
+              " '2026-01-05T08:00:00Z', '2026-01-05T08:03:00Z', '+', 1, 9, 10, 9, 90, 'A',"
+              " 180, 1, 0)",
+              "INSERT INTO cards VALUES ('old-1', 1, '2 + 2', 1, 2, 2, 4, 4, 1)"})
             QVERIFY2(old.exec(QString::fromUtf8(sql)), sql);
     }
     const OpenOutcome opened = openLocalHistory(QStringLiteral("store"), file());
@@ -156,9 +154,9 @@ void HistoryStoreTest::anOlderFileIsMigratedAndKeepsItsSessions() {
         TestConnection check(QStringLiteral("check"), file());
         QCOMPARE(check.value(QStringLiteral("SELECT version FROM schema_version")).toInt(), 2);
         QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM schema_version")).toInt(), 1);
-        QCOMPARE(check.value(QStringLiteral("SELECT pupil FROM sessions WHERE id = 'old-1'"))
-                     .toString(),
-                 QStringLiteral("Cleo"));
+        QCOMPARE(
+            check.value(QStringLiteral("SELECT pupil FROM sessions WHERE id = 'old-1'")).toString(),
+            QStringLiteral("Cleo"));
         QCOMPARE(check.value(QStringLiteral("SELECT problem FROM cards")).toString(),
                  QStringLiteral("2 + 2"));
         QVERIFY(check.exec(QStringLiteral("INSERT INTO outbox VALUES ('old-1')")));

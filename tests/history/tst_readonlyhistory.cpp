@@ -26,10 +26,9 @@ void ReadOnlyHistoryTest::aFolderThatMayNotBeWritten() {
     QFETCH(bool, fileThere);
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
-    QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner |
-                                                     QFileDevice::ReadOther |
-                                                     QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(
+        shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                           QFileDevice::ReadOther | QFileDevice::ExeOther));
     const QString helper = shared.filePath(QStringLiteral("history_helper"));
     QVERIFY(QFile::copy(QStringLiteral(NUMBROOK_HISTORY_HELPER), helper));
     const QString folder = shared.filePath(QStringLiteral("data"));

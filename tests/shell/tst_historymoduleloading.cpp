@@ -74,8 +74,9 @@ private Q_SLOTS:
 void HistoryModuleLoadingTest::theModuleComesInWithTheOperationChoice() {
     XWindows x;
     NUMBROOK_REQUIRE_OUTSIDE_CI(x.isOpen(), QStringLiteral("no X server (run under with-xvfb.sh)"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
-                                QStringLiteral("xdotool is not installed"));
+    NUMBROOK_REQUIRE_OUTSIDE_CI(
+        !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+        QStringLiteral("xdotool is not installed"));
     RealProgram program;
     QVERIFY2(program.problem().isEmpty(), qPrintable(program.problem()));
     // The module beside the program, as in the build tree.

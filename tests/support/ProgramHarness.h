@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "RecordingHistory.h"
 #include "RecordingPrinter.h"
 #include "RecordingSoundDriver.h"
 #include "ScriptedDialogs.h"
@@ -8,7 +9,6 @@
 #include "app/ScreenFlow.h"
 #include "platform/HistoryRecorder.h"
 #include "platform/ProgramLocation.h"
-#include "RecordingHistory.h"
 
 #include <QTemporaryDir>
 

@@ -68,6 +68,11 @@ const QString kUnreachable =
 
 std::atomic<int> writerCount{0};
 
+// Records are written this long after the latest one came in, so that the writing falls after
+// the frame the drill is drawing for the same step (the next card, the results screen), not
+// during it; the records of one step go in together.
+constexpr std::chrono::milliseconds kSettle{100};
+
 } // namespace
 
 struct HistoryWriter::State {
@@ -78,6 +83,7 @@ struct HistoryWriter::State {
     std::condition_variable wake;
     std::condition_variable settled;
     std::deque<Job> jobs;
+    std::chrono::steady_clock::time_point lastQueued{};
     bool stop = false;
     bool retry = false;
     bool busy = false;
@@ -94,6 +100,7 @@ struct HistoryWriter::State {
         {
             std::lock_guard lock(mutex);
             jobs.push_back(std::move(job));
+            lastQueued = std::chrono::steady_clock::now();
         }
         wake.notify_all();
     }
@@ -322,6 +329,9 @@ void HistoryWriter::finishWrites(std::chrono::milliseconds limit) {
         return;
     const auto deadline = Clock::now() + limit;
     std::unique_lock lock(state_->mutex);
+    // What is pending goes now, without the settling pause.
+    state_->retry = true;
+    state_->wake.notify_all();
     state_->settled.wait_until(lock, deadline, [this] { return state_->written(); });
     state_->stop = true;
     state_->wake.notify_all();

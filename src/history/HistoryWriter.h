@@ -17,7 +17,8 @@ struct HistoryPlaces {
 // transaction of its own: first into the local file, then, when a class server is set, from
 // the local file's outbox to the server. Records that cannot be written yet (a locked file, a
 // full disk, a server that does not answer) wait and are tried again after `retryPause`; the
-// calls of the drill only queue and return.
+// calls of the drill only queue and return. Writing starts a moment after the latest record
+// came in, so that it falls between the drill's frames, and at once in finishWrites.
 class HistoryWriter final : public HistoryRecorder {
 public:
     explicit HistoryWriter(HistoryPlaces places,

@@ -1,10 +1,13 @@
-#include "platform/Display.h"
 #include "app/DesktopProgram.h"
+#include "app/HistoryCommandLine.h"
+#include "platform/Display.h"
 
 #include <QApplication>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> exitCode = numbrook::runHistoryCommandLine(argc, argv))
+        return *exitCode;
     if (const std::optional<std::string> problem = numbrook::unreachableDisplay(argc, argv)) {
         std::fprintf(stderr, "numbrook: %s\n", problem->c_str());
         return 1;

@@ -1,5 +1,8 @@
 #include "app/DesktopProgram.h"
 
+#include "app/HistoryLoader.h"
+#include "app/ScreenFlow.h"
+#include "controls/FontFaces.h"
 #include "platform/CertificatePrinter.h"
 #include "platform/Clock.h"
 #include "platform/ClockSeededRandom.h"
@@ -7,8 +10,6 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtProgramLocation.h"
 #include "platform/SdlSoundDriver.h"
-#include "controls/FontFaces.h"
-#include "app/ScreenFlow.h"
 
 namespace numbrook {
 
@@ -21,7 +22,9 @@ struct DesktopProgram::Parts {
     QtSystemAlert alert;
     QtCertificatePrinter printer{clock};
     QtProgramLocation location;
-    ScreenFlow flow{Services{messages, input, clock, random, sound, alert, printer, location}};
+    DeferredHistory history;
+    ScreenFlow flow{
+        Services{messages, input, clock, random, sound, alert, printer, location, history}};
 };
 
 DesktopProgram::DesktopProgram() {
@@ -29,12 +32,18 @@ DesktopProgram::DesktopProgram() {
     parts_ = std::make_unique<Parts>();
 }
 
-DesktopProgram::~DesktopProgram() = default;
+DesktopProgram::~DesktopProgram() {
+    // The program's end waits this long at most for the history's last writes.
+    parts_->history.finish(std::chrono::milliseconds(200));
+}
 
 void DesktopProgram::start() {
     // Opening the sound device takes a while on some sound servers, and a hung one never
     // answers: it is opened in the background once the pupil sees the welcome screen.
     parts_->flow.onFirstPaint([this] { parts_->sound.startOpening(); });
+    // The history (Qt SQL, the database) is loaded once a session may follow, in the
+    // background, and never before the first frame.
+    parts_->flow.onSessionSetup([this] { parts_->history.load(); });
     parts_->flow.start();
 }
 

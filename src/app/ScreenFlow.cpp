@@ -9,6 +9,7 @@
 #include "engine/Score.h"
 #include "platform/CertificatePrinter.h"
 #include "platform/Clock.h"
+#include "platform/HistoryRecorder.h"
 #include "platform/InputBoxService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramLocation.h"
@@ -22,7 +23,10 @@
 
 #include <QCoreApplication>
 #include <QPixmapCache>
+#include <QSysInfo>
 #include <QTimer>
+#include <QUuid>
+#include <cmath>
 #include <stdexcept>
 
 namespace numbrook {
@@ -97,6 +101,9 @@ void ScreenFlow::start() {
 void ScreenFlow::end() {
     if (ended_)
         return;
+    // Exit, a closed window or a failing step: the session is kept up to its last answer.
+    if (record_)
+        recordSessionEnd(false);
     ended_ = true;
     about_.unload();
     results_.unload();
@@ -119,7 +126,10 @@ WelcomeScreen* ScreenFlow::create(WelcomeScreen*) {
     connect(s, &WelcomeScreen::exitRequested, this, &ScreenFlow::end);
     connect(s, &Screen::closeRequested, this, &ScreenFlow::end);
     connect(s, &WelcomeScreen::aboutRequested, this, [this] { show(about_); });
-    connect(s, &WelcomeScreen::continueRequested, this, [this] { show(operationChoice_); });
+    connect(s, &WelcomeScreen::continueRequested, this, [this] {
+        if (show(operationChoice_) && sessionSetupHook_)
+            sessionSetupHook_();
+    });
     connect(s, &WelcomeScreen::helpRequested, this, [this] {
         services_.messages.show(helpMessage(), MessageButtons::QuestionOk, kProductTitle);
     });
@@ -216,6 +226,7 @@ void ScreenFlow::ShowQuestion() {
     if (!drill)
         return;
     drill->clearCard();
+    const bool chained = poolRebuildPending_;
     if (poolRebuildPending_) {
         poolRebuildPending_ = false;
         if (!buildPoolOrEnd(*this))
@@ -231,6 +242,8 @@ void ScreenFlow::ShowQuestion() {
                                           .arg(plainDecimal(session_->problemsPerSession())));
     try {
         drill->showCard(session_->dealNextCard(services_.random));
+        if (counting && session_->questionNumber() == 1)
+            recordSessionStart(chained);
         welcome_.unload();
         results_.unload();
         drill->cardShown();
@@ -262,7 +275,7 @@ void ScreenFlow::CheckAnswer(int k) {
             lastColumn_ = sound_.PlayRewardTune().burstAspect(lastColumn_);
         }
     }
-    session_->answer(k);
+    recordCard(k, session_->answer(k));
 }
 
 void ScreenFlow::NextQuestion() {
@@ -280,6 +293,70 @@ void ScreenFlow::NextQuestion() {
     if (ended_)
         return;
     drill->feedback().resetAnswerCaptions();
+}
+
+// ---- the history
+
+QDateTime ScreenFlow::nowUtc() const {
+    return QDateTime(services_.clock.today(), services_.clock.timeOfDay()).toUTC();
+}
+
+void ScreenFlow::recordSessionStart(bool chained) {
+    if (record_)
+        recordSessionEnd(false);
+    recordStart_ = chained ? services_.clock.timeOfDay() : sessionStart_;
+    SessionRecord record;
+    record.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    record.host = QSysInfo::machineHostName();
+    record.startedUtc = QDateTime(services_.clock.today(), recordStart_).toUTC();
+    record.finishedUtc = record.startedUtc;
+    record.operations = ticked_;
+    record.smallest = smallest_;
+    record.largest = largest_;
+    record.practice = practising_;
+    resultsSessionId_.clear();
+    record_ = record;
+    services_.history.sessionStarted(record);
+}
+
+void ScreenFlow::recordCard(int k, const AnswerOutcome& outcome) {
+    if (!record_ || !outcome.counted || !session_)
+        return;
+    const Card& card = session_->card();
+    const PoolRow& row = session_->pool().at(static_cast<std::size_t>(card.row));
+    CardRecord record;
+    record.number = session_->questionNumber();
+    record.problem = card.question;
+    record.operation = row.operation;
+    record.left = row.left;
+    record.right = row.right;
+    record.rightAnswer = row.correctAnswer();
+    record.firstAnswer = card.answers.at(static_cast<std::size_t>(k - 1));
+    record.correct = outcome.right;
+    services_.history.cardAnswered(record_->id, record);
+}
+
+void ScreenFlow::recordSessionEnd(bool finished) {
+    SessionRecord record = *std::exchange(record_, std::nullopt);
+    // A finished session counts the cards moved past; one left part way also the card on
+    // screen, which may have been answered.
+    const int asked = finished ? session_->questionsAsked() : session_->questionNumber();
+    record.problemsAsked = asked;
+    record.rightFirst = session_->rightAnswers();
+    if (asked > 0) {
+        const QString percent = percentText(double(record.rightFirst) / asked);
+        record.percentage = percent.left(percent.size() - 1).toDouble();
+    }
+    const QTime now = services_.clock.timeOfDay();
+    qint64 elapsed = recordStart_.secsTo(now);
+    if (elapsed < 0)
+        elapsed += 24 * 60 * 60;
+    record.elapsedSeconds = elapsed;
+    record.finishedUtc = nowUtc();
+    record.finished = finished;
+    if (!finished)
+        record.grade.clear();
+    services_.history.sessionEnded(record);
 }
 
 void ScreenFlow::exitDrill() {
@@ -320,9 +397,14 @@ void ScreenFlow::load(ResultsScreen& screen) {
     screen.setBackgroundColour(toQColor(randomBackgroundColour(services_.random)));
     const Clock& clock = services_.clock;
     const QString time = timeLine(sessionStart_, clock.timeOfDay());
+    const SessionResult result = scoreSession(right, asked);
     screen.showResult(
-        scoreSession(right, asked),
-        ResultLines{time, questionLine(asked), dateLine(clock.today()), kProductTitle});
+        result, ResultLines{time, questionLine(asked), dateLine(clock.today()), kProductTitle});
+    if (record_) {
+        record_->grade = result.gradeLetter.isEmpty() ? result.banner : result.gradeLetter;
+        resultsSessionId_ = record_->id;
+        recordSessionEnd(true);
+    }
 }
 
 void ScreenFlow::printCertificate(const QString& name) {
@@ -330,6 +412,8 @@ void ScreenFlow::printCertificate(const QString& name) {
     if (!screen)
         return;
     screen->showNameForPrinting(name);
+    if (!pupilKey(name).isEmpty() && !resultsSessionId_.isEmpty())
+        services_.history.pupilNamed(resultsSessionId_, name);
     const PrintOutcome outcome = services_.printer.printClientArea(screen->clientArea());
     // Printing nothing in silence would pass a failure off as success: say where the page went.
     if (outcome.kind != PrintOutcome::Kind::Printed)

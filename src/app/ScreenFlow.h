@@ -3,6 +3,7 @@
 #include "app/Services.h"
 #include "engine/DrillSession.h"
 #include "engine/QuestionPool.h"
+#include "engine/SessionRecord.h"
 #include "engine/SoundModule.h"
 
 #include <QObject>
@@ -85,6 +86,13 @@ public:
 
     // Hooks that run once, after the first painted frame of the welcome screen.
     void onFirstPaint(std::function<void()> hook) { firstPaintHook_ = std::move(hook); }
+    // Runs each time the operation-choice screen opens, the first point at which a session
+    // and so the history may be needed.
+    void onSessionSetup(std::function<void()> hook) { sessionSetupHook_ = std::move(hook); }
+
+    // Whether the sessions started from now on practise missed problems; their records say so.
+    void setPractising(bool practising) { practising_ = practising; }
+    bool practising() const { return practising_; }
 
     // The drill's steps, in the order the pupil's actions run them.
     void ShowQuestion();
@@ -105,6 +113,11 @@ public:
     // Builds the session's question pool; see SessionPool.h.
     void startSession(DrillSession session) { session_.emplace(std::move(session)); }
     void setProblemsPerSession(double count) { problemsPerSession_ = count; }
+    // The number range the session's pool was drawn from, for its record.
+    void setSessionRange(double smallest, double largest) {
+        smallest_ = smallest;
+        largest_ = largest;
+    }
     void resetLastColumn();
 
 private:
@@ -131,6 +144,12 @@ private:
     void printCertificate(const QString& name);
     void askForAnotherSession(Route route);
 
+    // The history's side of the drill.
+    void recordSessionStart(bool chained);
+    void recordCard(int k, const AnswerOutcome& outcome);
+    void recordSessionEnd(bool finished);
+    QDateTime nowUtc() const;
+
     Services services_;
     SoundModule sound_;
     ScreenSlot<WelcomeScreen> welcome_;
@@ -142,6 +161,7 @@ private:
     bool ended_ = false;
     std::function<void()> endAction_;
     std::function<void()> firstPaintHook_;
+    std::function<void()> sessionSetupHook_;
 
     QString programDirectory_;
     OperationSet ticked_;
@@ -151,6 +171,17 @@ private:
     bool poolRebuildPending_ = false;
     QTime sessionStart_;
     bool soundOn_ = false;
+    double smallest_ = 0;
+    double largest_ = 0;
+
+    bool practising_ = false;
+    // The session being recorded, from its first card until it ends.
+    std::optional<SessionRecord> record_;
+    // When that session began, for its own elapsed time: a chained session's record counts
+    // from its own first card, though its certificate counts from the chain's start.
+    QTime recordStart_;
+    // The session the results screen shows, for the name typed on its certificate.
+    QString resultsSessionId_;
 };
 
 template <typename S> S* ScreenSlot<S>::touch(ScreenFlow& flow) {

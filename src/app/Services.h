@@ -4,6 +4,7 @@ namespace numbrook {
 
 class CertificatePrinter;
 class Clock;
+class HistoryRecorder;
 class InputBoxService;
 class MessageBoxService;
 class ProgramLocation;
@@ -22,6 +23,7 @@ struct Services {
     SystemAlert& alert;
     CertificatePrinter& printer;
     ProgramLocation& location;
+    HistoryRecorder& history;
 };
 
 } // namespace numbrook

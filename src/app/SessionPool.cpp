@@ -1,11 +1,11 @@
 #include "app/SessionPool.h"
 
+#include "app/ScreenFlow.h"
 #include "engine/DrillSession.h"
 #include "engine/QuestionPool.h"
 #include "engine/SessionSettingsStore.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsFile.h"
-#include "app/ScreenFlow.h"
 
 namespace numbrook {
 
@@ -30,6 +30,7 @@ bool buildPoolOrEnd(ScreenFlow& flow) {
     SettingsFile file(flow.programDirectory());
     const SessionSettings settings = LoadSessionSettings(file);
     flow.setProblemsPerSession(settings.count);
+    flow.setSessionRange(settings.smallest, settings.largest);
     PoolBuild build = buildQuestionPool(operations, settings.smallest, settings.largest, random);
     flow.resetLastColumn();
     flow.startSession(DrillSession(std::move(build.pool), settings.count));

@@ -44,6 +44,8 @@ const QStringList& migrationSteps() {
                        " PRIMARY KEY (session_id, number))"
                        ";CREATE INDEX sessions_by_pupil ON sessions (pupil_key, finished_utc)"
                        ";CREATE INDEX sessions_by_time ON sessions (finished_utc)"),
+        // 1 -> 2: the sessions changed since they last reached the class server
+        QStringLiteral("CREATE TABLE outbox (session_id TEXT PRIMARY KEY)"),
     };
     return steps;
 }

@@ -6,6 +6,10 @@
 # - the controls only themselves and the plans;
 # - a screen never includes the flow (src/app) nor another screen: of another screen folder only
 #   the shared window kit of src/shell (the window base, key preview, click guard ...).
+# - the history (src/history) includes the rules, the platform and itself only; the history
+#   module (src/historymodule) those and the progress window;
+# - the flow (src/app) reaches the history and the progress window only through the module's
+#   interface (platform/HistoryModule.h) and its loader, never by including them.
 #   cmake -DSOURCE_DIR=<repository> -P layering.cmake
 
 set(interfaces Clock.h InputBoxService.h MessageBoxService.h RandomSource.h SettingsStorage.h
@@ -106,6 +110,26 @@ foreach(folder shell setup drill results)
             endif()
         endforeach()
         check_includes(${file} "${allowed}")
+    endforeach()
+endforeach()
+
+file(GLOB history_files ${SOURCE_DIR}/src/history/*.h ${SOURCE_DIR}/src/history/*.cpp)
+if(NOT history_files)
+    message(FATAL_ERROR "no sources found under ${SOURCE_DIR}/src/history")
+endif()
+foreach(file ${history_files})
+    check_includes(${file} "engine/;platform/;history/")
+endforeach()
+file(GLOB module_files ${SOURCE_DIR}/src/historymodule/*.h ${SOURCE_DIR}/src/historymodule/*.cpp)
+foreach(file ${module_files})
+    check_includes(${file} "engine/;platform/;history/;progress/")
+endforeach()
+file(GLOB app_files ${SOURCE_DIR}/src/app/*.h ${SOURCE_DIR}/src/app/*.cpp ${SOURCE_DIR}/src/main.cpp)
+foreach(file ${app_files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(history|historymodule|progress)/")
+    foreach(line ${lines})
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        set(faults "${faults}\n  ${shown}: ${line} (the history only through its module)")
     endforeach()
 endforeach()
 

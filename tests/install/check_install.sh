@@ -37,6 +37,12 @@ svg="$prefix/share/icons/hicolor/scalable/apps/$app_id.svg"
 if [ ! -f "$bin" ] || [ ! -x "$bin" ]; then
     fail "no executable program at bin/numbrook"
 fi
+# The history module, in the library folder the program looks in (../<libdir>/numbrook/).
+found_module=
+for module in "$prefix"/lib*/numbrook/numbrook-history.so "$prefix"/lib/*/numbrook/numbrook-history.so; do
+    [ -f "$module" ] && found_module=$module
+done
+[ -n "$found_module" ] || fail "no history module under <libdir>/numbrook/"
 for file in "$desktop" "$metainfo" "$svg" "$prefix/share/doc/Numbrook/LICENSE"; do
     [ -s "$file" ] || fail "missing or empty: ${file#"$prefix"/}"
 done

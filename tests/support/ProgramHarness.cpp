@@ -27,7 +27,8 @@ Services servicesOf(ProgramHarness& h, CertificatePrinter* printerInstead,
                     h.sound,
                     h.alert,
                     printerInstead ? *printerInstead : h.printer,
-                    h.location};
+                    h.location,
+                    h.history};
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "RecordingHistory.h"
 #include "RecordingPrinter.h"
 #include "RecordingSoundDriver.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedRandom.h"
 #include "app/ScreenFlow.h"
+#include "platform/HistoryRecorder.h"
 #include "platform/ProgramLocation.h"
 
 #include <QTemporaryDir>
@@ -38,6 +40,8 @@ public:
     RecordingAlert alert;
     RecordingPrinter printer;
     TemporaryProgramLocation location;
+    // Records what the drill reports; forwards it to a real history when a test sets one.
+    RecordingHistory history;
     QTemporaryDir programDirectory;
     ScreenFlow flow;
     // The session being drilled.

@@ -1,0 +1,42 @@
+#include "app/HistoryCommandLine.h"
+
+#include "app/HistoryLoader.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace numbrook {
+
+namespace {
+
+int fail(const QString& line) {
+    std::fprintf(stderr, "numbrook: %s\n", line.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
+
+std::optional<int> runHistoryCommandLine(int argc, char* argv[]) {
+    int at = -1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--export-history") == 0)
+            at = i;
+    if (at < 0)
+        return std::nullopt;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Numbrook"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ostrel Software"));
+    if (argc != 3 || at != 1)
+        return fail(QStringLiteral("usage: numbrook --export-history FILE.csv"));
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    const LoadedHistoryModule loaded = loadHistoryModule(historyModuleCandidates());
+    if (!loaded.module)
+        return fail(loaded.problem);
+    const QString problem = loaded.module->exportCsv(path);
+    loaded.module->finishWrites(std::chrono::milliseconds(0));
+    return problem.isEmpty() ? 0 : fail(problem);
+}
+
+} // namespace numbrook

@@ -1,0 +1,179 @@
+#include "history/ClassServer.h"
+
+#include "history/HistorySchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace numbrook {
+
+namespace {
+
+ClassServerSettings refused(const QString& problem) {
+    ClassServerSettings settings;
+    settings.problem = problem;
+    return settings;
+}
+
+bool isKeywordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// A value in the form libpq reads it back: quoted when it holds anything but plain letters,
+// digits and a few safe marks. Qt joins the options with ';' turned into blanks, so a value
+// holding ';' cannot be passed at all; the caller refuses it.
+QString quotedValue(const QString& value) {
+    bool plain = !value.isEmpty();
+    for (QChar c : value)
+        if (!(c.isLetterOrNumber() || QStringLiteral("._-/:").contains(c)))
+            plain = false;
+    if (plain)
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString defaultClassServerFile() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("class-server.conf"));
+}
+
+ClassServerSettings parseClassServerSettings(const QString& text) {
+    ClassServerSettings settings;
+    QStringList others;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
+        const QString line = lines.at(lineIndex);
+        const QString where = QStringLiteral("line %1").arg(lineIndex + 1);
+        qsizetype i = 0;
+        const qsizetype n = line.size();
+        auto skipBlanks = [&] {
+            while (i < n && line.at(i).isSpace())
+                ++i;
+        };
+        while (true) {
+            skipBlanks();
+            if (i >= n || line.at(i) == QLatin1Char('#'))
+                break;
+            const qsizetype keyStart = i;
+            while (i < n && isKeywordChar(line.at(i)))
+                ++i;
+            const QString key = line.mid(keyStart, i - keyStart).toLower();
+            skipBlanks();
+            if (key.isEmpty() || i >= n || line.at(i) != QLatin1Char('='))
+                return refused(QStringLiteral("The class server settings cannot be read: %1 is "
+                                              "not a list of keyword=value options.")
+                                   .arg(where));
+            ++i;
+            skipBlanks();
+            QString value;
+            if (i < n && line.at(i) == QLatin1Char('\'')) {
+                ++i;
+                bool closed = false;
+                while (i < n) {
+                    const QChar c = line.at(i++);
+                    if (c == QLatin1Char('\\') && i < n) {
+                        value += line.at(i++);
+                    } else if (c == QLatin1Char('\'')) {
+                        closed = true;
+                        break;
+                    } else {
+                        value += c;
+                    }
+                }
+                if (!closed)
+                    return refused(QStringLiteral("The class server settings cannot be read: a "
+                                                  "quoted value on %1 is not closed.")
+                                       .arg(where));
+            } else {
+                while (i < n && !line.at(i).isSpace())
+                    value += line.at(i++);
+            }
+            value.remove(QLatin1Char('\r'));
+            if (key == QLatin1String("password"))
+                return refused(QStringLiteral(
+                    "The class server settings may not hold a password. Put it in the file "
+                    ".pgpass in your home folder, or in the service file, instead."));
+            if (value.contains(QLatin1Char(';')))
+                return refused(QStringLiteral("The class server settings cannot be used: a value "
+                                              "on %1 holds a semicolon.")
+                                   .arg(where));
+            if (key == QLatin1String("host")) {
+                settings.host = value;
+            } else if (key == QLatin1String("dbname")) {
+                settings.databaseName = value;
+            } else if (key == QLatin1String("user")) {
+                settings.userName = value;
+            } else if (key == QLatin1String("port")) {
+                bool ok = false;
+                settings.port = value.toInt(&ok);
+                if (!ok || settings.port <= 0 || settings.port > 65535)
+                    return refused(QStringLiteral("The class server settings cannot be used: "
+                                                  "the port on %1 is not a port number.")
+                                       .arg(where));
+            } else {
+                others << key + QLatin1Char('=') + quotedValue(value);
+            }
+            settings.configured = true;
+        }
+    }
+    settings.connectOptions = others.join(QLatin1Char(';'));
+    return settings;
+}
+
+ClassServerSettings readClassServerSettings(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(QStringLiteral("The class server settings in %1 cannot be read.")
+                           .arg(QDir::toNativeSeparators(path)));
+    // The settings are a few lines; anything much larger is not a settings file.
+    const QByteArray bytes = file.read(64 * 1024);
+    return parseClassServerSettings(QString::fromUtf8(bytes));
+}
+
+QString openClassServer(const QString& connectionName, const ClassServerSettings& settings,
+                        int connectSeconds) {
+    if (!settings.configured)
+        return settings.problem;
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!db.isValid())
+        return QStringLiteral("The class server cannot be used: Qt's PostgreSQL driver is not "
+                              "installed.");
+    db.close();
+    db.setHostName(settings.host);
+    db.setDatabaseName(settings.databaseName);
+    db.setUserName(settings.userName);
+    db.setPort(settings.port);
+    QString options = settings.connectOptions;
+    // Later options win in libpq: the bound on waiting comes last, so that it holds whatever
+    // the settings or the service file say.
+    if (!options.isEmpty())
+        options += QLatin1Char(';');
+    options += QStringLiteral("connect_timeout=%1").arg(connectSeconds);
+    db.setConnectOptions(options);
+    // The driver's words would repeat the host, the user or the service: none of them is shown.
+    if (!db.open())
+        return QStringLiteral("The class server does not answer. The sessions wait on this "
+                              "computer and are sent when it answers again.");
+    const QString schemaProblem = prepareHistorySchema(db);
+    if (!schemaProblem.isEmpty()) {
+        db.close();
+        return QStringLiteral("The class server's history cannot be used: it could not be made "
+                              "ready for this Numbrook.");
+    }
+    return {};
+}
+
+} // namespace numbrook

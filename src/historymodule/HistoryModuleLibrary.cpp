@@ -1,0 +1,72 @@
+#include "history/ClassServer.h"
+#include "history/HistoryExport.h"
+#include "history/HistoryReading.h"
+#include "history/HistoryWriter.h"
+#include "history/LocalHistory.h"
+#include "platform/HistoryModule.h"
+#include "progress/ProgressEntry.h"
+
+#include <QSqlDatabase>
+
+namespace numbrook {
+
+namespace {
+
+const QString kProgressConnection = QStringLiteral("numbrook-progress");
+const QString kExportConnection = QStringLiteral("numbrook-export");
+
+HistoryPlaces userPlaces() {
+    return {defaultHistoryFile(), defaultClassServerFile()};
+}
+
+class HistoryModuleLibrary final : public HistoryModule {
+public:
+    HistoryModuleLibrary() : places_(userPlaces()), writer_(places_) {}
+
+    HistoryRecorder& recorder() override { return writer_; }
+    void finishWrites(std::chrono::milliseconds limit) override { writer_.finishWrites(limit); }
+
+    void openProgressWindow(std::function<void(QList<MissedProblem>)> practise) override {
+        QString problem;
+        if (!QSqlDatabase::contains(kProgressConnection) ||
+            !QSqlDatabase::database(kProgressConnection, false).isOpen())
+            problem =
+                openHistoryForReading(kProgressConnection, places_, WhenServerFails::ReadLocalFile)
+                    .problem;
+        const QString writing = writer_.problem();
+        if (!writing.isEmpty())
+            problem = problem.isEmpty() ? writing : problem + QLatin1Char('\n') + writing;
+        showProgressWindow(kProgressConnection, problem, std::move(practise));
+    }
+
+    QString exportCsv(const QString& path) override {
+        QString problem;
+        {
+            const ReadingOutcome opened =
+                openHistoryForReading(kExportConnection, places_, WhenServerFails::Refuse);
+            if (!opened.open) {
+                problem = opened.problem;
+            } else {
+                QSqlDatabase db = QSqlDatabase::database(kExportConnection, false);
+                problem = exportHistoryCsv(db, path);
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(kExportConnection);
+        return problem.split(QLatin1Char('\n')).constFirst();
+    }
+
+private:
+    HistoryPlaces places_;
+    HistoryWriter writer_;
+};
+
+} // namespace
+
+} // namespace numbrook
+
+extern "C" Q_DECL_EXPORT numbrook::HistoryModule* numbrook_history_module() {
+    // Made once and never destroyed: the writer's thread may outlive every caller.
+    static numbrook::HistoryModule* module = new numbrook::HistoryModuleLibrary;
+    return module;
+}

@@ -1,0 +1,285 @@
+#include "FileSizeLimit.h"
+#include "HistoryFixtures.h"
+#include "history/HistorySchema.h"
+#include "history/HistoryWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace numbrook;
+using namespace numbrook::testing;
+using namespace std::chrono_literals;
+
+class HistoryStoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void aSessionIsKeptWithItsCardsAndName();
+    void writingARecordAgainKeepsOneRow();
+    void anOlderFileIsMigratedAndKeepsItsSessions();
+    void aNewerFileIsLeftAlone();
+    void aDamagedFileIsMovedAside_data();
+    void aDamagedFileIsMovedAside();
+    void aLockedFileIsWrittenOnceItIsFree();
+    void aFullDiskKeepsTheRecordsUntilThereIsRoom();
+
+private:
+    QString file() const { return dir_->filePath(QStringLiteral("data/history.sqlite")); }
+    HistoryPlaces places() const {
+        return {file(), dir_->filePath(QStringLiteral("no-class-server.conf"))};
+    }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void HistoryStoreTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+void HistoryStoreTest::cleanup() {
+    dir_.reset();
+}
+
+void HistoryStoreTest::aSessionIsKeptWithItsCardsAndName() {
+    HistoryWriter writer(places(), 50ms);
+    SessionRecord started = sampleSession(QStringLiteral("s-1"));
+    started.finished = false;
+    started.problemsAsked = 0;
+    writer.sessionStarted(started);
+    writer.cardAnswered(QStringLiteral("s-1"), sampleCard(1, QStringLiteral("3 - 15"), -12, -12));
+    writer.cardAnswered(QStringLiteral("s-1"), sampleCard(2, QStringLiteral("28 ÷ 7"), 4, 5));
+    writer.sessionEnded(sampleSession(QStringLiteral("s-1")));
+    writer.pupilNamed(QStringLiteral("s-1"), QStringLiteral("  Ada LOVELACE "));
+    QVERIFY(writer.waitUntilWritten(20s));
+    QCOMPARE(writer.problem(), QString());
+
+    TestConnection check(QStringLiteral("check"), file());
+    QSqlDatabase db = check.db();
+    const std::optional<KeptSession> kept = readSession(db, QStringLiteral("s-1"));
+    QVERIFY(kept);
+    const SessionRecord& s = kept->session;
+    QCOMPARE(s.host, QStringLiteral("classroom-3"));
+    QCOMPARE(s.pupil, QStringLiteral("  Ada LOVELACE "));
+    QCOMPARE(check.value(QStringLiteral("SELECT pupil_key FROM sessions")).toString(),
+             QStringLiteral("ada lovelace"));
+    QCOMPARE(check.value(QStringLiteral("SELECT finished_utc FROM sessions")).toString(),
+             QStringLiteral("2026-12-22T09:04:30Z"));
+    QCOMPARE(check.value(QStringLiteral("SELECT operations FROM sessions")).toString(),
+             QStringLiteral("+/"));
+    QCOMPARE(s.smallest, -5.0);
+    QCOMPARE(s.largest, 12.0);
+    QCOMPARE(s.problemsAsked, 4);
+    QCOMPARE(s.rightFirst, 3);
+    QCOMPARE(s.percentage, 75.0);
+    QCOMPARE(s.grade, QStringLiteral("C"));
+    QCOMPARE(s.elapsedSeconds, 270);
+    QVERIFY(s.finished);
+    QVERIFY(!s.practice);
+    QCOMPARE(kept->cards.size(), 2);
+    QCOMPARE(kept->cards[0].problem, QStringLiteral("3 - 15"));
+    QCOMPARE(kept->cards[0].firstAnswer, std::optional<double>(-12));
+    QVERIFY(kept->cards[0].correct);
+    QCOMPARE(kept->cards[1].problem, QStringLiteral("28 ÷ 7"));
+    QCOMPARE(kept->cards[1].rightAnswer, 4.0);
+    QCOMPARE(kept->cards[1].firstAnswer, std::optional<double>(5));
+    QVERIFY(!kept->cards[1].correct);
+    QCOMPARE(kept->cards[1].operation, Operation::Subtraction);
+    QCOMPARE(kept->cards[1].left, 3.0);
+    QCOMPARE(kept->cards[1].right, 15.0);
+    // Without a class server nothing waits in the outbox.
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM outbox")).toInt(), 0);
+    writer.finishWrites(200ms);
+}
+
+void HistoryStoreTest::writingARecordAgainKeepsOneRow() {
+    QVERIFY(openLocalHistory(QStringLiteral("store"), file()).open);
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("store"), false);
+        SessionRecord s = sampleSession(QStringLiteral("s-2"));
+        s.pupil = QStringLiteral("Ben");
+        QVERIFY(!writeSession(db, s).isValid());
+        // A later write without a name leaves the name given.
+        s.pupil.clear();
+        s.rightFirst = 4;
+        QVERIFY(!writeSession(db, s).isValid());
+        QVERIFY(!writeCard(db, s.id, sampleCard(1, QStringLiteral("1 + 1"), 2, 3)).isValid());
+        QVERIFY(!writeCard(db, s.id, sampleCard(1, QStringLiteral("1 + 1"), 2, 2)).isValid());
+        TestConnection check(QStringLiteral("check"), file());
+        QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 1);
+        QCOMPARE(check.value(QStringLiteral("SELECT pupil FROM sessions")).toString(),
+                 QStringLiteral("Ben"));
+        QCOMPARE(check.value(QStringLiteral("SELECT right_first FROM sessions")).toInt(), 4);
+        QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 1);
+        QCOMPARE(check.value(QStringLiteral("SELECT correct FROM cards")).toInt(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("store"));
+}
+
+void HistoryStoreTest::anOlderFileIsMigratedAndKeepsItsSessions() {
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    {
+        // A file as the first version of the history wrote it.
+        TestConnection old(QStringLiteral("old"), file());
+        for (const char* sql :
+             {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+              "INSERT INTO schema_version VALUES (1)",
+              "CREATE TABLE sessions (id TEXT PRIMARY KEY, host TEXT NOT NULL, pupil TEXT,"
+              " pupil_key TEXT, started_utc TEXT NOT NULL, finished_utc TEXT NOT NULL,"
+              " operations TEXT NOT NULL, smallest DOUBLE PRECISION NOT NULL,"
+              " largest DOUBLE PRECISION NOT NULL, problems_asked INTEGER NOT NULL,"
+              " right_first INTEGER NOT NULL, percentage DOUBLE PRECISION NOT NULL,"
+              " grade TEXT NOT NULL, elapsed_seconds BIGINT NOT NULL,"
+              " finished INTEGER NOT NULL, practice INTEGER NOT NULL)",
+              "CREATE TABLE cards (session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE"
+              " CASCADE, number INTEGER NOT NULL, problem TEXT NOT NULL, operation INTEGER NOT"
+              " NULL, left_operand DOUBLE PRECISION NOT NULL, right_operand DOUBLE PRECISION"
+              " NOT NULL, right_answer DOUBLE PRECISION NOT NULL, first_answer DOUBLE"
+              " PRECISION, correct INTEGER NOT NULL, PRIMARY KEY (session_id, number))",
+              "INSERT INTO sessions VALUES ('old-1', 'pc', 'Cleo', 'cleo',"
+              " '2026-01-05T08:00:00Z', '2026-01-05T08:03:00Z', '+', 1, 9, 10, 9, 90, 'A',"
+              " 180, 1, 0)",
+              "INSERT INTO cards VALUES ('old-1', 1, '2 + 2', 1, 2, 2, 4, 4, 1)"})
+            QVERIFY2(old.exec(QString::fromUtf8(sql)), sql);
+    }
+    const OpenOutcome opened = openLocalHistory(QStringLiteral("store"), file());
+    QVERIFY2(opened.open, qPrintable(opened.problem));
+    QCOMPARE(opened.problem, QString());
+    {
+        TestConnection check(QStringLiteral("check"), file());
+        QCOMPARE(check.value(QStringLiteral("SELECT version FROM schema_version")).toInt(), 2);
+        QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM schema_version")).toInt(), 1);
+        QCOMPARE(
+            check.value(QStringLiteral("SELECT pupil FROM sessions WHERE id = 'old-1'")).toString(),
+            QStringLiteral("Cleo"));
+        QCOMPARE(check.value(QStringLiteral("SELECT problem FROM cards")).toString(),
+                 QStringLiteral("2 + 2"));
+        QVERIFY(check.exec(QStringLiteral("INSERT INTO outbox VALUES ('old-1')")));
+    }
+    QSqlDatabase::database(QStringLiteral("store"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("store"));
+}
+
+void HistoryStoreTest::aNewerFileIsLeftAlone() {
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    {
+        TestConnection newer(QStringLiteral("newer"), file());
+        QVERIFY(newer.exec(QStringLiteral("CREATE TABLE schema_version (version INTEGER)")));
+        QVERIFY(newer.exec(QStringLiteral("INSERT INTO schema_version VALUES (7)")));
+    }
+    const OpenOutcome opened = openLocalHistory(QStringLiteral("store"), file());
+    QVERIFY(!opened.open);
+    QCOMPARE(opened.problem, QStringLiteral("The history cannot be used: the history was written "
+                                            "by a newer Numbrook (schema 7)"));
+    QCOMPARE(QDir(QFileInfo(file()).absolutePath()).entryList(QDir::Files),
+             QStringList{QStringLiteral("history.sqlite")});
+    QSqlDatabase::removeDatabase(QStringLiteral("store"));
+}
+
+void HistoryStoreTest::aDamagedFileIsMovedAside_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray random(8192, '\0');
+    QRandomGenerator generator(20261224);
+    for (char& b : random)
+        b = static_cast<char>(generator.bounded(256));
+    QTest::newRow("random bytes") << random;
+    // A database's header followed by garbage, as a file cut short and overwritten might be.
+    QTest::newRow("header then garbage")
+        << (QByteArray("SQLite format 3", 16) + QByteArray(4096, '\x5a'));
+}
+
+void HistoryStoreTest::aDamagedFileIsMovedAside() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    {
+        QFile damaged(file());
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        QCOMPARE(damaged.write(bytes), bytes.size());
+    }
+    HistoryWriter writer(places(), 50ms);
+    writer.sessionStarted(sampleSession(QStringLiteral("s-3")));
+    QVERIFY(writer.waitUntilWritten(20s));
+
+    const QStringList files = QDir(QFileInfo(file()).absolutePath()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(files.at(0), QStringLiteral("history.sqlite"));
+    const QRegularExpression asideName(
+        QStringLiteral("^history\\.sqlite\\.damaged-\\d{4}-\\d\\d-\\d\\dT\\d{6}$"));
+    QVERIFY2(asideName.match(files.at(1)).hasMatch(), qPrintable(files.at(1)));
+    QFile aside(QFileInfo(file()).absolutePath() + QLatin1Char('/') + files.at(1));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), bytes);
+    QVERIFY2(writer.problem().startsWith(QStringLiteral("The history file was damaged. It was "
+                                                        "kept as ")),
+             qPrintable(writer.problem()));
+    TestConnection check(QStringLiteral("check"), file());
+    QCOMPARE(check.value(QStringLiteral("SELECT id FROM sessions")).toString(),
+             QStringLiteral("s-3"));
+    writer.finishWrites(200ms);
+}
+
+void HistoryStoreTest::aLockedFileIsWrittenOnceItIsFree() {
+    QVERIFY(openLocalHistory(QStringLiteral("prepare"), file()).open);
+    QSqlDatabase::database(QStringLiteral("prepare"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("prepare"));
+
+    auto locker = std::make_unique<TestConnection>(QStringLiteral("locker"), file());
+    QVERIFY(locker->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    HistoryWriter writer(places(), 50ms);
+    writer.sessionStarted(sampleSession(QStringLiteral("s-4")));
+    writer.cardAnswered(QStringLiteral("s-4"), sampleCard(1, QStringLiteral("1 + 2"), 3, 3));
+    QTRY_COMPARE_WITH_TIMEOUT(writer.problem(),
+                              QStringLiteral("The history file is in use by another program. The "
+                                             "sessions are kept and written as soon as it is "
+                                             "free."),
+                              20000);
+    QVERIFY(!writer.waitUntilWritten(0ms));
+    QCOMPARE(locker->value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 0);
+
+    QVERIFY(locker->exec(QStringLiteral("COMMIT")));
+    locker.reset();
+    writer.retryNow();
+    QVERIFY(writer.waitUntilWritten(20s));
+    QCOMPARE(writer.problem(), QString());
+    TestConnection check(QStringLiteral("check"), file());
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 1);
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 1);
+    writer.finishWrites(200ms);
+}
+
+void HistoryStoreTest::aFullDiskKeepsTheRecordsUntilThereIsRoom() {
+    QVERIFY(openLocalHistory(QStringLiteral("prepare"), file()).open);
+    QSqlDatabase::database(QStringLiteral("prepare"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("prepare"));
+    const qint64 size = QFileInfo(file()).size();
+
+    HistoryWriter writer(places(), 50ms);
+    SessionRecord big = sampleSession(QStringLiteral("s-5"));
+    big.grade = QString(64 * 1024, QLatin1Char('g')); // more than the file may grow by
+    {
+        FileSizeLimit full(static_cast<rlim_t>(size));
+        QVERIFY(full.active());
+        writer.sessionStarted(big);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            writer.problem(),
+            QStringLiteral("The history file in %1 could not be written: the disk may be full or "
+                           "gone. The sessions are kept and written as soon as it can be.")
+                .arg(QFileInfo(file()).absolutePath()),
+            20000);
+        QVERIFY(!writer.waitUntilWritten(0ms));
+    }
+    writer.retryNow();
+    QVERIFY(writer.waitUntilWritten(20s));
+    QCOMPARE(writer.problem(), QString());
+    TestConnection check(QStringLiteral("check"), file());
+    QCOMPARE(check.value(QStringLiteral("SELECT length(grade) FROM sessions")).toInt(), 65536);
+    writer.finishWrites(200ms);
+}
+
+QTEST_GUILESS_MAIN(HistoryStoreTest)
+#include "tst_historystore.moc"

@@ -31,10 +31,15 @@ DesktopProgram::DesktopProgram() {
 
 DesktopProgram::~DesktopProgram() = default;
 
-void DesktopProgram::start() {
+void DesktopProgram::start(bool openProgress) {
     // Opening the sound device takes a while on some sound servers, and a hung one never
-    // answers: it is opened in the background once the pupil sees the welcome screen.
-    parts_->flow.onFirstPaint([this] { parts_->sound.startOpening(); });
+    // answers: it is opened in the background once the pupil sees the welcome screen. The
+    // progress window needs the history, which is not loaded before that either.
+    parts_->flow.onFirstPaint([this, openProgress] {
+        parts_->sound.startOpening();
+        if (openProgress)
+            parts_->flow.openProgress();
+    });
     parts_->flow.start();
 }
 

@@ -3,8 +3,10 @@
 #include "app/Services.h"
 #include "engine/DrillSession.h"
 #include "engine/QuestionPool.h"
+#include "engine/SessionRecord.h"
 #include "engine/SoundModule.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTime>
@@ -102,6 +104,24 @@ public:
     DrillSession* session() { return session_ ? &*session_ : nullptr; }
     bool poolRebuildPending() const { return poolRebuildPending_; }
 
+    // A practice of the missed problems the progress window hands over: it starts as a session
+    // from the operation-choice screen does (session start now, sound on), over a pool of those
+    // problems alone. Another session chained to it practises them again. Nothing happens when
+    // none of them can be asked.
+    void practise(QList<MissedProblem> missed);
+    // Whether the session being drilled practises missed problems; the history records it.
+    bool practising() const { return practising_; }
+    void setPractising(bool practising) { practising_ = practising; }
+
+    // The progress window lives with the history, which the program loads only after its first
+    // frame: whoever loads it hands over how to open the window. `practise` starts a practice.
+    using PractiseCall = std::function<void(QList<MissedProblem>)>;
+    void setProgressOpener(std::function<void(PractiseCall practise)> opener) {
+        progressOpener_ = std::move(opener);
+    }
+    // Help, "Progress...": opens the window, or does nothing while there is no history.
+    void openProgress();
+
     // Builds the session's question pool; see SessionPool.h.
     void startSession(DrillSession session) { session_.emplace(std::move(session)); }
     void setProblemsPerSession(double count) { problemsPerSession_ = count; }
@@ -142,6 +162,7 @@ private:
     bool ended_ = false;
     std::function<void()> endAction_;
     std::function<void()> firstPaintHook_;
+    std::function<void(PractiseCall)> progressOpener_;
 
     QString programDirectory_;
     OperationSet ticked_;
@@ -151,6 +172,8 @@ private:
     bool poolRebuildPending_ = false;
     QTime sessionStart_;
     bool soundOn_ = false;
+    bool practising_ = false;
+    QList<MissedProblem> practiceProblems_;
 };
 
 template <typename S> S* ScreenSlot<S>::touch(ScreenFlow& flow) {

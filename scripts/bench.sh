@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBROOK_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target numbrook bare_window startup_bench click_bench \
-    burst_bench pool_bench sound_bench session_memory_bench
+    burst_bench pool_bench sound_bench session_memory_bench progress_bench
 
 work=$(mktemp -d)
 cleanup() {
@@ -63,6 +63,7 @@ run burst "$build/bench/burst_bench"
 run pool "$build/bench/pool_bench"
 run sound "$build/bench/sound_bench"
 run session-memory "$build/bench/session_memory_bench"
+run progress "$build/bench/progress_bench"
 
 echo
 echo "== ratios ($machine; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -44,6 +44,10 @@ const QStringList& migrationSteps() {
                        " PRIMARY KEY (session_id, number))"
                        ";CREATE INDEX sessions_by_pupil ON sessions (pupil_key, finished_utc)"
                        ";CREATE INDEX sessions_by_time ON sessions (finished_utc)"),
+        // 1 -> 2: the problems missed most often are counted from this index alone, without
+        // reading or sorting the cards themselves.
+        QStringLiteral("CREATE INDEX cards_by_problem ON cards"
+                       " (operation, left_operand, right_operand, problem, correct)"),
     };
     return steps;
 }

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace numbrook {
 
@@ -163,6 +164,23 @@ QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter,
         missed.append(problem);
     }
     return missed;
+}
+
+MissedRead readMissedProblemsApart(const QString& connectionName, const PupilFilter& filter,
+                                   int limit) {
+    static std::atomic<int> clones{0};
+    const QString name = QStringLiteral("numbrook-progress-count-%1").arg(++clones);
+    MissedRead read;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(connectionName, name);
+        if (!db.open())
+            read.error = QStringLiteral("cannot read the missed problems: ") + db.lastError().text();
+        else
+            read.problems = missedProblems(db, filter, limit, read.error);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return read;
 }
 
 QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name) {

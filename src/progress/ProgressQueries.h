@@ -57,6 +57,16 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
 QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter, int limit,
                                     QString& error);
 
+struct MissedRead {
+    QList<MissedProblem> problems;
+    QString error;
+};
+// The same, over a connection of its own, cloned from the one named and closed again: for a
+// thread other than the one that uses that connection, so that counting a big history never
+// holds up the window.
+MissedRead readMissedProblemsApart(const QString& connectionName, const PupilFilter& filter,
+                                   int limit);
+
 // Gives a name to sessions that have none; sessions that have a name keep it. Returns "" on
 // success, else what went wrong in words.
 QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name);

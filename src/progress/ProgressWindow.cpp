@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -105,6 +107,10 @@ void ProgressWindow::buildControls() {
     missedList_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     missedList_->horizontalHeader()->setStretchLastSection(true);
 
+    missedStatus_ = new QLabel(this);
+    missedStatus_->setObjectName(QStringLiteral("missedStatus"));
+    missedStatus_->setAccessibleName(QStringLiteral("Missed problems"));
+
     nameEdit_ = new QLineEdit(this);
     nameEdit_->setObjectName(QStringLiteral("nameEdit"));
     nameEdit_->setAccessibleName(QStringLiteral("Name for the chosen sessions"));
@@ -147,6 +153,7 @@ void ProgressWindow::buildControls() {
     lists->addWidget(buddyLabel(QStringLiteral("Problems &missed most often:"), missedList_, this),
                      0, 1);
     lists->addWidget(missedList_, 1, 1);
+    lists->addWidget(missedStatus_, 2, 1);
     lists->setColumnStretch(0, 3);
     lists->setColumnStretch(1, 1);
 
@@ -240,21 +247,44 @@ void ProgressWindow::showPupil() {
         const QString sessionsProblem = sessionModel_->show(filter);
         QString chartProblem;
         charted_ = chartPoints(db_, filter, kChartedSessions, chartProblem);
-        QString missedProblem;
-        missed_ = missedProblems(db_, filter, kListedProblems, missedProblem);
-        for (const QString& p : {sessionsProblem, chartProblem, missedProblem}) {
+        for (const QString& p : {sessionsProblem, chartProblem}) {
             if (problem.isEmpty())
                 problem = p;
         }
     } else {
         charted_.clear();
-        missed_.clear();
     }
     showReadProblem(problem);
     drawChart();
-    fillMissed();
-    practiseButton_->setEnabled(!missed_.isEmpty());
+    countMissed(filter);
     updateNaming();
+}
+
+void ProgressWindow::countMissed(const PupilFilter& filter) {
+    const int generation = ++missedGeneration_;
+    missed_.clear();
+    missedCounted_ = false;
+    fillMissed();
+    if (!db_.isOpen())
+        return;
+    missedStatus_->setText(QStringLiteral("Counting..."));
+    auto* watcher = new QFutureWatcher<MissedRead>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        // A pupil chosen since then has a count of its own on the way.
+        if (generation != missedGeneration_)
+            return;
+        const MissedRead read = watcher->result();
+        missed_ = read.problems;
+        missedCounted_ = true;
+        missedProblem_ = read.error;
+        fillMissed();
+        if (!read.error.isEmpty() && readProblem_.isEmpty())
+            showReadProblem(read.error);
+        Q_EMIT missedProblemsCounted();
+    });
+    watcher->setFuture(QtConcurrent::run(readMissedProblemsApart, db_.connectionName(), filter,
+                                         kListedProblems));
 }
 
 void ProgressWindow::drawChart() {
@@ -328,6 +358,11 @@ void ProgressWindow::drawChart() {
 }
 
 void ProgressWindow::fillMissed() {
+    practiseButton_->setEnabled(!missed_.isEmpty());
+    if (missedCounted_)
+        missedStatus_->setText(missed_.isEmpty() ? QStringLiteral("Nothing missed.")
+                                                 : QString());
+    missedStatus_->setVisible(!missedStatus_->text().isEmpty());
     missedList_->setRowCount(0);
     missedList_->setRowCount(static_cast<int>(missed_.size()));
     for (int row = 0; row < missed_.size(); ++row) {

@@ -43,9 +43,13 @@ public:
     const QList<ChartPoint>& charted() const { return charted_; }
     SessionTableModel& sessions() const { return *sessionModel_; }
     QChart& chart() const;
+    // Whether the missed problems of the chosen pupil have been counted; they are counted
+    // apart from the window, which opens without waiting for them.
+    bool missedCounted() const { return missedCounted_; }
 
 Q_SIGNALS:
     void practiseRequested(QList<MissedProblem> missed);
+    void missedProblemsCounted();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +59,7 @@ private:
     void fillChooser(const PupilFilter& keep);
     void showPupil();
     void drawChart();
+    void countMissed(const PupilFilter& filter);
     void fillMissed();
     void updateNaming();
     void nameChosenSessions();
@@ -69,6 +74,9 @@ private:
     QList<PupilChoice> pupils_;
     QList<MissedProblem> missed_;
     QList<ChartPoint> charted_;
+    int missedGeneration_ = 0;
+    bool missedCounted_ = false;
+    QString missedProblem_;
 
     QLabel* problemLine_ = nullptr;
     QComboBox* chooser_ = nullptr;
@@ -76,6 +84,7 @@ private:
     QTableView* table_ = nullptr;
     SessionTableModel* sessionModel_ = nullptr;
     QTableWidget* missedList_ = nullptr;
+    QLabel* missedStatus_ = nullptr;
     QLineEdit* nameEdit_ = nullptr;
     QPushButton* nameButton_ = nullptr;
     QPushButton* practiseButton_ = nullptr;

@@ -35,7 +35,12 @@ protected:
     }
 };
 
-double openOnceMs(const QString& connection) {
+struct Opening {
+    double firstFrameMs = 0;
+    double missedCountedMs = 0; // the missed problems are counted apart and listed afterwards
+};
+
+Opening openOnce(const QString& connection) {
     FirstPaint spy;
     QElapsedTimer clock;
     clock.start();
@@ -44,20 +49,32 @@ double openOnceMs(const QString& connection) {
     window->installEventFilter(&spy);
     while (!spy.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    Opening opening;
+    opening.firstFrameMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    while (!window->missedCounted())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    opening.missedCountedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     window->removeEventFilter(&spy);
     closeProgressWindow();
     QCoreApplication::processEvents();
-    return ms;
+    return opening;
 }
 
-double medianOpenMs(const QString& connection) {
-    std::vector<double> times;
-    openOnceMs(connection); // the first opening also loads the chart's and the table's code
-    for (int run = 0; run < kRuns; ++run)
-        times.push_back(openOnceMs(connection));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Opening medianOpening(const QString& connection) {
+    std::vector<double> frames;
+    std::vector<double> counted;
+    openOnce(connection); // the first opening also loads the chart's and the table's code
+    for (int run = 0; run < kRuns; ++run) {
+        const Opening opening = openOnce(connection);
+        frames.push_back(opening.firstFrameMs);
+        counted.push_back(opening.missedCountedMs);
+    }
+    return {median(frames), median(counted)};
 }
 
 } // namespace
@@ -76,11 +93,16 @@ int main(int argc, char* argv[]) {
     std::printf("big history of 10000 sessions, 500000 cards made in %.1f s\n",
                 static_cast<double>(filling.elapsed()) / 1000);
 
-    const double smallMs = medianOpenMs(QStringLiteral("small"));
-    const double bigMs = medianOpenMs(QStringLiteral("big"));
+    const Opening small10 = medianOpening(QStringLiteral("small"));
+    const Opening big10k = medianOpening(QStringLiteral("big"));
+    const double smallMs = small10.firstFrameMs;
+    const double bigMs = big10k.firstFrameMs;
     std::printf("progress window, first frame: %.1f ms over 10 sessions, %.1f ms over 10000 "
                 "sessions and 500000 cards (median of %d)\n",
                 smallMs, bigMs, kRuns);
+    std::printf("missed problems listed: %.1f ms over 10 sessions, %.1f ms over 10000 sessions "
+                "(all pupils, counted apart from the window)\n",
+                small10.missedCountedMs, big10k.missedCountedMs);
     const double ratio = bigMs / smallMs;
     printRatio("progress window, 10000 sessions", ratio, "10 sessions",
                format("%.1f ms vs %.1f ms", bigMs, smallMs), "under 2x and under 200 ms",

@@ -93,6 +93,8 @@ void ProgressWindow::buildControls() {
     table_->setTabKeyNavigation(false);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The widths come from the first rows alone, or a long history would be measured in full.
+    table_->horizontalHeader()->setResizeContentsPrecision(30);
     table_->horizontalHeader()->setStretchLastSection(true);
 
     missedList_ = new QTableWidget(0, 3, this);
@@ -295,7 +297,8 @@ void ProgressWindow::drawChart() {
 
     auto* percentages = new QLineSeries;
     percentages->setName(QStringLiteral("Percentage"));
-    percentages->setPointsVisible(true);
+    // Dots show single sessions where they can be told apart; a long history is a line.
+    percentages->setPointsVisible(charted_.size() <= 100);
     for (const ChartPoint& point : charted_)
         percentages->append(static_cast<qreal>(point.finishedUtc.toMSecsSinceEpoch()),
                             point.percentage);

@@ -82,11 +82,11 @@ Opening medianOpening(const QString& connection) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    QSqlDatabase small = openHistoryFile(folder.filePath(QStringLiteral("small.sqlite")),
-                                         QStringLiteral("small"));
+    QSqlDatabase small =
+        openHistoryFile(folder.filePath(QStringLiteral("small.sqlite")), QStringLiteral("small"));
     insertGeneratedHistory(small, 10, 50, 3);
-    QSqlDatabase big = openHistoryFile(folder.filePath(QStringLiteral("big.sqlite")),
-                                       QStringLiteral("big"));
+    QSqlDatabase big =
+        openHistoryFile(folder.filePath(QStringLiteral("big.sqlite")), QStringLiteral("big"));
     QElapsedTimer filling;
     filling.start();
     insertGeneratedHistory(big, 10'000, 50, 30);

@@ -1,5 +1,5 @@
-#include "platform/Display.h"
 #include "app/DesktopProgram.h"
+#include "platform/Display.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,5 +1,7 @@
 #include "app/DesktopProgram.h"
 
+#include "app/ScreenFlow.h"
+#include "controls/FontFaces.h"
 #include "platform/CertificatePrinter.h"
 #include "platform/Clock.h"
 #include "platform/ClockSeededRandom.h"
@@ -7,8 +9,6 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtProgramLocation.h"
 #include "platform/SdlSoundDriver.h"
-#include "controls/FontFaces.h"
-#include "app/ScreenFlow.h"
 
 namespace numbrook {
 

@@ -1,12 +1,12 @@
 #include "app/SessionPool.h"
 
+#include "app/ScreenFlow.h"
 #include "engine/DrillSession.h"
 #include "engine/PracticePool.h"
 #include "engine/QuestionPool.h"
 #include "engine/SessionSettingsStore.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsFile.h"
-#include "app/ScreenFlow.h"
 
 namespace numbrook {
 

@@ -32,9 +32,9 @@ PracticePool buildPracticePool(const QList<MissedProblem>& missed, double proble
         if (practice.rows == wanted)
             break;
         const auto built = practice.pool.begin() + practice.rows;
-        if (!askable(problem) ||
-            std::any_of(practice.pool.begin(), built,
-                        [&](const PoolRow& row) { return sameProblem(row, problem); }))
+        if (!askable(problem) || std::any_of(practice.pool.begin(), built, [&](const PoolRow& row) {
+                return sameProblem(row, problem);
+            }))
             continue;
         *built = problemRow(problem.operation, problem.left, problem.right, random);
         practice.rows += 1;

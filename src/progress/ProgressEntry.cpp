@@ -20,8 +20,8 @@ void showProgressWindow(const QString& connectionName, const QString& problem,
                         std::function<void(QList<MissedProblem>)> practise) {
     QPointer<ProgressWindow>& window = openWindow();
     if (!window) {
-        window = new ProgressWindow(QSqlDatabase::database(connectionName, false),
-                                    std::move(practise));
+        window =
+            new ProgressWindow(QSqlDatabase::database(connectionName, false), std::move(practise));
         window->setAttribute(Qt::WA_DeleteOnClose);
     } else {
         window->reload();

@@ -53,9 +53,9 @@ QString durationText(qint64 seconds) {
 
 // The columns of the table in the order of SessionTableModel::Column, as the query names them.
 constexpr std::array<const char*, SessionTableModel::kColumnCount> kColumnNames{
-    "id",         "finished_utc",   "pupil",          "host",      "operations",
-    "smallest",   "largest",        "problems_asked", "right_first", "percentage",
-    "grade",      "elapsed_seconds", "finished",      "practice"};
+    "id",       "finished_utc",    "pupil",          "host",        "operations",
+    "smallest", "largest",         "problems_asked", "right_first", "percentage",
+    "grade",    "elapsed_seconds", "finished",       "practice"};
 
 } // namespace
 
@@ -136,18 +136,17 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
 
 QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter, int limit,
                                     QString& error) {
-    const QString from = filter.everyone
-                             ? QStringLiteral(" FROM cards c")
-                             : QStringLiteral(" FROM sessions s JOIN cards c ON c.session_id = s.id");
+    const QString from =
+        filter.everyone ? QStringLiteral(" FROM cards c")
+                        : QStringLiteral(" FROM sessions s JOIN cards c ON c.session_id = s.id");
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(
-        QStringLiteral("SELECT c.problem, c.operation, c.left_operand, c.right_operand,"
-                       " COUNT(*) AS asked, SUM(1 - c.correct) AS missed") +
-        from + whereFilter(filter) +
-        QStringLiteral(" GROUP BY c.operation, c.left_operand, c.right_operand, c.problem"
-                       " HAVING SUM(1 - c.correct) > 0"
-                       " ORDER BY missed DESC, asked ASC, c.problem ASC LIMIT ?"));
+    query.prepare(QStringLiteral("SELECT c.problem, c.operation, c.left_operand, c.right_operand,"
+                                 " COUNT(*) AS asked, SUM(1 - c.correct) AS missed") +
+                  from + whereFilter(filter) +
+                  QStringLiteral(" GROUP BY c.operation, c.left_operand, c.right_operand, c.problem"
+                                 " HAVING SUM(1 - c.correct) > 0"
+                                 " ORDER BY missed DESC, asked ASC, c.problem ASC LIMIT ?"));
     bindFilter(query, filter);
     query.addBindValue(limit);
     if (!run(query, QStringLiteral("cannot read the missed problems"), error))
@@ -174,7 +173,8 @@ MissedRead readMissedProblemsApart(const QString& connectionName, const PupilFil
     {
         QSqlDatabase db = QSqlDatabase::cloneDatabase(connectionName, name);
         if (!db.open())
-            read.error = QStringLiteral("cannot read the missed problems: ") + db.lastError().text();
+            read.error =
+                QStringLiteral("cannot read the missed problems: ") + db.lastError().text();
         else
             read.problems = missedProblems(db, filter, limit, read.error);
         db.close();
@@ -260,7 +260,7 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
     }
     case kPupil:
         return raw.isNull() || raw.toString().trimmed().isEmpty() ? kNoNameLabel
-                                                                   : raw.toString().trimmed();
+                                                                  : raw.toString().trimmed();
     case kSmallest:
     case kLargest:
         return plainDecimal(raw.toDouble());
@@ -278,11 +278,14 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant SessionTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // A first click sorts the newest sessions, and the smallest numbers, first.
+    if (orientation == Qt::Horizontal && role == Qt::InitialSortOrderRole)
+        return static_cast<int>(section == kFinished ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QSqlQueryModel::headerData(section, orientation, role);
     static const std::array<const char*, kColumnCount> headers{
-        "Id",       "Finished", "Pupil",   "Computer", "Operations", "From",     "To",
-        "Asked",    "Right",    "Percent", "Grade",    "Time",       "Complete", "Kind"};
+        "Id",    "Finished", "Pupil",   "Computer", "Operations", "From",     "To",
+        "Asked", "Right",    "Percent", "Grade",    "Time",       "Complete", "Kind"};
     if (section < 0 || section >= kColumnCount)
         return {};
     return QString::fromLatin1(headers[static_cast<std::size_t>(section)]);

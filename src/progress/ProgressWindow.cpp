@@ -15,12 +15,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace numbrook {
@@ -44,8 +44,8 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
 
 } // namespace
 
-ProgressWindow::ProgressWindow(QSqlDatabase db,
-                               std::function<void(QList<MissedProblem>)> practise, QWidget* parent)
+ProgressWindow::ProgressWindow(QSqlDatabase db, std::function<void(QList<MissedProblem>)> practise,
+                               QWidget* parent)
     : QWidget(parent), db_(std::move(db)), practise_(std::move(practise)) {
     setObjectName(QStringLiteral("ProgressWindow"));
     setWindowTitle(QStringLiteral("Numbrook progress"));
@@ -59,8 +59,7 @@ void ProgressWindow::buildControls() {
     problemLine_->setObjectName(QStringLiteral("historyProblem"));
     problemLine_->setWordWrap(true);
     problemLine_->setAccessibleName(QStringLiteral("What happened to the history"));
-    problemLine_->setTextInteractionFlags(Qt::TextSelectableByKeyboard |
-                                          Qt::TextSelectableByMouse);
+    problemLine_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     problemLine_->hide();
 
     chooser_ = new QComboBox(this);
@@ -76,7 +75,9 @@ void ProgressWindow::buildControls() {
     chartView_->setObjectName(QStringLiteral("percentageChart"));
     chartView_->setAccessibleName(QStringLiteral("Percentage of each session over time"));
     chartView_->setRenderHint(QPainter::Antialiasing);
+    // A picture to look at: the keyboard passes it by, a screen reader reads its description.
     chartView_->setFocusPolicy(Qt::NoFocus);
+    chartView_->viewport()->setFocusPolicy(Qt::NoFocus);
     chartView_->setMinimumHeight(220);
 
     sessionModel_ = new SessionTableModel(db_, this);
@@ -85,8 +86,7 @@ void ProgressWindow::buildControls() {
     table_->setAccessibleName(QStringLiteral("Sessions"));
     table_->setModel(sessionModel_);
     table_->setSortingEnabled(true);
-    table_->horizontalHeader()->setSortIndicator(SessionTableModel::kFinished,
-                                                 Qt::DescendingOrder);
+    table_->horizontalHeader()->setSortIndicator(SessionTableModel::kFinished, Qt::DescendingOrder);
     table_->setColumnHidden(SessionTableModel::kSessionId, true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -160,7 +160,8 @@ void ProgressWindow::buildControls() {
     lists->setColumnStretch(1, 1);
 
     auto* naming = new QHBoxLayout;
-    naming->addWidget(buddyLabel(QStringLiteral("&Name for the chosen sessions:"), nameEdit_, this));
+    naming->addWidget(
+        buddyLabel(QStringLiteral("&Name for the chosen sessions:"), nameEdit_, this));
     naming->addWidget(nameEdit_, 1);
     naming->addWidget(nameButton_);
 
@@ -285,8 +286,8 @@ void ProgressWindow::countMissed(const PupilFilter& filter) {
             showReadProblem(read.error);
         Q_EMIT missedProblemsCounted();
     });
-    watcher->setFuture(QtConcurrent::run(readMissedProblemsApart, db_.connectionName(), filter,
-                                         kListedProblems));
+    watcher->setFuture(
+        QtConcurrent::run(readMissedProblemsApart, db_.connectionName(), filter, kListedProblems));
 }
 
 void ProgressWindow::drawChart() {
@@ -363,8 +364,7 @@ void ProgressWindow::drawChart() {
 void ProgressWindow::fillMissed() {
     practiseButton_->setEnabled(!missed_.isEmpty());
     if (missedCounted_)
-        missedStatus_->setText(missed_.isEmpty() ? QStringLiteral("Nothing missed.")
-                                                 : QString());
+        missedStatus_->setText(missed_.isEmpty() ? QStringLiteral("Nothing missed.") : QString());
     missedStatus_->setVisible(!missedStatus_->text().isEmpty());
     missedList_->setRowCount(0);
     missedList_->setRowCount(static_cast<int>(missed_.size()));
@@ -386,8 +386,8 @@ void ProgressWindow::updateNaming() {
 
 void ProgressWindow::nameChosenSessions() {
     QStringList ids;
-    for (const QModelIndex& row : table_->selectionModel()->selectedRows(
-             SessionTableModel::kSessionId))
+    for (const QModelIndex& row :
+         table_->selectionModel()->selectedRows(SessionTableModel::kSessionId))
         ids << sessionModel_->QSqlQueryModel::data(row).toString();
     const QString name = nameEdit_->text();
     const QString problem = nameSessions(db_, ids, name);

@@ -69,11 +69,11 @@ private Q_SLOTS:
             << Problems{missed(Operation::Division, 5, 0), add} << 50.0 << Questions{"3 + 4"}
             << Numbers{{7, 8, 6, 5}};
         QTest::newRow("an operation that is none cannot be asked")
-            << Problems{missed(static_cast<Operation>(7), 5, 2), add} << 50.0
-            << Questions{"3 + 4"} << Numbers{{7, 8, 6, 5}};
+            << Problems{missed(static_cast<Operation>(7), 5, 2), add} << 50.0 << Questions{"3 + 4"}
+            << Numbers{{7, 8, 6, 5}};
         QTest::newRow("a number that is not finite cannot be asked")
-            << Problems{missed(Operation::Addition, qInf(), 2), add} << 50.0
-            << Questions{"3 + 4"} << Numbers{{7, 8, 6, 5}};
+            << Problems{missed(Operation::Addition, qInf(), 2), add} << 50.0 << Questions{"3 + 4"}
+            << Numbers{{7, 8, 6, 5}};
         QTest::newRow("nothing missed, nothing to ask")
             << Problems{} << 50.0 << Questions{} << Numbers{};
     }

@@ -143,8 +143,8 @@ void insertGeneratedHistory(QSqlDatabase& db, int sessions, int cardsPerSession,
             const int a = (i + c) % 9 + 1;
             const int b = (i * 7 + c * 3) % 9 + 1;
             const bool correct = (i + c * 5) % 7 != 0;
-            s.cards.append({QStringLiteral("%1 X %2").arg(a).arg(b), Operation::Multiplication, double(a),
-                            double(b), double(a * b), correct});
+            s.cards.append({QStringLiteral("%1 X %2").arg(a).arg(b), Operation::Multiplication,
+                            double(a), double(b), double(a * b), correct});
             s.right += correct;
         }
         s.grade = QStringLiteral("B");

@@ -338,7 +338,7 @@ void ProgressWindow::drawChart() {
         line->append(static_cast<qreal>(first.toMSecsSinceEpoch()), percent);
         line->append(static_cast<qreal>(last.toMSecsSinceEpoch()), percent);
         QPen pen(Qt::DashLine);
-        pen.setWidthF(1.5);
+        pen.setWidthF(2);
         pen.setColor(boundary.letter[0] == 'A'   ? QColor(0, 128, 0)
                      : boundary.letter[0] == 'B' ? QColor(0, 0, 192)
                                                  : QColor(192, 96, 0));

@@ -5,6 +5,7 @@
 
 #include "HistoryFixture.h"
 #include "engine/SessionRecord.h"
+#include "history/HistorySchema.h"
 #include "progress/ProgressEntry.h"
 #include "progress/ProgressQueries.h"
 #include "progress/ProgressWindow.h"
@@ -129,6 +130,7 @@ private Q_SLOTS:
     void everyControlHasAScreenReaderName();
     void whatWentWrongIsShownInWords();
     void oneWindowAtATime();
+    void anOlderHistoryGainsTheMissedProblemsIndex();
 };
 
 void ProgressWindowTest::init() {
@@ -538,6 +540,33 @@ void ProgressWindowTest::oneWindowAtATime() {
     QTRY_VERIFY(progressWindow() == nullptr);
     showProgressWindow(connection_, QString(), [](QList<MissedProblem>) {});
     QVERIFY(progressWindow());
+}
+
+// Counting the missed problems of a whole class reads an index of their own instead of every
+// card; a history written before it existed gets it on its next opening.
+void ProgressWindowTest::anOlderHistoryGainsTheMissedProblemsIndex() {
+    const auto indexColumns = [this] {
+        QSqlQuery query(db_);
+        QStringList columns;
+        if (query.exec(QStringLiteral("PRAGMA index_info(cards_by_problem)"))) {
+            while (query.next())
+                columns << query.value(2).toString();
+        }
+        return columns;
+    };
+    const QStringList expected{"operation", "left_operand", "right_operand", "problem", "correct"};
+    QCOMPARE(indexColumns(), expected);
+
+    QSqlQuery older(db_);
+    QVERIFY(older.exec(QStringLiteral("DROP INDEX cards_by_problem")));
+    QVERIFY(older.exec(QStringLiteral("UPDATE schema_version SET version = 1")));
+    QCOMPARE(indexColumns(), QStringList());
+    QCOMPARE(prepareHistorySchema(db_), QString());
+    QCOMPARE(indexColumns(), expected);
+    QVERIFY(older.exec(QStringLiteral("SELECT version FROM schema_version")));
+    QVERIFY(older.next());
+    QCOMPARE(older.value(0).toInt(), 2);
+    QVERIFY(!older.next());
 }
 
 QTEST_MAIN(ProgressWindowTest)

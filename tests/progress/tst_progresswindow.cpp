@@ -127,6 +127,7 @@ private Q_SLOTS:
     void aNameIsNeverReplaced();
     void tabGoesThroughEveryControlInOrder();
     void accessKeysReachTheControls();
+    void escapeClosesTheWindow();
     void everyControlHasAScreenReaderName();
     void whatWentWrongIsShownInWords();
     void oneWindowAtATime();
@@ -452,6 +453,15 @@ void ProgressWindowTest::accessKeysReachTheControls() {
     QCOMPARE(practised_.first().first().problem, QStringLiteral("56 \u00F7 7"));
     alt(Qt::Key_C);
     QTRY_VERIFY(!window.isVisible());
+}
+
+void ProgressWindowTest::escapeClosesTheWindow() {
+    ProgressWindow& window = open();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    table().setFocus();
+    QTest::keyClick(&table(), Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
 }
 
 void ProgressWindowTest::everyControlHasAScreenReaderName() {

@@ -293,8 +293,11 @@ void ProgressWindow::countMissed(const PupilFilter& filter) {
 void ProgressWindow::drawChart() {
     QChart& chart = *chartView_->chart();
     chart.removeAllSeries();
-    for (QAbstractAxis* axis : chart.axes())
+    // The chart gives an axis back, rather than deleting it, when it is removed.
+    for (QAbstractAxis* axis : chart.axes()) {
         chart.removeAxis(axis);
+        delete axis;
+    }
 
     auto* percentages = new QLineSeries;
     percentages->setName(QStringLiteral("Percentage"));

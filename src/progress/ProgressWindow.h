@@ -33,6 +33,10 @@ public:
     ProgressWindow(QSqlDatabase db, std::function<void(QList<MissedProblem>)> practise,
                    QWidget* parent = nullptr);
 
+    // Who starts a practice from now on.
+    void setPractise(std::function<void(QList<MissedProblem>)> practise) {
+        practise_ = std::move(practise);
+    }
     // What went wrong with the history, in words; "" hides the line.
     void setHistoryProblem(const QString& problem);
     // Reads everything again, keeping the chosen pupil where it still exists.

@@ -528,12 +528,14 @@ void ProgressWindowTest::whatWentWrongIsShownInWords() {
 
 void ProgressWindowTest::oneWindowAtATime() {
     QList<MissedProblem> got;
-    showProgressWindow(connection_, QString(), [&](QList<MissedProblem> m) { got = m; });
+    QList<MissedProblem> gotFirst;
+    showProgressWindow(connection_, QString(), [&](QList<MissedProblem> m) { gotFirst = m; });
     ProgressWindow* first = progressWindow();
     QVERIFY(first);
     QVERIFY(first->isVisible());
+    showProgressWindow(connection_, QString(), [&](QList<MissedProblem> m) { gotFirst = m; });
     showProgressWindow(connection_, QStringLiteral("The server did not answer."),
-                       [](QList<MissedProblem>) {});
+                       [&](QList<MissedProblem> m) { got = m; });
     QCOMPARE(progressWindow(), first);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(),
@@ -545,6 +547,7 @@ void ProgressWindowTest::oneWindowAtATime() {
     QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("practiseButton")),
                       Qt::LeftButton);
     QCOMPARE(got.size(), 3);
+    QVERIFY2(gotFirst.isEmpty(), "the practice went to the call before the last");
 
     first->close(); // deletes itself
     QTRY_VERIFY(progressWindow() == nullptr);

@@ -24,6 +24,7 @@ void showProgressWindow(const QString& connectionName, const QString& problem,
             new ProgressWindow(QSqlDatabase::database(connectionName, false), std::move(practise));
         window->setAttribute(Qt::WA_DeleteOnClose);
     } else {
+        window->setPractise(std::move(practise));
         window->reload();
     }
     window->setHistoryProblem(problem);

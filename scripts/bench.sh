@@ -11,7 +11,7 @@ build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBROOK_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target numbrook bare_window startup_bench click_bench \
     burst_bench pool_bench sound_bench session_memory_bench \
-    results_history_bench
+    results_history_bench progress_bench
 
 work=$(mktemp -d)
 cleanup() {
@@ -65,6 +65,7 @@ run pool "$build/bench/pool_bench"
 run sound "$build/bench/sound_bench"
 run session-memory "$build/bench/session_memory_bench"
 run results-history "$build/bench/results_history_bench"
+run progress "$build/bench/progress_bench"
 
 echo
 echo "== ratios ($machine; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -18,6 +18,6 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match the running window to its installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.ostrelsoftware.Numbrook"));
     numbrook::DesktopProgram program;
-    program.start();
+    program.start(QApplication::arguments().contains(QStringLiteral("--progress")));
     return QApplication::exec();
 }

@@ -37,13 +37,23 @@ DesktopProgram::~DesktopProgram() {
     parts_->history.finish(std::chrono::milliseconds(200));
 }
 
-void DesktopProgram::start() {
+void DesktopProgram::start(bool openProgress) {
     // Opening the sound device takes a while on some sound servers, and a hung one never
-    // answers: it is opened in the background once the pupil sees the welcome screen.
-    parts_->flow.onFirstPaint([this] { parts_->sound.startOpening(); });
+    // answers: it is opened in the background once the pupil sees the welcome screen. The
+    // progress window needs the history, which is not loaded before that either.
+    parts_->flow.onFirstPaint([this, openProgress] {
+        parts_->sound.startOpening();
+        if (openProgress)
+            parts_->flow.openProgress();
+    });
     // The history (Qt SQL, the database) is loaded once a session may follow, in the
     // background, and never before the first frame.
     parts_->flow.onSessionSetup([this] { parts_->history.load(); });
+    parts_->flow.setProgressOpener([this](ScreenFlow::PractiseCall practise) {
+        parts_->history.whenReady([practise = std::move(practise)](HistoryModule& module) mutable {
+            module.openProgressWindow(std::move(practise));
+        });
+    });
     parts_->flow.start();
 }
 

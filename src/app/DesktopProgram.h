@@ -9,7 +9,9 @@ class DesktopProgram {
 public:
     DesktopProgram();
     ~DesktopProgram();
-    void start();
+    // openProgress: the progress window opens too, in front of the welcome screen, as soon as
+    // the history is at hand (numbrook --progress).
+    void start(bool openProgress = false);
 
 private:
     struct Parts;

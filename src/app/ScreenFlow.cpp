@@ -130,6 +130,7 @@ WelcomeScreen* ScreenFlow::create(WelcomeScreen*) {
         if (show(operationChoice_) && sessionSetupHook_)
             sessionSetupHook_();
     });
+    connect(s, &WelcomeScreen::progressRequested, this, &ScreenFlow::openProgress);
     connect(s, &WelcomeScreen::helpRequested, this, [this] {
         services_.messages.show(helpMessage(), MessageButtons::QuestionOk, kProductTitle);
     });
@@ -187,6 +188,7 @@ void ScreenFlow::load(OperationChoiceScreen& screen) {
 
 void ScreenFlow::beginDrill() {
     operationChoice_.unload();
+    practising_ = false;
     if (!buildPoolOrEnd(*this))
         return;
     sessionStart_ = services_.clock.timeOfDay();
@@ -194,6 +196,31 @@ void ScreenFlow::beginDrill() {
     if (DrillScreen* drill = drill_.touch(*this))
         drill->showSoundSwitch(true);
     show(drill_);
+}
+
+void ScreenFlow::practise(QList<MissedProblem> missed) {
+    if (ended_ || !startPracticeSession(*this, missed))
+        return;
+    practiceProblems_ = std::move(missed);
+    practising_ = true;
+    poolRebuildPending_ = false;
+    operationChoice_.unload();
+    // A session on screen gives way: the practice deals its first card on a fresh drill screen.
+    drill_.unload();
+    sessionStart_ = services_.clock.timeOfDay();
+    soundOn_ = true;
+    if (DrillScreen* drill = drill_.touch(*this))
+        drill->showSoundSwitch(true);
+    show(drill_);
+}
+
+void ScreenFlow::openProgress() {
+    if (ended_ || !progressOpener_)
+        return;
+    progressOpener_([flow = QPointer<ScreenFlow>(this)](QList<MissedProblem> missed) {
+        if (flow)
+            flow->practise(std::move(missed));
+    });
 }
 
 void ScreenFlow::reinitial() {
@@ -229,8 +256,13 @@ void ScreenFlow::ShowQuestion() {
     const bool chained = poolRebuildPending_;
     if (poolRebuildPending_) {
         poolRebuildPending_ = false;
-        if (!buildPoolOrEnd(*this))
-            return;
+        // Another session after a practice practises the same problems again, with wrong
+        // answers drawn afresh.
+        if (!(practising_ && startPracticeSession(*this, practiceProblems_))) {
+            practising_ = false;
+            if (!buildPoolOrEnd(*this))
+                return;
+        }
     }
     // A drill screen opened before any pool was built deals from an empty pool, with the
     // card counter not yet started.

@@ -6,6 +6,7 @@
 #include "engine/SessionRecord.h"
 #include "engine/SoundModule.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTime>
@@ -90,10 +91,6 @@ public:
     // and so the history may be needed.
     void onSessionSetup(std::function<void()> hook) { sessionSetupHook_ = std::move(hook); }
 
-    // Whether the sessions started from now on practise missed problems; their records say so.
-    void setPractising(bool practising) { practising_ = practising; }
-    bool practising() const { return practising_; }
-
     // The drill's steps, in the order the pupil's actions run them.
     void ShowQuestion();
     void CheckAnswer(int k);
@@ -109,6 +106,24 @@ public:
     // The session being drilled; none before the first pool is built.
     DrillSession* session() { return session_ ? &*session_ : nullptr; }
     bool poolRebuildPending() const { return poolRebuildPending_; }
+
+    // A practice of the missed problems the progress window hands over: it starts as a session
+    // from the operation-choice screen does (session start now, sound on), over a pool of those
+    // problems alone. Another session chained to it practises them again. Nothing happens when
+    // none of them can be asked.
+    void practise(QList<MissedProblem> missed);
+    // Whether the session being drilled practises missed problems; the history records it.
+    bool practising() const { return practising_; }
+    void setPractising(bool practising) { practising_ = practising; }
+
+    // The progress window lives with the history, which the program loads only after its first
+    // frame: whoever loads it hands over how to open the window. `practise` starts a practice.
+    using PractiseCall = std::function<void(QList<MissedProblem>)>;
+    void setProgressOpener(std::function<void(PractiseCall practise)> opener) {
+        progressOpener_ = std::move(opener);
+    }
+    // Help, "Progress...": opens the window, or does nothing while there is no history.
+    void openProgress();
 
     // Builds the session's question pool; see SessionPool.h.
     void startSession(DrillSession session) { session_.emplace(std::move(session)); }
@@ -162,6 +177,7 @@ private:
     std::function<void()> endAction_;
     std::function<void()> firstPaintHook_;
     std::function<void()> sessionSetupHook_;
+    std::function<void(PractiseCall)> progressOpener_;
 
     QString programDirectory_;
     OperationSet ticked_;
@@ -182,6 +198,7 @@ private:
     QTime recordStart_;
     // The session the results screen shows, for the name typed on its certificate.
     QString resultsSessionId_;
+    QList<MissedProblem> practiceProblems_;
 };
 
 template <typename S> S* ScreenSlot<S>::touch(ScreenFlow& flow) {

@@ -8,13 +8,15 @@ namespace numbrook {
 
 int chooseUnaskedRow(const RowMarks& asked, int poolSize, RandomSource& random) {
     const int rows = std::clamp(poolSize, 0, kPoolRows);
+    // A source that breaks [0, 1) must still name a row the pool has.
+    const int lastRow = std::max(rows - 1, 0);
     int row = 0;
     for (int draw = 0; draw < kMaxRowDraws; ++draw) {
-        row = std::clamp(static_cast<int>(std::floor(random.uniform() * rows)), 0, kPoolRows - 1);
+        row = std::clamp(static_cast<int>(std::floor(random.uniform() * rows)), 0, lastRow);
         if (!asked[static_cast<std::size_t>(row)])
             return row;
     }
-    for (int unasked = 0; unasked < kPoolRows; ++unasked) {
+    for (int unasked = 0; unasked < rows; ++unasked) {
         if (!asked[static_cast<std::size_t>(unasked)])
             return unasked;
     }
@@ -49,13 +51,14 @@ bool sessionOver(int questionNumber, double problemsPerSession) {
     return questionNumber >= problemsPerSession + 1;
 }
 
-DrillSession::DrillSession(QuestionPool pool, double problemsPerSession)
-    : pool_(std::move(pool)), problemsPerSession_(problemsPerSession) {}
+DrillSession::DrillSession(QuestionPool pool, double problemsPerSession, int poolSize)
+    : pool_(std::move(pool)), problemsPerSession_(problemsPerSession),
+      poolSize_(std::clamp(poolSize, 1, kPoolRows)) {}
 
 const Card& DrillSession::dealNextCard(RandomSource& random) {
     random.reseed();
     card_ = Card{};
-    card_.row = chooseUnaskedRow(asked_, kPoolRows, random);
+    card_.row = chooseUnaskedRow(asked_, poolSize_, random);
     asked_[static_cast<std::size_t>(card_.row)] = true;
 
     const PoolRow& row = pool_.at(static_cast<std::size_t>(card_.row));

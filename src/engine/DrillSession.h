@@ -15,9 +15,9 @@ using RowMarks = std::array<bool, kPoolRows>;
 // bound only keeps a broken random source from hanging the drill.
 inline constexpr int kMaxRowDraws = 100'000;
 
-// The row of the next card: floor(u × poolSize) drawn until it names an unasked row; after
-// kMaxRowDraws draws that did not, the first unasked row; with every row asked, the last row
-// drawn.
+// The row of the next card among the pool's first poolSize rows (a practice pool holds fewer
+// than 50): floor(u × poolSize) drawn until it names an unasked row; after kMaxRowDraws draws
+// that did not, the first unasked row; with every row asked, the last row drawn.
 int chooseUnaskedRow(const RowMarks& asked, int poolSize, RandomSource& random);
 
 // Where a card's four answers go. One draw s = floor(4u) puts pool column s + 1 at A and the
@@ -56,7 +56,8 @@ enum class NextOutcome { NextCard, SessionOver };
 // ones and tells when it is over. A new session is a new object.
 class DrillSession {
 public:
-    DrillSession(QuestionPool pool, double problemsPerSession);
+    // Deals from the first poolSize rows of the pool only.
+    DrillSession(QuestionPool pool, double problemsPerSession, int poolSize = kPoolRows);
 
     // Reseeds, then chooses an unasked row and lays out its answers: the draws of the row, then
     // the one of the rotation. A source outside [0, 1) can name a column the pool does not
@@ -77,10 +78,12 @@ public:
     int questionsAsked() const { return questionNumber_ - 1; }
     int rightAnswers() const { return rightAnswers_; }
     double problemsPerSession() const { return problemsPerSession_; }
+    int poolSize() const { return poolSize_; }
 
 private:
     QuestionPool pool_;
     double problemsPerSession_;
+    int poolSize_;
     RowMarks asked_{};
     int questionNumber_ = 1;
     int rightAnswers_ = 0;

@@ -21,6 +21,46 @@ double withoutNegativeZero(double value) {
     return value == 0 ? 0.0 : value;
 }
 
+// The three wrong answers of a card, drawn around its right answer.
+class WrongAnswers {
+public:
+    explicit WrongAnswers(RandomSource& random) : random_(random) {}
+
+    // Column 2 is always above the answer; the other two lie below it, or one below and one
+    // further above, so the four numbers of a card always differ.
+    std::array<double, 4> around(double c) {
+        const int pattern = drawPattern(c);
+        const double step = pattern < 2 ? 1 : pattern < 4 ? 10 : 100;
+
+        const double second = c + drawOffset(step);
+        double third = 0;
+        double fourth = 0;
+        if (pattern == 3) {
+            third = second + drawOffset(step);
+            fourth = c - drawOffset(step);
+        } else {
+            third = c - drawOffset(step);
+            const double d = drawOffset(step);
+            fourth = (pattern == 1 || pattern == 5) ? second + d : third - d;
+        }
+        return {c, withoutNegativeZero(second), withoutNegativeZero(third),
+                withoutNegativeZero(fourth)};
+    }
+
+private:
+    int drawPattern(double answer) {
+        if (answer == 99)
+            return 0;
+        const int choices = answer < 99 ? 2 : kPatternCount;
+        const double pattern = std::floor(choices * random_.uniform());
+        return static_cast<int>(std::clamp(pattern, 0.0, choices - 1.0));
+    }
+
+    double drawOffset(double step) { return (std::floor(2 * random_.uniform()) + 1) * step; }
+
+    RandomSource& random_;
+};
+
 class RowBuilder {
 public:
     RowBuilder(const OperationSet& operations, RandomSource& random, double smallest,
@@ -40,39 +80,22 @@ public:
         if (op == 0)
             return false;
 
-        QString sign;
-        double answer = 0;
         switch (static_cast<Operation>(op)) {
         case Operation::Addition:
-            sign = QStringLiteral(" + ");
-            answer = a + b;
+        case Operation::Multiplication:
             break;
         case Operation::Subtraction:
             if (a < b)
                 std::swap(a, b);
-            sign = QStringLiteral(" - ");
-            answer = a - b;
-            break;
-        case Operation::Multiplication:
-            sign = QStringLiteral(" X ");
-            answer = a * b;
             break;
         case Operation::Division:
             // Three zero draws would leave nothing to divide by; 2 is what a drawn 1 becomes.
             if (b == 0)
                 b = 2;
-            answer = a;
             a = b * a;
-            sign = QStringLiteral(" \u00F7 ");
             break;
         }
-
-        row.question = plainDecimal(a) + sign + plainDecimal(b);
-        row.numbers = distractorsFor(withoutNegativeZero(answer));
-        row.built = true;
-        row.operation = static_cast<Operation>(op);
-        row.left = a;
-        row.right = b;
+        row = problemRow(static_cast<Operation>(op), a, b, random_);
         return true;
     }
 
@@ -99,37 +122,6 @@ private:
         return 0;
     }
 
-    int drawPattern(double answer) {
-        if (answer == 99)
-            return 0;
-        const int choices = answer < 99 ? 2 : kPatternCount;
-        const double pattern = std::floor(choices * random_.uniform());
-        return static_cast<int>(std::clamp(pattern, 0.0, choices - 1.0));
-    }
-
-    double drawOffset(double step) { return (std::floor(2 * random_.uniform()) + 1) * step; }
-
-    // Column 2 is always above the answer; the other two lie below it, or one below and one
-    // further above, so the four numbers of a card always differ.
-    std::array<double, 4> distractorsFor(double c) {
-        const int pattern = drawPattern(c);
-        const double step = pattern < 2 ? 1 : pattern < 4 ? 10 : 100;
-
-        const double second = c + drawOffset(step);
-        double third = 0;
-        double fourth = 0;
-        if (pattern == 3) {
-            third = second + drawOffset(step);
-            fourth = c - drawOffset(step);
-        } else {
-            third = c - drawOffset(step);
-            const double d = drawOffset(step);
-            fourth = (pattern == 1 || pattern == 5) ? second + d : third - d;
-        }
-        return {c, withoutNegativeZero(second), withoutNegativeZero(third),
-                withoutNegativeZero(fourth)};
-    }
-
     const OperationSet& operations_;
     RandomSource& random_;
     double smallest_;
@@ -137,6 +129,37 @@ private:
 };
 
 } // namespace
+
+PoolRow problemRow(Operation operation, double left, double right, RandomSource& random) {
+    QString sign;
+    double answer = 0;
+    switch (operation) {
+    case Operation::Addition:
+        sign = QStringLiteral(" + ");
+        answer = left + right;
+        break;
+    case Operation::Subtraction:
+        sign = QStringLiteral(" - ");
+        answer = left - right;
+        break;
+    case Operation::Multiplication:
+        sign = QStringLiteral(" X ");
+        answer = left * right;
+        break;
+    case Operation::Division:
+        sign = QStringLiteral(" \u00F7 ");
+        answer = left / right;
+        break;
+    }
+    PoolRow row;
+    row.question = plainDecimal(left) + sign + plainDecimal(right);
+    row.numbers = WrongAnswers(random).around(withoutNegativeZero(answer));
+    row.built = true;
+    row.operation = operation;
+    row.left = left;
+    row.right = right;
+    return row;
+}
 
 PoolBuild buildQuestionPool(const OperationSet& operations, double smallest, double largest,
                             RandomSource& random) {

@@ -58,6 +58,11 @@ struct PoolBuild {
     QuestionPool pool;        // every row when ok; the rows made so far when not
 };
 
+// The row of one problem, given by its operation and its operands as the question shows them:
+// the question text, the right answer and three wrong answers drawn around it, the same for a
+// problem drawn afresh and for one asked again from the history.
+PoolRow problemRow(Operation operation, double left, double right, RandomSource& random);
+
 // A session's pool: reseeds, then fills all 50 rows with problems of the given operations, the
 // operands drawn between smallest and largest as they are given (neither clamped nor
 // reordered). Refuses, drawing nothing, when no operation is given, since no row could be made.

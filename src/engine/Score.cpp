@@ -30,17 +30,15 @@ SessionResult scoreSession(int rightAnswers, int questionsAsked) {
         result.bannerPoints = kBannerPointsSentence;
         result.banner =
             QStringLiteral("GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
-    } else if (result.score < 0.7) {
+    } else if (result.score < kGradeBoundaries[0].score) {
         result.bannerPoints = kBannerPointsSentence;
         result.banner = QStringLiteral(
             "VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
     }
-    if (result.score >= 0.7)
-        result.gradeLetter = QStringLiteral("C");
-    if (result.score >= 0.8)
-        result.gradeLetter = QStringLiteral("B");
-    if (result.score >= 0.9)
-        result.gradeLetter = QStringLiteral("A");
+    for (const GradeBoundary& boundary : kGradeBoundaries) {
+        if (result.score >= boundary.score)
+            result.gradeLetter = QString::fromLatin1(boundary.letter);
+    }
     return result;
 }
 

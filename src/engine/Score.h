@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <array>
 
 namespace numbrook {
 
@@ -15,6 +16,15 @@ struct SessionResult {
 };
 
 SessionResult scoreSession(int rightAnswers, int questionsAsked);
+
+// Where each grade letter begins: a score at or above `score` (the exact fraction) earns
+// `letter`, unless a higher boundary is reached too. Lowest first.
+struct GradeBoundary {
+    double score;
+    const char* letter;
+};
+inline constexpr std::array<GradeBoundary, 3> kGradeBoundaries{
+    {{0.7, "C"}, {0.8, "B"}, {0.9, "A"}}};
 
 // "85%": the score as a whole percentage, halves away from zero.
 QString percentText(double score);

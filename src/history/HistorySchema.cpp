@@ -46,6 +46,10 @@ const QStringList& migrationSteps() {
                        ";CREATE INDEX sessions_by_time ON sessions (finished_utc)"),
         // 1 -> 2: the sessions changed since they last reached the class server
         QStringLiteral("CREATE TABLE outbox (session_id TEXT PRIMARY KEY)"),
+        // 2 -> 3: the problems missed most often are counted from this index alone, without
+        // reading or sorting the cards themselves.
+        QStringLiteral("CREATE INDEX cards_by_problem ON cards"
+                       " (operation, left_operand, right_operand, problem, correct)"),
     };
     return steps;
 }

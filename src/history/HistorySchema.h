@@ -7,7 +7,7 @@ class QSqlDatabase;
 namespace numbrook {
 
 // The newest schema version this program writes.
-inline constexpr int kHistorySchemaVersion = 2;
+inline constexpr int kHistorySchemaVersion = 3;
 
 // Creates the history's tables in an empty database, or migrates an older one forward, in one
 // transaction. Returns "" on success, else what went wrong in words. Works on SQLite and

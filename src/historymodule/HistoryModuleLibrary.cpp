@@ -24,7 +24,11 @@ public:
     HistoryModuleLibrary() : places_(userPlaces()), writer_(places_) {}
 
     HistoryRecorder& recorder() override { return writer_; }
-    void finishWrites(std::chrono::milliseconds limit) override { writer_.finishWrites(limit); }
+    void finishWrites(std::chrono::milliseconds limit) override {
+        // The program is ending: its windows close at once, this one with them.
+        closeProgressWindow();
+        writer_.finishWrites(limit);
+    }
 
     void openProgressWindow(std::function<void(QList<MissedProblem>)> practise) override {
         QString problem;

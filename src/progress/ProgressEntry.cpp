@@ -1,8 +1,47 @@
 #include "progress/ProgressEntry.h"
 
+#include "progress/ProgressWindow.h"
+
+#include <QPointer>
+#include <QSqlDatabase>
+
 namespace numbrook {
 
-void showProgressWindow(const QString&, const QString&, std::function<void(QList<MissedProblem>)>) {
+namespace {
+
+QPointer<ProgressWindow>& openWindow() {
+    static QPointer<ProgressWindow> window;
+    return window;
+}
+
+} // namespace
+
+void showProgressWindow(const QString& connectionName, const QString& problem,
+                        std::function<void(QList<MissedProblem>)> practise) {
+    QPointer<ProgressWindow>& window = openWindow();
+    if (!window) {
+        window =
+            new ProgressWindow(QSqlDatabase::database(connectionName, false), std::move(practise));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        window->setPractise(std::move(practise));
+        window->reload();
+    }
+    window->setHistoryProblem(problem);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+ProgressWindow* progressWindow() {
+    return openWindow().data();
+}
+
+void closeProgressWindow() {
+    if (ProgressWindow* window = openWindow().data()) {
+        openWindow().clear();
+        delete window;
+    }
 }
 
 } // namespace numbrook

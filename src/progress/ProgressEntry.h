@@ -14,4 +14,10 @@ namespace numbrook {
 void showProgressWindow(const QString& connectionName, const QString& problem,
                         std::function<void(QList<MissedProblem>)> practise);
 
+class ProgressWindow;
+// The open progress window, or null.
+ProgressWindow* progressWindow();
+// Closes the progress window if it is open, as ending the program does.
+void closeProgressWindow();
+
 } // namespace numbrook

@@ -31,6 +31,9 @@ WelcomeScreen::WelcomeScreen() : Screen(welcomeLayout()) {
     QAction* about = help->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("mabout"));
     connect(about, &QAction::triggered, this, &WelcomeScreen::aboutRequested);
+    QAction* progress = help->addAction(QStringLiteral("Progress..."));
+    progress->setObjectName(QStringLiteral("mprogress"));
+    connect(progress, &QAction::triggered, this, &WelcomeScreen::progressRequested);
 
     QAction* next = menuBar_->addAction(QStringLiteral("Continue"));
     next->setObjectName(QStringLiteral("mcontinue"));

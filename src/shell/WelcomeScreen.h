@@ -20,6 +20,7 @@ public:
 Q_SIGNALS:
     void continueRequested();
     void aboutRequested();
+    void progressRequested();
     void helpRequested();
     void exitRequested();
     // The first frame of the window is being painted.

@@ -2,12 +2,14 @@
 // from the screen and compares a few colours at named points with the design. The PNGs stay in
 // the build folder (screenshots/) for a person to look at.
 
+#include "HistoryFixture.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
 #include "SkipOutsideCi.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
+#include "progress/ProgressWindow.h"
 #include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
@@ -20,8 +22,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
+#include <QtCharts/QChartView>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -105,6 +110,7 @@ class ScreenshotTest : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void everyMainWindowShowsItsDesign();
+    void progressWindowShowsAHistoryOfThirtySessions();
 };
 
 void ScreenshotTest::initTestCase() {
@@ -179,6 +185,80 @@ void ScreenshotTest::everyMainWindowShowsItsDesign() {
                               {"drawn background", {2, 2}, results.backgroundColour()}},
                              {{"Panel3D3", QColor(255, 0, 0)}}),
              QStringList());
+}
+
+// The progress window is laid out by Qt, not by the design, so it is checked by what must show:
+// the percentage line and the three grade boundaries in their colours inside the chart, drawn
+// at the display's own resolution (at 2x an edge falls inside a 2 × 2 block of device pixels,
+// which a picture drawn at 1x and enlarged never shows).
+void ScreenshotTest::progressWindowShowsAHistoryOfThirtySessions() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    {
+        QSqlDatabase db = openHistoryFile(folder.filePath(QStringLiteral("history.sqlite")),
+                                          QStringLiteral("screenshot"));
+        insertSessions(db, classOfThirty());
+        auto window = std::make_unique<ProgressWindow>(db, [](QList<MissedProblem>) {});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitFor([&] { return window->missedCounted(); }, 5000));
+
+        auto* chart = window->findChild<QChartView*>(QStringLiteral("percentageChart"));
+        QVERIFY(chart);
+        const qreal ratio = window->devicePixelRatioF();
+        const QColor line(192, 0, 0);
+        const QList<QColor> boundaries{QColor(0, 128, 0), QColor(0, 0, 192), QColor(192, 96, 0)};
+        QImage shot;
+        QStringList missing;
+        int splitBlocks = 0;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QTest::qWait(50);
+            const QPoint origin = chart->mapToGlobal(QPoint(0, 0));
+            shot = chart->screen()
+                       ->grabWindow(0, origin.x(), origin.y(), chart->width(), chart->height())
+                       .toImage();
+            missing.clear();
+            // Dashes and thin lines are smoothed at their edges: near the colour counts.
+            const auto count = [&](const QColor& colour) {
+                int hits = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x) {
+                        const QColor c = shot.pixelColor(x, y);
+                        hits += std::abs(c.red() - colour.red()) < 24 &&
+                                std::abs(c.green() - colour.green()) < 24 &&
+                                std::abs(c.blue() - colour.blue()) < 24;
+                    }
+                return hits;
+            };
+            if (count(line) < 50)
+                missing << QStringLiteral("the percentage line");
+            for (const QColor& boundary : boundaries) {
+                if (count(boundary) < 50)
+                    missing << QStringLiteral("the boundary in %1").arg(boundary.name());
+            }
+            splitBlocks = 0;
+            for (int y = 0; y + 1 < shot.height(); y += 2)
+                for (int x = 0; x + 1 < shot.width(); x += 2) {
+                    const QRgb corner = shot.pixel(x, y);
+                    splitBlocks += shot.pixel(x + 1, y) != corner ||
+                                   shot.pixel(x, y + 1) != corner ||
+                                   shot.pixel(x + 1, y + 1) != corner;
+                }
+            if (missing.isEmpty())
+                break;
+        }
+        const QString shots = qEnvironmentVariable("NUMBROOK_SCREENSHOT_DIR", QDir::currentPath());
+        QDir().mkpath(shots);
+        window->grab().save(QDir(shots).filePath(
+            QStringLiteral("ProgressWindow-%1x.png").arg(QString::number(ratio))));
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(shot.width(), qRound(chart->width() * ratio));
+        if (ratio >= 2)
+            QVERIFY2(splitBlocks > 200, qPrintable(QString::number(splitBlocks)));
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("screenshot"));
 }
 
 QTEST_MAIN(ScreenshotTest)

@@ -1,5 +1,6 @@
 # Fails when a layer includes what it must not. Downwards only:
-#   app -> screens (shell, setup, drill, results) -> controls -> plans; platform; engine -> plans
+#   app -> screens (shell, setup, drill, results, progress) -> controls -> plans; platform;
+#   engine -> plans
 # - the rules (src/engine) include themselves, the plans and the plain platform interfaces, and
 #   no GUI or widget header of Qt;
 # - the plans only themselves; the plain interfaces only each other;
@@ -92,7 +93,7 @@ endforeach()
 
 # A screen folder's files: the rules, plans, controls and platform, their own folder except its
 # other screens, and the window kit.
-foreach(folder shell setup drill results)
+foreach(folder shell setup drill results progress)
     file(GLOB screen_files ${SOURCE_DIR}/src/${folder}/*.h ${SOURCE_DIR}/src/${folder}/*.cpp)
     if(NOT screen_files)
         message(FATAL_ERROR "no sources found under ${SOURCE_DIR}/src/${folder}")

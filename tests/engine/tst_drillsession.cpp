@@ -83,6 +83,10 @@ private Q_SLOTS:
     void sessionEndsAfterItsLastCard();
     void fiftyCardsAskEveryRowOnce();
     void aSourceOutsideTheUnitRangeNamesNoColumn();
+    void smallPoolRowChoice_data();
+    void smallPoolRowChoice();
+    void aSmallPoolDealsOnlyItsOwnRows_data();
+    void aSmallPoolDealsOnlyItsOwnRows();
 };
 
 void TestDrillSession::rowChoice_data() {
@@ -292,3 +296,58 @@ void TestDrillSession::aSourceOutsideTheUnitRangeNamesNoColumn() {
 
 QTEST_GUILESS_MAIN(TestDrillSession)
 #include "tst_drillsession.moc"
+
+// A practice pool holds only as many rows as there are missed problems: rows past its end are
+// empty and must never be dealt.
+void TestDrillSession::smallPoolRowChoice_data() {
+    QTest::addColumn<Rows>("asked");
+    QTest::addColumn<Draws>("draws");
+    QTest::addColumn<double>("fallback");
+    QTest::addColumn<int>("row");
+
+    Draws stuck(kMaxRowDraws, 0.0);
+    QTest::newRow("u just below 1 is the last of 3 rows") << Rows{} << Draws{0.999999} << 0.0 << 2;
+    QTest::newRow("u = 0.5 of 3 rows is row 1") << Rows{} << Draws{0.5} << 0.0 << 1;
+    QTest::newRow("a source at 1 or above still names a row of the 3")
+        << Rows{} << Draws{1.5} << 0.0 << 2;
+    QTest::newRow("after 100000 draws the first unasked row of the 3")
+        << Rows{0, 1} << stuck << 0.0 << 2;
+    QTest::newRow("the 3 rows asked: the last drawn, not an empty row past them")
+        << Rows{0, 1, 2} << Draws{} << 0.5 << 1;
+}
+
+void TestDrillSession::smallPoolRowChoice() {
+    QFETCH(Rows, asked);
+    QFETCH(Draws, draws);
+    QFETCH(double, fallback);
+    ScriptedRandom random(fallback);
+    for (double u : draws)
+        random.queue(u);
+    QTEST(chooseUnaskedRow(marked(asked), 3, random), "row");
+}
+
+void TestDrillSession::aSmallPoolDealsOnlyItsOwnRows_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("one row") << 1;
+    QTest::newRow("two rows") << 2;
+    QTest::newRow("seven rows") << 7;
+    QTest::newRow("49 rows") << 49;
+}
+
+void TestDrillSession::aSmallPoolDealsOnlyItsOwnRows() {
+    QFETCH(int, rows);
+    DrillSession session(numberedPool(), rows, rows);
+    ScriptedRandom random;
+    random.useGeneratorWhenEmpty(11);
+    QList<int> dealt;
+    NextOutcome next = NextOutcome::NextCard;
+    while (next == NextOutcome::NextCard && dealt.size() <= 50) {
+        dealt << session.dealNextCard(random).row;
+        next = session.advance();
+    }
+    QCOMPARE(dealt.size(), rows);
+    std::sort(dealt.begin(), dealt.end());
+    for (int row = 0; row < rows; ++row)
+        QCOMPARE(dealt[row], row);
+    QVERIFY(!session.rowAsked(rows));
+}

@@ -152,7 +152,7 @@ void HistoryStoreTest::anOlderFileIsMigratedAndKeepsItsSessions() {
     QCOMPARE(opened.problem, QString());
     {
         TestConnection check(QStringLiteral("check"), file());
-        QCOMPARE(check.value(QStringLiteral("SELECT version FROM schema_version")).toInt(), 2);
+        QCOMPARE(check.value(QStringLiteral("SELECT version FROM schema_version")).toInt(), 3);
         QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM schema_version")).toInt(), 1);
         QCOMPARE(
             check.value(QStringLiteral("SELECT pupil FROM sessions WHERE id = 'old-1'")).toString(),

@@ -152,12 +152,14 @@ void ShellTest::menuHasTheDesignedEntries() {
     QCOMPARE(file[0]->objectName(), QStringLiteral("mexit"));
 
     const QList<QAction*> help = top[1]->menu()->actions();
-    QCOMPARE(help.size(), 3);
+    QCOMPARE(help.size(), 4);
     QCOMPARE(help[0]->objectName(), QStringLiteral("mnucontents"));
     QCOMPARE(help[0]->text(), QStringLiteral("Contents"));
     QVERIFY(help[1]->isSeparator());
     QCOMPARE(help[2]->objectName(), QStringLiteral("mabout"));
     QCOMPARE(help[2]->text(), QStringLiteral("About"));
+    QCOMPARE(help[3]->objectName(), QStringLiteral("mprogress"));
+    QCOMPARE(help[3]->text(), QStringLiteral("Progress..."));
 }
 
 void ShellTest::continueTwiceLeavesOneOperationChoiceScreen() {

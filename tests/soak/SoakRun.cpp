@@ -141,8 +141,12 @@ bool SoakRun::play(int atLeast, int atMost, std::chrono::steady_clock::duration 
                           soundOn_ ? QStringLiteral("on") : QStringLiteral("off")));
         else
             SOAK_TRY(startProgram());
-        if (entry_ == Entry::Welcome)
-            SOAK_TRY(startFromOperationChoice());
+        if (entry_ == Entry::Welcome) {
+            if (file_ && chance(0.15))
+                SOAK_TRY(startPractice());
+            else
+                SOAK_TRY(startFromOperationChoice());
+        }
         bool programEnded = false;
         SOAK_TRY(playCards(programEnded));
         if (programEnded)
@@ -238,7 +242,54 @@ bool SoakRun::startFromOperationChoice() {
     soundOn_ = true;
     sessionOperations_ = ticked_;
     sessionCards_ = int(file_->count);
+    practice_.clear();
+    asked_.clear();
     right_ = 0;
+    return true;
+}
+
+// As the progress window's button starts it: a practice of a few missed problems, fewer than
+// the pool's rows, from the welcome screen.
+bool SoakRun::startPractice() {
+    ProgramHarness& h = *program_;
+    QList<MissedProblem> missed;
+    practice_.clear();
+    sessionOperations_ = {};
+    const int problems = between(1, 8);
+    while (missed.size() < problems) {
+        MissedProblem problem;
+        const int op = between(1, 4);
+        const int a = between(2, 12);
+        const int b = between(2, 12);
+        problem.operation = static_cast<Operation>(op);
+        problem.left = op == 4 ? a * b : op == 2 ? std::max(a, b) : a;
+        problem.right = op == 4 ? b : op == 2 ? std::min(a, b) : b;
+        static const char* const kSigns[] = {" + ", " - ", " X ", " \u00F7 "};
+        problem.problem = QString::number(problem.left) + QString::fromUtf8(kSigns[op - 1]) +
+                          QString::number(problem.right);
+        if (practice_.contains(problem.problem))
+            continue;
+        practice_ << problem.problem;
+        missed << problem;
+        sessionOperations_[static_cast<std::size_t>(op - 1)] = true;
+    }
+    practiceCards_ = std::min(problems, int(file_->count));
+
+    advanceClock();
+    sessionStart_ = h.clock.timeOfDay();
+    step(QStringLiteral("practise %1").arg(practice_.join(QStringLiteral(", "))));
+    h.flow.practise(missed);
+    ProgramHarness::settle();
+    SOAK_CHECK(h.flow.drill().exists(), "a practice opens the drill screen");
+    SOAK_CHECK(!h.flow.welcome().exists(), "the first card closes the welcome screen");
+    SOAK_COMPARE(h.flow.soundOn(), true);
+    SOAK_COMPARE(h.flow.practising(), true);
+    SOAK_COMPARE(h.session().poolSize(), practiceCards_);
+    soundOn_ = true;
+    sessionCards_ = practiceCards_;
+    asked_.clear();
+    right_ = 0;
+    ++counts_.practices;
     return true;
 }
 
@@ -362,6 +413,13 @@ bool SoakRun::playCard(int card, bool endHere, bool& programEnded) {
                QStringLiteral("the question %1 uses an operation not ticked").arg(shown(question)));
     SOAK_CHECK(reading->operation != Sum::Subtraction || reading->answer >= 0,
                QStringLiteral("the subtraction %1 goes below zero").arg(shown(question)));
+    if (!practice_.isEmpty()) {
+        SOAK_CHECK(practice_.contains(question),
+                   QStringLiteral("the practice asks %1, not missed").arg(shown(question)));
+        SOAK_CHECK(!asked_.contains(question),
+                   QStringLiteral("the practice asks %1 twice").arg(shown(question)));
+        asked_ << question;
+    }
     int rightPosition = 0;
     int matches = 0;
     QStringList answers;
@@ -624,8 +682,11 @@ bool SoakRun::leaveResults() {
     SOAK_COMPARE(h.session().questionNumber(), 1);
     SOAK_COMPARE(h.session().rightAnswers(), 0);
     entry_ = Entry::Drill;
-    // The session start stays: a chain of sessions is timed from its first.
-    sessionCards_ = int(file_->count);
+    // The session start stays: a chain of sessions is timed from its first. After a practice
+    // the same problems are practised again.
+    SOAK_COMPARE(h.flow.practising(), !practice_.isEmpty());
+    sessionCards_ = practice_.isEmpty() ? int(file_->count) : practiceCards_;
+    asked_.clear();
     right_ = 0;
     return true;
 }

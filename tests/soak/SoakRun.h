@@ -59,6 +59,7 @@ struct SoakCounts {
     int f2Cancelled = 0;
     int soundSwitches = 0;
     int answers = 0;
+    int practices = 0; // sessions over a practice pool of missed problems
 };
 
 // One soak run: plays whole sessions through the real screens with a random mix of what a
@@ -90,6 +91,7 @@ private:
 
     bool startProgram();
     bool startFromOperationChoice();
+    bool startPractice();
     bool toggleBox(OperationChoiceScreen& form, int box);
     bool checkBoxes(OperationChoiceScreen& form);
     bool nextWithNothingTicked(OperationChoiceScreen& form);
@@ -131,6 +133,11 @@ private:
     std::array<bool, 4> sessionOperations_{};
     bool soundOn_ = false;
     int sessionCards_ = 0;
+    // The questions of the practice being drilled, none for an ordinary session; each is asked
+    // once a session.
+    QStringList practice_;
+    int practiceCards_ = 0;
+    QStringList asked_;
     int right_ = 0;
     QTime sessionStart_;
     int attempts_ = 0;

@@ -99,10 +99,10 @@ void SoakTest::sessionsStayConsistent() {
     const SoakCounts& c = soak.counts();
     qInfo("%d sessions in %d program runs: %d answers, %d sound switches, %d ended with E, "
           "%d nothing-ticked warnings, Re-initial %d saved / %d cancelled, %d PDFs (%d read back), "
-          "%d F2 without a name",
+          "%d F2 without a name, %d practices",
           c.sessions, c.programRuns, c.answers, c.soundSwitches, c.endedWithKeyE,
           c.nothingTickedWarnings, c.reinitialSaved, c.reinitialCancelled, c.pdfsSaved, c.pdfsRead,
-          c.f2Cancelled);
+          c.f2Cancelled, c.practices);
     if (!ok)
         return;
     // The mix must really have reached every path, or a quiet change in the screens could
@@ -115,6 +115,7 @@ void SoakTest::sessionsStayConsistent() {
     QVERIFY(c.f2Cancelled > 0);
     QVERIFY(c.soundSwitches > 0);
     QVERIFY(c.programRuns > 1);
+    QVERIFY(c.practices > 0);
 }
 
 QTEST_MAIN(SoakTest)

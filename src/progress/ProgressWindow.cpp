@@ -1,0 +1,416 @@
+#include "progress/ProgressWindow.h"
+
+#include "engine/NumberText.h"
+#include "engine/Score.h"
+
+#include <QAbstractItemView>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace numbrook {
+
+namespace {
+
+constexpr int kDay = 24 * 60 * 60;
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(QSqlDatabase db, std::function<void(QList<MissedProblem>)> practise,
+                               QWidget* parent)
+    : QWidget(parent), db_(std::move(db)), practise_(std::move(practise)) {
+    setObjectName(QStringLiteral("ProgressWindow"));
+    setWindowTitle(QStringLiteral("Numbrook progress"));
+    setAccessibleName(QStringLiteral("Numbrook progress"));
+    buildControls();
+    reload();
+}
+
+void ProgressWindow::buildControls() {
+    problemLine_ = new QLabel(this);
+    problemLine_->setObjectName(QStringLiteral("historyProblem"));
+    problemLine_->setWordWrap(true);
+    problemLine_->setAccessibleName(QStringLiteral("What happened to the history"));
+    problemLine_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    problemLine_->hide();
+
+    chooser_ = new QComboBox(this);
+    chooser_->setObjectName(QStringLiteral("pupilChooser"));
+    chooser_->setAccessibleName(QStringLiteral("Pupil"));
+    chooser_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(chooser_, &QComboBox::currentIndexChanged, this, [this] { showPupil(); });
+
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Percentage of each session"));
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chartView_ = new QChartView(chart, this);
+    chartView_->setObjectName(QStringLiteral("percentageChart"));
+    chartView_->setAccessibleName(QStringLiteral("Percentage of each session over time"));
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    // A picture to look at: the keyboard passes it by, a screen reader reads its description.
+    chartView_->setFocusPolicy(Qt::NoFocus);
+    chartView_->viewport()->setFocusPolicy(Qt::NoFocus);
+    chartView_->setMinimumHeight(220);
+
+    sessionModel_ = new SessionTableModel(db_, this);
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("sessionTable"));
+    table_->setAccessibleName(QStringLiteral("Sessions"));
+    table_->setModel(sessionModel_);
+    table_->setSortingEnabled(true);
+    table_->horizontalHeader()->setSortIndicator(SessionTableModel::kFinished, Qt::DescendingOrder);
+    table_->setColumnHidden(SessionTableModel::kSessionId, true);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The widths come from the first rows alone, or a long history would be measured in full.
+    table_->horizontalHeader()->setResizeContentsPrecision(30);
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    missedList_ = new QTableWidget(0, 3, this);
+    missedList_->setObjectName(QStringLiteral("missedProblems"));
+    missedList_->setAccessibleName(QStringLiteral("Problems missed most often"));
+    missedList_->setHorizontalHeaderLabels(
+        {QStringLiteral("Problem"), QStringLiteral("Asked"), QStringLiteral("Missed")});
+    missedList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    missedList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    missedList_->setTabKeyNavigation(false);
+    missedList_->verticalHeader()->hide();
+    missedList_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    missedList_->horizontalHeader()->setStretchLastSection(true);
+
+    missedStatus_ = new QLabel(this);
+    missedStatus_->setObjectName(QStringLiteral("missedStatus"));
+    missedStatus_->setAccessibleName(QStringLiteral("Missed problems"));
+
+    nameEdit_ = new QLineEdit(this);
+    nameEdit_->setObjectName(QStringLiteral("nameEdit"));
+    nameEdit_->setAccessibleName(QStringLiteral("Name for the chosen sessions"));
+    nameEdit_->setMaxLength(200);
+    nameButton_ = new QPushButton(QStringLiteral("&Give them this name"), this);
+    nameButton_->setObjectName(QStringLiteral("nameButton"));
+    nameButton_->setAccessibleName(QStringLiteral("Give the chosen sessions this name"));
+    connect(nameButton_, &QPushButton::clicked, this, &ProgressWindow::nameChosenSessions);
+    connect(nameEdit_, &QLineEdit::textChanged, this, [this] { updateNaming(); });
+    connect(nameEdit_, &QLineEdit::returnPressed, this, [this] {
+        if (nameButton_->isEnabled())
+            nameChosenSessions();
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateNaming(); });
+
+    practiseButton_ = new QPushButton(QStringLiteral("&Practise missed problems"), this);
+    practiseButton_->setObjectName(QStringLiteral("practiseButton"));
+    practiseButton_->setAccessibleName(QStringLiteral("Practise missed problems"));
+    connect(practiseButton_, &QPushButton::clicked, this, [this] {
+        if (missed_.isEmpty())
+            return;
+        Q_EMIT practiseRequested(missed_);
+        if (practise_)
+            practise_(missed_);
+    });
+    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    closeButton_->setAccessibleName(QStringLiteral("Close the progress window"));
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(buddyLabel(QStringLiteral("P&upil:"), chooser_, this));
+    top->addWidget(chooser_);
+    top->addStretch();
+
+    auto* lists = new QGridLayout;
+    lists->addWidget(buddyLabel(QStringLiteral("&Sessions:"), table_, this), 0, 0);
+    lists->addWidget(table_, 1, 0);
+    lists->addWidget(buddyLabel(QStringLiteral("Problems &missed most often:"), missedList_, this),
+                     0, 1);
+    lists->addWidget(missedList_, 1, 1);
+    lists->addWidget(missedStatus_, 2, 1);
+    lists->setColumnStretch(0, 3);
+    lists->setColumnStretch(1, 1);
+
+    auto* naming = new QHBoxLayout;
+    naming->addWidget(
+        buddyLabel(QStringLiteral("&Name for the chosen sessions:"), nameEdit_, this));
+    naming->addWidget(nameEdit_, 1);
+    naming->addWidget(nameButton_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(practiseButton_);
+    buttons->addStretch();
+    buttons->addWidget(closeButton_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(problemLine_);
+    layout->addLayout(top);
+    layout->addWidget(chartView_, 2);
+    layout->addLayout(lists, 3);
+    layout->addLayout(naming);
+    layout->addLayout(buttons);
+
+    setTabOrder(chooser_, table_);
+    setTabOrder(table_, missedList_);
+    setTabOrder(missedList_, nameEdit_);
+    setTabOrder(nameEdit_, nameButton_);
+    setTabOrder(nameButton_, practiseButton_);
+    setTabOrder(practiseButton_, closeButton_);
+    resize(960, 680);
+}
+
+QChart& ProgressWindow::chart() const {
+    return *chartView_->chart();
+}
+
+void ProgressWindow::setHistoryProblem(const QString& problem) {
+    historyProblem_ = problem;
+    showReadProblem(readProblem_);
+}
+
+void ProgressWindow::showReadProblem(const QString& problem) {
+    readProblem_ = problem;
+    QStringList lines;
+    if (!historyProblem_.isEmpty())
+        lines << historyProblem_;
+    if (!readProblem_.isEmpty())
+        lines << QStringLiteral("The history could not be read (") + readProblem_ +
+                     QStringLiteral(").");
+    problemLine_->setText(lines.join(QLatin1Char('\n')));
+    problemLine_->setVisible(!lines.isEmpty());
+}
+
+void ProgressWindow::reload() {
+    fillChooser(chosenFilter());
+}
+
+PupilFilter ProgressWindow::chosenFilter() const {
+    const int index = chooser_->currentIndex();
+    if (index <= 0 || index > pupils_.size())
+        return PupilFilter::all();
+    return pupils_.at(index - 1).filter;
+}
+
+void ProgressWindow::fillChooser(const PupilFilter& keep) {
+    QString problem;
+    if (!db_.isOpen())
+        problem = QStringLiteral("it is not open");
+    else
+        pupils_ = listPupils(db_, problem);
+    int keepIndex = 0;
+    {
+        const QSignalBlocker quiet(chooser_);
+        chooser_->clear();
+        chooser_->addItem(QStringLiteral("All pupils"));
+        for (const PupilChoice& pupil : pupils_) {
+            chooser_->addItem(pupil.label);
+            const PupilFilter& f = pupil.filter;
+            if (!keep.everyone && f.key == keep.key && f.key.isNull() == keep.key.isNull() &&
+                f.host == keep.host)
+                keepIndex = chooser_->count() - 1;
+        }
+        chooser_->setCurrentIndex(keepIndex);
+    }
+    showReadProblem(problem);
+    showPupil();
+}
+
+void ProgressWindow::showPupil() {
+    const PupilFilter filter = chosenFilter();
+    QString problem = readProblem_;
+    if (db_.isOpen()) {
+        const QString sessionsProblem = sessionModel_->show(filter);
+        QString chartProblem;
+        charted_ = chartPoints(db_, filter, kChartedSessions, chartProblem);
+        for (const QString& p : {sessionsProblem, chartProblem}) {
+            if (problem.isEmpty())
+                problem = p;
+        }
+    } else {
+        charted_.clear();
+    }
+    showReadProblem(problem);
+    drawChart();
+    countMissed(filter);
+    updateNaming();
+}
+
+void ProgressWindow::countMissed(const PupilFilter& filter) {
+    const int generation = ++missedGeneration_;
+    missed_.clear();
+    missedCounted_ = false;
+    fillMissed();
+    if (!db_.isOpen())
+        return;
+    missedStatus_->setText(QStringLiteral("Counting..."));
+    auto* watcher = new QFutureWatcher<MissedRead>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        // A pupil chosen since then has a count of its own on the way.
+        if (generation != missedGeneration_)
+            return;
+        const MissedRead read = watcher->result();
+        missed_ = read.problems;
+        missedCounted_ = true;
+        missedProblem_ = read.error;
+        fillMissed();
+        if (!read.error.isEmpty() && readProblem_.isEmpty())
+            showReadProblem(read.error);
+        Q_EMIT missedProblemsCounted();
+    });
+    watcher->setFuture(
+        QtConcurrent::run(readMissedProblemsApart, db_.connectionName(), filter, kListedProblems));
+}
+
+void ProgressWindow::drawChart() {
+    QChart& chart = *chartView_->chart();
+    chart.removeAllSeries();
+    // The chart gives an axis back, rather than deleting it, when it is removed.
+    for (QAbstractAxis* axis : chart.axes()) {
+        chart.removeAxis(axis);
+        delete axis;
+    }
+
+    auto* percentages = new QLineSeries;
+    percentages->setName(QStringLiteral("Percentage"));
+    // Dots show single sessions where they can be told apart; a long history is a line.
+    percentages->setPointsVisible(charted_.size() <= 100);
+    for (const ChartPoint& point : charted_)
+        percentages->append(static_cast<qreal>(point.finishedUtc.toMSecsSinceEpoch()),
+                            point.percentage);
+
+    QDateTime first = QDateTime::currentDateTimeUtc().addSecs(-kDay);
+    QDateTime last = QDateTime::currentDateTimeUtc();
+    if (!charted_.isEmpty()) {
+        first = charted_.first().finishedUtc;
+        last = charted_.last().finishedUtc;
+    }
+    // A single session, or several in one moment, still needs a span to draw on.
+    if (first.secsTo(last) < kDay) {
+        first = first.addSecs(-kDay / 2);
+        last = last.addSecs(kDay / 2);
+    }
+
+    auto* time = new QDateTimeAxis;
+    time->setFormat(QStringLiteral("yyyy-MM-dd"));
+    time->setTitleText(QStringLiteral("Finished"));
+    time->setRange(first.toLocalTime(), last.toLocalTime());
+    time->setTickCount(5);
+    auto* share = new QValueAxis;
+    share->setRange(0, 100);
+    share->setTickCount(6);
+    share->setLabelFormat(QStringLiteral("%.0f"));
+    share->setTitleText(QStringLiteral("Percent"));
+    chart.addAxis(time, Qt::AlignBottom);
+    chart.addAxis(share, Qt::AlignLeft);
+
+    // The grade boundaries, from the same rule the results screen grades by.
+    for (const GradeBoundary& boundary : kGradeBoundaries) {
+        auto* line = new QLineSeries;
+        const double percent = boundary.score * 100;
+        line->setName(QString::fromLatin1(boundary.letter) + QStringLiteral(" from ") +
+                      plainDecimal(percent) + QLatin1Char('%'));
+        line->append(static_cast<qreal>(first.toMSecsSinceEpoch()), percent);
+        line->append(static_cast<qreal>(last.toMSecsSinceEpoch()), percent);
+        QPen pen(Qt::DashLine);
+        pen.setWidthF(2);
+        pen.setColor(boundary.letter[0] == 'A'   ? QColor(0, 128, 0)
+                     : boundary.letter[0] == 'B' ? QColor(0, 0, 192)
+                                                 : QColor(192, 96, 0));
+        line->setPen(pen);
+        chart.addSeries(line);
+        line->attachAxis(time);
+        line->attachAxis(share);
+    }
+    QPen pen(QColor(192, 0, 0));
+    pen.setWidthF(2);
+    percentages->setPen(pen);
+    chart.addSeries(percentages);
+    percentages->attachAxis(time);
+    percentages->attachAxis(share);
+
+    chartView_->setAccessibleDescription(
+        charted_.isEmpty() ? QStringLiteral("No sessions yet")
+                           : QStringLiteral("%1 sessions, the last at %2")
+                                 .arg(charted_.size())
+                                 .arg(percentText(charted_.last().percentage / 100)));
+}
+
+void ProgressWindow::fillMissed() {
+    practiseButton_->setEnabled(!missed_.isEmpty());
+    if (missedCounted_)
+        missedStatus_->setText(missed_.isEmpty() ? QStringLiteral("Nothing missed.") : QString());
+    missedStatus_->setVisible(!missedStatus_->text().isEmpty());
+    missedList_->setRowCount(0);
+    missedList_->setRowCount(static_cast<int>(missed_.size()));
+    for (int row = 0; row < missed_.size(); ++row) {
+        const MissedProblem& problem = missed_.at(row);
+        missedList_->setItem(row, 0, cell(problem.problem));
+        missedList_->setItem(row, 1, cell(QString::number(problem.timesAsked), Qt::AlignRight));
+        missedList_->setItem(row, 2, cell(QString::number(problem.timesMissed), Qt::AlignRight));
+    }
+}
+
+void ProgressWindow::updateNaming() {
+    const PupilFilter filter = chosenFilter();
+    const bool unnamed = !filter.everyone && filter.key.isEmpty();
+    nameEdit_->setEnabled(unnamed);
+    nameButton_->setEnabled(unnamed && table_->selectionModel()->hasSelection() &&
+                            !nameEdit_->text().trimmed().isEmpty());
+}
+
+void ProgressWindow::nameChosenSessions() {
+    QStringList ids;
+    for (const QModelIndex& row :
+         table_->selectionModel()->selectedRows(SessionTableModel::kSessionId))
+        ids << sessionModel_->QSqlQueryModel::data(row).toString();
+    const QString name = nameEdit_->text();
+    const QString problem = nameSessions(db_, ids, name);
+    if (!problem.isEmpty()) {
+        showReadProblem(problem);
+        return;
+    }
+    nameEdit_->clear();
+    PupilFilter named = chosenFilter();
+    named.key = pupilKey(name);
+    // Sessions left without a name keep "(no name)" on screen; otherwise the named pupil shows.
+    fillChooser(named);
+}
+
+void ProgressWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace numbrook

@@ -1,0 +1,586 @@
+// The progress window over a real SQLite history of 30 sessions (tests/support/HistoryFixture):
+// what the chooser, the table, the chart and the missed list show, naming sessions that have no
+// name, starting a practice, and the window's use from the keyboard and by a screen reader.
+// Local times are Central European (the test runs with TZ=Europe/Berlin).
+
+#include "HistoryFixture.h"
+#include "engine/SessionRecord.h"
+#include "history/HistorySchema.h"
+#include "progress/ProgressEntry.h"
+#include "progress/ProgressQueries.h"
+#include "progress/ProgressWindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <memory>
+
+using namespace numbrook;
+using namespace numbrook::testing;
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+const QStringList kPupils{"All pupils", "Anna", "Ben (PC-1)", "Ben (PC-2)", "(no name)"};
+
+} // namespace
+
+class ProgressWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder_;
+    QString connection_;
+    int history_ = 0;
+    QSqlDatabase db_;
+    std::unique_ptr<ProgressWindow> window_;
+    QList<QList<MissedProblem>> practised_;
+
+    ProgressWindow& open() {
+        window_ = std::make_unique<ProgressWindow>(
+            db_, [this](QList<MissedProblem> missed) { practised_.append(missed); });
+        window_->show();
+        return *window_;
+    }
+    template <typename T> T& control(const char* name) {
+        auto* found = window_->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("the progress window has no %s", name);
+        return *found;
+    }
+    QComboBox& chooser() { return control<QComboBox>("pupilChooser"); }
+    QTableView& table() { return control<QTableView>("sessionTable"); }
+    bool choose(const QString& label) {
+        const int index = chooser().findText(label);
+        if (index < 0)
+            return false;
+        chooser().setCurrentIndex(index);
+        return QTest::qWaitFor([this] { return window_->missedCounted(); }, 5000);
+    }
+    QStringList chooserLabels() {
+        QStringList labels;
+        for (int i = 0; i < chooser().count(); ++i)
+            labels << chooser().itemText(i);
+        return labels;
+    }
+    Rows tableRows() {
+        QAbstractItemModel& model = *table().model();
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        Rows rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 1; column < model.columnCount(); ++column)
+                cells << model.index(row, column).data().toString();
+            rows << cells;
+        }
+        return rows;
+    }
+    QStringList tableColumn(int column) {
+        QStringList cells;
+        for (const QStringList& row : tableRows())
+            cells << row.at(column - 1);
+        return cells;
+    }
+    Rows missedRows() {
+        auto& list = control<QTableWidget>("missedProblems");
+        Rows rows;
+        for (int row = 0; row < list.rowCount(); ++row)
+            rows << QStringList{list.item(row, 0)->text(), list.item(row, 1)->text(),
+                                list.item(row, 2)->text()};
+        return rows;
+    }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
+        const QRect cell = table().visualRect(table().model()->index(row, 1));
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void chooserListsEveryPupil();
+    void tableShowsTheChosenSessions_data();
+    void tableShowsTheChosenSessions();
+    void tableRowsOfOnePupil();
+    void headerClickSortsTheTable();
+    void missedProblemsOfTheChosen_data();
+    void missedProblemsOfTheChosen();
+    void chartDrawsPercentagesAndGradeBoundaries_data();
+    void chartDrawsPercentagesAndGradeBoundaries();
+    void practiseHandsOverTheMostMissed();
+    void sessionsWithoutANameAreNamedAfterwards();
+    void namingIsOfferedOnlyForUnnamedSessions();
+    void aNameIsNeverReplaced();
+    void tabGoesThroughEveryControlInOrder();
+    void accessKeysReachTheControls();
+    void escapeClosesTheWindow();
+    void everyControlHasAScreenReaderName();
+    void whatWentWrongIsShownInWords();
+    void oneWindowAtATime();
+    void anOlderHistoryGainsTheMissedProblemsIndex();
+};
+
+void ProgressWindowTest::init() {
+    QVERIFY(folder_.isValid());
+    connection_ = QStringLiteral("progress-test-%1").arg(++history_);
+    db_ = openHistoryFile(folder_.filePath(connection_ + QStringLiteral(".sqlite")), connection_);
+    insertSessions(db_, classOfThirty());
+    practised_.clear();
+}
+
+void ProgressWindowTest::cleanup() {
+    window_.reset();
+    closeProgressWindow();
+    QThreadPool::globalInstance()->waitForDone();
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+void ProgressWindowTest::chooserListsEveryPupil() {
+    open();
+    QCOMPARE(chooserLabels(), kPupils);
+    QCOMPARE(chooser().currentText(), QStringLiteral("All pupils"));
+}
+
+void ProgressWindowTest::tableShowsTheChosenSessions_data() {
+    QTest::addColumn<QString>("pupil");
+    QTest::addColumn<QStringList>("finished"); // newest first
+    QTest::newRow("all pupils") << "All pupils"
+                                << QStringList{
+                                       "2026-11-30 10:00", "2026-11-29 10:00", "2026-11-28 10:00",
+                                       "2026-11-27 10:00", "2026-11-26 10:00", "2026-11-25 10:00",
+                                       "2026-11-24 10:00", "2026-11-23 10:00", "2026-11-22 10:00",
+                                       "2026-11-21 10:00", "2026-11-20 10:00", "2026-11-19 10:00",
+                                       "2026-11-18 10:00", "2026-11-17 10:00", "2026-11-16 10:00",
+                                       "2026-11-15 10:00", "2026-11-14 10:00", "2026-11-13 10:00",
+                                       "2026-11-12 10:00", "2026-11-11 10:00", "2026-11-10 10:00",
+                                       "2026-11-09 10:00", "2026-11-08 10:00", "2026-11-07 10:00",
+                                       "2026-11-06 10:00", "2026-11-05 10:00", "2026-11-04 10:00",
+                                       "2026-11-03 10:00", "2026-11-02 10:00", "2026-11-01 10:00"};
+    QTest::newRow("a name typed in two ways is one pupil")
+        << "Anna" << QStringList{"2026-11-12 10:00", "2026-11-11 10:00", "2026-11-10 10:00",
+                                 "2026-11-09 10:00", "2026-11-08 10:00", "2026-11-07 10:00",
+                                 "2026-11-06 10:00", "2026-11-05 10:00", "2026-11-04 10:00",
+                                 "2026-11-03 10:00", "2026-11-02 10:00", "2026-11-01 10:00"};
+    QTest::newRow("one name on one computer")
+        << "Ben (PC-1)"
+        << QStringList{"2026-11-17 10:00", "2026-11-16 10:00", "2026-11-15 10:00",
+                       "2026-11-14 10:00", "2026-11-13 10:00"};
+    QTest::newRow("the same name on the other computer")
+        << "Ben (PC-2)"
+        << QStringList{"2026-11-22 10:00", "2026-11-21 10:00", "2026-11-20 10:00",
+                       "2026-11-19 10:00", "2026-11-18 10:00"};
+    QTest::newRow("no name") << "(no name)" << QStringList{"2026-11-30 10:00", "2026-11-29 10:00",
+                                                           "2026-11-28 10:00", "2026-11-27 10:00",
+                                                           "2026-11-26 10:00", "2026-11-25 10:00",
+                                                           "2026-11-24 10:00", "2026-11-23 10:00"};
+}
+
+void ProgressWindowTest::tableShowsTheChosenSessions() {
+    QFETCH(QString, pupil);
+    QFETCH(QStringList, finished);
+    open();
+    QVERIFY(choose(pupil));
+    QCOMPARE(tableColumn(SessionTableModel::kFinished), finished);
+}
+
+void ProgressWindowTest::tableRowsOfOnePupil() {
+    open();
+    QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
+    const Rows expected{{"2026-11-22 10:00", "Ben", "PC-2", "+x/", "1", "9", "3", "3", "100%", "A",
+                         "00:01:47", "yes", "practice"},
+                        {"2026-11-21 10:00", "Ben", "PC-2", "+x/", "1", "9", "3", "3", "100%", "A",
+                         "00:01:10", "no, left early", ""},
+                        {"2026-11-20 10:00", "Ben", "PC-2", "+x/", "1", "9", "3", "3", "100%", "A",
+                         "00:00:33", "yes", ""},
+                        {"2026-11-19 10:00", "Ben", "PC-2", "+x/", "1", "9", "3", "3", "100%", "A",
+                         "00:01:36", "yes", ""},
+                        {"2026-11-18 10:00", "Ben", "PC-2", "+x/", "1", "9", "3", "3", "100%", "A",
+                         "00:00:59", "yes", ""}};
+    QCOMPARE(tableRows(), expected);
+
+    QVERIFY(choose(QStringLiteral("Anna")));
+    const QStringList oldest = tableRows().last();
+    QCOMPARE(oldest,
+             (QStringList{"2026-11-01 10:00", "anna", "PC-1", "+x/", "1", "9", "3", "1", "33%",
+                          "GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.",
+                          "00:00:30", "yes", ""}));
+    QVERIFY(table().isColumnHidden(SessionTableModel::kSessionId));
+}
+
+void ProgressWindowTest::headerClickSortsTheTable() {
+    open();
+    QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
+    QHeaderView& header = *table().horizontalHeader();
+    const auto clickHeader = [&](int section) {
+        QTest::mouseClick(
+            header.viewport(), Qt::LeftButton, {},
+            QPoint(header.sectionViewportPosition(section) + header.sectionSize(section) / 2,
+                   header.height() / 2));
+    };
+    clickHeader(SessionTableModel::kTime);
+    QCOMPARE(tableColumn(SessionTableModel::kTime),
+             (QStringList{"00:00:33", "00:00:59", "00:01:10", "00:01:36", "00:01:47"}));
+    clickHeader(SessionTableModel::kTime);
+    QCOMPARE(tableColumn(SessionTableModel::kTime),
+             (QStringList{"00:01:47", "00:01:36", "00:01:10", "00:00:59", "00:00:33"}));
+    // Another pupil keeps the order chosen.
+    QVERIFY(choose(QStringLiteral("Ben (PC-1)")));
+    QCOMPARE(tableColumn(SessionTableModel::kTime),
+             (QStringList{"00:02:02", "00:01:51", "00:01:25", "00:01:14", "00:00:48"}));
+    clickHeader(SessionTableModel::kFinished);
+    QCOMPARE(tableColumn(SessionTableModel::kFinished),
+             (QStringList{"2026-11-17 10:00", "2026-11-16 10:00", "2026-11-15 10:00",
+                          "2026-11-14 10:00", "2026-11-13 10:00"}));
+}
+
+void ProgressWindowTest::missedProblemsOfTheChosen_data() {
+    QTest::addColumn<QString>("pupil");
+    QTest::addColumn<Rows>("missed"); // problem, times asked, times missed
+    QTest::addColumn<bool>("practisable");
+    QTest::newRow("all pupils") << "All pupils"
+                                << Rows{{"7 X 8", "30", "11"},
+                                        {"56 \u00F7 7", "30", "10"},
+                                        {"3 + 4", "30", "1"}}
+                                << true;
+    QTest::newRow("Anna") << "Anna" << Rows{{"7 X 8", "12", "6"}, {"56 \u00F7 7", "12", "2"}}
+                          << true;
+    QTest::newRow("Ben on PC-1") << "Ben (PC-1)" << Rows{{"7 X 8", "5", "5"}, {"3 + 4", "5", "1"}}
+                                 << true;
+    QTest::newRow("Ben on PC-2, who missed nothing") << "Ben (PC-2)" << Rows{} << false;
+    QTest::newRow("no name") << "(no name)" << Rows{{"56 \u00F7 7", "8", "8"}} << true;
+}
+
+void ProgressWindowTest::missedProblemsOfTheChosen() {
+    QFETCH(QString, pupil);
+    QFETCH(Rows, missed);
+    QFETCH(bool, practisable);
+    open();
+    QVERIFY(choose(pupil));
+    QCOMPARE(missedRows(), missed);
+    QCOMPARE(control<QPushButton>("practiseButton").isEnabled(), practisable);
+    QCOMPARE(control<QLabel>("missedStatus").text(),
+             practisable ? QString() : QStringLiteral("Nothing missed."));
+}
+
+void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries_data() {
+    QTest::addColumn<QString>("pupil");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QDateTime>("first");
+    QTest::addColumn<double>("firstPercentage");
+    QTest::addColumn<double>("lastPercentage");
+    QTest::newRow("all pupils") << "All pupils" << 30
+                                << QDateTime(QDate(2026, 11, 1), QTime(9, 0), Qt::UTC) << 100.0 / 3
+                                << 200.0 / 3;
+    QTest::newRow("Ben on PC-1") << "Ben (PC-1)" << 5
+                                 << QDateTime(QDate(2026, 11, 13), QTime(9, 0), Qt::UTC)
+                                 << 100.0 / 3 << 200.0 / 3;
+}
+
+void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries() {
+    QFETCH(QString, pupil);
+    QFETCH(int, points);
+    QFETCH(QDateTime, first);
+    QFETCH(double, firstPercentage);
+    QFETCH(double, lastPercentage);
+    open();
+    QVERIFY(choose(pupil));
+    QStringList names;
+    QList<qreal> levels;
+    const QLineSeries* percentages = nullptr;
+    for (QAbstractSeries* series : window_->chart().series()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        QVERIFY(line);
+        names << line->name();
+        if (line->name() == QStringLiteral("Percentage")) {
+            percentages = line;
+            continue;
+        }
+        QCOMPARE(line->count(), 2);
+        QCOMPARE(line->at(0).y(), line->at(1).y());
+        levels << line->at(0).y();
+    }
+    QCOMPARE(names, (QStringList{"C from 70%", "B from 80%", "A from 90%", "Percentage"}));
+    QCOMPARE(levels, (QList<qreal>{70, 80, 90}));
+    QVERIFY(percentages);
+    QCOMPARE(percentages->count(), points);
+    QCOMPARE(percentages->at(0).x(), static_cast<qreal>(first.toMSecsSinceEpoch()));
+    QCOMPARE(percentages->at(0).y(), firstPercentage);
+    QCOMPARE(percentages->at(points - 1).y(), lastPercentage);
+}
+
+void ProgressWindowTest::practiseHandsOverTheMostMissed() {
+    open();
+    QVERIFY(choose(QStringLiteral("Anna")));
+    QTest::mouseClick(&control<QPushButton>("practiseButton"), Qt::LeftButton);
+    QCOMPARE(practised_.size(), 1);
+    const QList<MissedProblem>& missed = practised_.first();
+    QCOMPARE(missed.size(), 2);
+    QCOMPARE(missed[0].problem, QStringLiteral("7 X 8"));
+    QCOMPARE(missed[0].operation, Operation::Multiplication);
+    QCOMPARE(missed[0].left, 7.0);
+    QCOMPARE(missed[0].right, 8.0);
+    QCOMPARE(missed[0].timesAsked, 12);
+    QCOMPARE(missed[0].timesMissed, 6);
+    QCOMPARE(missed[1].problem, QStringLiteral("56 \u00F7 7"));
+    QCOMPARE(missed[1].operation, Operation::Division);
+    QCOMPARE(missed[1].left, 56.0);
+    QCOMPARE(missed[1].right, 7.0);
+
+    QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
+    QTest::mouseClick(&control<QPushButton>("practiseButton"), Qt::LeftButton);
+    QCOMPARE(practised_.size(), 1);
+}
+
+void ProgressWindowTest::sessionsWithoutANameAreNamedAfterwards() {
+    open();
+    QVERIFY(choose(QStringLiteral("(no name)")));
+    clickRow(0);
+    clickRow(1, Qt::ControlModifier);
+    QTest::keyClicks(&control<QLineEdit>("nameEdit"), QStringLiteral("  Cara "));
+    QVERIFY(control<QPushButton>("nameButton").isEnabled());
+    QTest::mouseClick(&control<QPushButton>("nameButton"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([this] { return window_->missedCounted(); }, 5000));
+
+    QCOMPARE(chooserLabels(),
+             (QStringList{"All pupils", "Anna", "Ben (PC-1)", "Ben (PC-2)", "Cara", "(no name)"}));
+    QCOMPARE(chooser().currentText(), QStringLiteral("Cara"));
+    QCOMPARE(tableColumn(SessionTableModel::kFinished),
+             (QStringList{"2026-11-30 10:00", "2026-11-29 10:00"}));
+    QCOMPARE(tableColumn(SessionTableModel::kPupil), (QStringList{"Cara", "Cara"}));
+    QCOMPARE(missedRows(), (Rows{{"56 \u00F7 7", "2", "2"}}));
+    QCOMPARE(control<QLineEdit>("nameEdit").text(), QString());
+
+    QSqlQuery stored(db_);
+    QVERIFY(stored.exec(QStringLiteral("SELECT id, pupil, pupil_key FROM sessions"
+                                       " WHERE pupil_key = 'cara' ORDER BY id")));
+    QStringList rows;
+    while (stored.next())
+        rows << stored.value(0).toString() + QLatin1Char('|') + stored.value(1).toString() +
+                    QLatin1Char('|') + stored.value(2).toString();
+    QCOMPARE(rows, (QStringList{"session-28|Cara|cara", "session-29|Cara|cara"}));
+
+    QVERIFY(choose(QStringLiteral("(no name)")));
+    QCOMPARE(tableRows().size(), 6);
+}
+
+void ProgressWindowTest::namingIsOfferedOnlyForUnnamedSessions() {
+    open();
+    QPushButton& name = control<QPushButton>("nameButton");
+    QLineEdit& edit = control<QLineEdit>("nameEdit");
+    QVERIFY(!edit.isEnabled());
+    QVERIFY(!name.isEnabled());
+    QVERIFY(choose(QStringLiteral("Anna")));
+    clickRow(0);
+    QVERIFY(!edit.isEnabled());
+    QVERIFY(!name.isEnabled());
+
+    QVERIFY(choose(QStringLiteral("(no name)")));
+    QVERIFY(edit.isEnabled());
+    QTest::keyClicks(&edit, QStringLiteral("Cara"));
+    QVERIFY2(!name.isEnabled(), "no session chosen");
+    clickRow(0);
+    QVERIFY(name.isEnabled());
+    edit.setText(QStringLiteral("   "));
+    QVERIFY2(!name.isEnabled(), "only blanks typed");
+}
+
+void ProgressWindowTest::aNameIsNeverReplaced() {
+    QCOMPARE(nameSessions(db_, {QStringLiteral("session-00"), QStringLiteral("session-22")},
+                          QStringLiteral("Zed")),
+             QString());
+    QSqlQuery stored(db_);
+    QVERIFY(stored.exec(QStringLiteral("SELECT id, pupil FROM sessions"
+                                       " WHERE id IN ('session-00', 'session-22') ORDER BY id")));
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(1).toString(), QStringLiteral("anna "));
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(1).toString(), QStringLiteral("Zed"));
+    QCOMPARE(nameSessions(db_, {QStringLiteral("session-23")}, QStringLiteral(" ")),
+             QStringLiteral("Type a name first."));
+}
+
+void ProgressWindowTest::tabGoesThroughEveryControlInOrder() {
+    ProgressWindow& window = open();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(choose(QStringLiteral("(no name)")));
+    clickRow(0);
+    control<QLineEdit>("nameEdit").setText(QStringLiteral("Cara"));
+    chooser().setFocus();
+    QStringList order;
+    for (int press = 0; press < 7; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"sessionTable", "missedProblems", "nameEdit", "nameButton",
+                                 "practiseButton", "closeButton", "pupilChooser"}));
+}
+
+void ProgressWindowTest::accessKeysReachTheControls() {
+    ProgressWindow& window = open();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(choose(QStringLiteral("(no name)")));
+    const auto alt = [&](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, key,
+                        Qt::AltModifier);
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    QCOMPARE(alt(Qt::Key_S), QStringLiteral("sessionTable"));
+    QCOMPARE(alt(Qt::Key_M), QStringLiteral("missedProblems"));
+    QCOMPARE(alt(Qt::Key_N), QStringLiteral("nameEdit"));
+    QCOMPARE(alt(Qt::Key_U), QStringLiteral("pupilChooser"));
+    // A button's access key clicks it a moment later, as it shows the button pressed.
+    alt(Qt::Key_P);
+    QTRY_COMPARE(practised_.size(), 1);
+    QCOMPARE(practised_.first().size(), 1);
+    QCOMPARE(practised_.first().first().problem, QStringLiteral("56 \u00F7 7"));
+    alt(Qt::Key_C);
+    QTRY_VERIFY(!window.isVisible());
+}
+
+void ProgressWindowTest::escapeClosesTheWindow() {
+    ProgressWindow& window = open();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    table().setFocus();
+    QTest::keyClick(&table(), Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+}
+
+void ProgressWindowTest::everyControlHasAScreenReaderName() {
+    ProgressWindow& window = open();
+    window.setHistoryProblem(QStringLiteral("The server did not answer."));
+    const QList<std::pair<const char*, const char*>> names{
+        {"historyProblem", "What happened to the history"},
+        {"pupilChooser", "Pupil"},
+        {"percentageChart", "Percentage of each session over time"},
+        {"sessionTable", "Sessions"},
+        {"missedProblems", "Problems missed most often"},
+        {"missedStatus", "Missed problems"},
+        {"nameEdit", "Name for the chosen sessions"},
+        {"nameButton", "Give the chosen sessions this name"},
+        {"practiseButton", "Practise missed problems"},
+        {"closeButton", "Close the progress window"}};
+    for (const auto& [object, name] : names) {
+        QWidget& widget = control<QWidget>(object);
+        QCOMPARE(widget.accessibleName(), QString::fromUtf8(name));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&widget);
+        QVERIFY2(accessible, object);
+        // On this desktop a chooser's name is its choice, and its label comes as a relation.
+        if (qobject_cast<QComboBox*>(&widget))
+            continue;
+        QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    QStringList labels;
+    for (const auto& [label, relation] :
+         QAccessible::queryAccessibleInterface(&chooser())->relations(QAccessible::Label))
+        labels << label->text(QAccessible::Name);
+    QCOMPARE(labels, QStringList{QStringLiteral("Pupil:")});
+    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Name),
+             QStringLiteral("Numbrook progress"));
+    // Nothing the keyboard can reach is left without a name.
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(&window) &&
+            !widget->objectName().startsWith(QLatin1String("qt_")))
+            QVERIFY2(!widget->accessibleName().isEmpty(),
+                     qPrintable(QString::fromLatin1(widget->metaObject()->className()) +
+                                QLatin1Char(' ') + widget->objectName()));
+    }
+}
+
+void ProgressWindowTest::whatWentWrongIsShownInWords() {
+    ProgressWindow& window = open();
+    auto& line = control<QLabel>("historyProblem");
+    QVERIFY(!line.isVisibleTo(&window));
+    window.setHistoryProblem(QStringLiteral("The history file was damaged; it was moved aside."));
+    QVERIFY(line.isVisibleTo(&window));
+    QCOMPARE(line.text(), QStringLiteral("The history file was damaged; it was moved aside."));
+    window.setHistoryProblem(QString());
+    QVERIFY(!line.isVisibleTo(&window));
+
+    ProgressWindow closed(QSqlDatabase(), [](QList<MissedProblem>) {});
+    closed.setHistoryProblem(QStringLiteral("The server did not answer."));
+    auto* closedLine = closed.findChild<QLabel*>(QStringLiteral("historyProblem"));
+    QVERIFY(closedLine);
+    QCOMPARE(closedLine->text(), QStringLiteral("The server did not answer.\n"
+                                                "The history could not be read (it is not open)."));
+    auto* closedChooser = closed.findChild<QComboBox*>(QStringLiteral("pupilChooser"));
+    QCOMPARE(closedChooser->count(), 1);
+    QVERIFY(!closed.findChild<QPushButton*>(QStringLiteral("practiseButton"))->isEnabled());
+}
+
+void ProgressWindowTest::oneWindowAtATime() {
+    QList<MissedProblem> got;
+    QList<MissedProblem> gotFirst;
+    showProgressWindow(connection_, QString(), [&](QList<MissedProblem> m) { gotFirst = m; });
+    ProgressWindow* first = progressWindow();
+    QVERIFY(first);
+    QVERIFY(first->isVisible());
+    showProgressWindow(connection_, QString(), [&](QList<MissedProblem> m) { gotFirst = m; });
+    showProgressWindow(connection_, QStringLiteral("The server did not answer."),
+                       [&](QList<MissedProblem> m) { got = m; });
+    QCOMPARE(progressWindow(), first);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget* w) { return qobject_cast<ProgressWindow*>(w) != nullptr; }),
+             1);
+    auto* line = first->findChild<QLabel*>(QStringLiteral("historyProblem"));
+    QCOMPARE(line->text(), QStringLiteral("The server did not answer."));
+    QVERIFY(QTest::qWaitFor([&] { return first->missedCounted(); }, 5000));
+    QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("practiseButton")),
+                      Qt::LeftButton);
+    QCOMPARE(got.size(), 3);
+    QVERIFY2(gotFirst.isEmpty(), "the practice went to the call before the last");
+
+    first->close(); // deletes itself
+    QTRY_VERIFY(progressWindow() == nullptr);
+    showProgressWindow(connection_, QString(), [](QList<MissedProblem>) {});
+    QVERIFY(progressWindow());
+}
+
+// Counting the missed problems of a whole class reads an index of their own instead of every
+// card; a history written before it existed gets it on its next opening.
+void ProgressWindowTest::anOlderHistoryGainsTheMissedProblemsIndex() {
+    const auto indexColumns = [this] {
+        QSqlQuery query(db_);
+        QStringList columns;
+        if (query.exec(QStringLiteral("PRAGMA index_info(cards_by_problem)"))) {
+            while (query.next())
+                columns << query.value(2).toString();
+        }
+        return columns;
+    };
+    const QStringList expected{"operation", "left_operand", "right_operand", "problem", "correct"};
+    QCOMPARE(indexColumns(), expected);
+
+    QSqlQuery older(db_);
+    QVERIFY(older.exec(QStringLiteral("DROP INDEX cards_by_problem")));
+    QVERIFY(older.exec(QStringLiteral("UPDATE schema_version SET version = 2")));
+    QCOMPARE(indexColumns(), QStringList());
+    QCOMPARE(prepareHistorySchema(db_), QString());
+    QCOMPARE(indexColumns(), expected);
+    QVERIFY(older.exec(QStringLiteral("SELECT version FROM schema_version")));
+    QVERIFY(older.next());
+    QCOMPARE(older.value(0).toInt(), 3);
+    QVERIFY(!older.next());
+}
+
+QTEST_MAIN(ProgressWindowTest)
+#include "tst_progresswindow.moc"

@@ -247,8 +247,15 @@ void HistoryRecordingTest::aChainedSessionRecordsItsOwnTime() {
 void HistoryRecordingTest::aPracticeSessionSaysSo() {
     ProgramHarness& h = *h_;
     h.writeSettings("1,9,1\r\n");
-    h.flow.setPractising(true);
-    h.startSession();
+    h.flow.start();
+    MissedProblem missed;
+    missed.problem = QStringLiteral("3 + 4");
+    missed.operation = Operation::Addition;
+    missed.left = 3;
+    missed.right = 4;
+    missed.timesAsked = 2;
+    missed.timesMissed = 1;
+    h.flow.practise({missed});
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen at the first card");
     next();
     QCOMPARE(h.history.kinds(), (QStringList{"started", "ended"}));

@@ -28,6 +28,16 @@ protected:
     }
 };
 
+// Qt names the buttons of its boxes itself, through its own catalogues, which the program does not
+// ship: the program's catalogues carry these under Qt's own context, so the one catalogue the
+// program loads names them too.
+[[maybe_unused]] const char* const kQtButtonTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),
+};
+
 } // namespace
 
 int messageBoxAnswer(MessageButtons buttons, int execResult) {

@@ -17,10 +17,10 @@ QString twoLetters(QLocale::Language language) {
     return QLocale(language).name().section(QLatin1Char('_'), 0, 0);
 }
 
-QString systemChoice(const QLocale& system) {
-    // uiLanguages() is the system's list of preferences; the first the program speaks wins,
-    // and English as soon as it comes, so "en" before "de" stays English.
-    for (const QString& tag : system.uiLanguages()) {
+QString preferredChoice(const QStringList& preferred) {
+    // The first language the program speaks wins, English as soon as it comes: "en" before
+    // "de" stays English.
+    for (const QString& tag : preferred) {
         const QString language = twoLetters(QLocale(tag).language());
         if (spoken(language))
             return language;
@@ -52,8 +52,14 @@ QString catalogueFor(const QString& language) {
 } // namespace
 
 LanguageChoice chooseLanguage(const QStringList& arguments, const QLocale& system) {
+    // uiLanguages() is the system's list of preferences (LANGUAGE, then the locale).
+    return chooseLanguage(arguments, system, system.uiLanguages());
+}
+
+LanguageChoice chooseLanguage(const QStringList& arguments, const QLocale& system,
+                              const QStringList& preferred) {
     LanguageChoice choice;
-    choice.language = systemChoice(system);
+    choice.language = preferredChoice(preferred);
     bool missingValue = false;
     const std::optional<QString> asked = optionValue(arguments, missingValue);
     if (missingValue) {

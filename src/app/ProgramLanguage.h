@@ -26,6 +26,9 @@ struct LanguageChoice {
 // when it speaks none of them. A language other than the system's own brings that language's
 // own conventions with it; otherwise the system's stay.
 LanguageChoice chooseLanguage(const QStringList& arguments, const QLocale& system);
+// The same with the system's preferences given as language tags ("de-AT", "en"), first first.
+LanguageChoice chooseLanguage(const QStringList& arguments, const QLocale& system,
+                              const QStringList& preferred);
 
 // Puts a choice into effect for the whole program: its catalogue goes first in the
 // application's translators, its conventions become the default locale. Undone on destruction.

@@ -180,11 +180,14 @@ private Q_SLOTS:
     void initTestCase();
     void languageChoice_data();
     void languageChoice();
+    void languageFromPreferences_data();
+    void languageFromPreferences();
     void everyTextFitsItsControl_data();
     void everyTextFitsItsControl();
     void everySourceTextIsTranslated_data();
     void everySourceTextIsTranslated();
-    void drillKeysStayInGerman();
+    void drillKeysStayInEveryLanguage_data();
+    void drillKeysStayInEveryLanguage();
     void exitAccessKeyFollowsTheTranslation_data();
     void exitAccessKeyFollowsTheTranslation();
     void reinitialReadsTheLanguagesNumbers_data();
@@ -267,6 +270,25 @@ void LanguagesTest::languageChoice_data() {
     QTest::newRow("--lang without a language") << QStringList{QStringLiteral("--lang")} << "es_ES"
                                                << "es"
                                                << "" << true;
+}
+
+void LanguagesTest::languageFromPreferences_data() {
+    QTest::addColumn<QStringList>("preferred"); // as LANGUAGE gives them, first first
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English before German") << QStringList{"en-US", "de-DE"} << "en";
+    QTest::newRow("an unspoken language, then French") << QStringList{"it-IT", "fr-FR"} << "fr";
+    QTest::newRow("Spanish before English") << QStringList{"es", "en"} << "es";
+    QTest::newRow("none spoken") << QStringList{"pt-BR", "nl"} << "en";
+    QTest::newRow("no preferences") << QStringList() << "en";
+}
+
+void LanguagesTest::languageFromPreferences() {
+    QFETCH(QStringList, preferred);
+    QFETCH(QString, language);
+    const LanguageChoice choice =
+        chooseLanguage({QStringLiteral("numbrook")}, QLocale(QStringLiteral("en_US")), preferred);
+    QCOMPARE(choice.language, language);
+    QVERIFY(!choice.conventions);
 }
 
 void LanguagesTest::languageChoice() {
@@ -376,17 +398,49 @@ void LanguagesTest::everySourceTextIsTranslated() {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-void LanguagesTest::drillKeysStayInGerman() {
-    const auto spoken = speak(QStringLiteral("de"));
+void LanguagesTest::drillKeysStayInEveryLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("nextCaption");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("namePrompt");
+    QTest::addColumn<QString>("nameTitle");
+    QTest::addColumn<QString>("question");
+    // German keeps the first letters of NEXT QUESTION and EXIT; French and Spanish do not.
+    QTest::newRow("de") << "de"
+                        << "NÄCHSTE FRAGE"
+                        << "Frage 1 von 3"
+                        << "BITTE GIB DEINEN NAMEN FÜR DIE URKUNDE EIN"
+                        << "DEIN NAME"
+                        << "Möchtest du noch eine Runde spielen?";
+    QTest::newRow("fr") << "fr"
+                        << "AUTRE QUESTION"
+                        << "Question 1 sur 3"
+                        << "TAPE TON NOM POUR LE DIPLÔME, S’IL TE PLAÎT"
+                        << "TON NOM"
+                        << "Tu veux faire une autre partie ?";
+    QTest::newRow("es") << "es"
+                        << "OTRA PREGUNTA"
+                        << "Pregunta 1 de 3"
+                        << "ESCRIBE TU NOMBRE PARA EL DIPLOMA, POR FAVOR"
+                        << "TU NOMBRE"
+                        << "¿Quieres jugar otra partida?";
+}
+
+void LanguagesTest::drillKeysStayInEveryLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, nextCaption);
+    QFETCH(QString, counter);
+    QFETCH(QString, namePrompt);
+    QFETCH(QString, nameTitle);
+    QFETCH(QString, question);
+    const auto spoken = speak(language);
     ProgramHarness h;
     h.writeSettings("1,9,3\r\n");
     h.startSession();
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen");
     DrillScreen& drill = *h.flow.drill().get();
-    QCOMPARE(drill.control<SSCommand>(QStringLiteral("Command3D5")).text(),
-             QStringLiteral("NÄCHSTE FRAGE"));
-    QCOMPARE(drill.control<SSCommand>(QStringLiteral("Command3D7")).text(),
-             QStringLiteral("Frage 1 von 3"));
+    QCOMPARE(drill.control<SSCommand>(QStringLiteral("Command3D5")).text(), nextCaption);
+    QCOMPARE(drill.control<SSCommand>(QStringLiteral("Command3D7")).text(), counter);
     for (const char* letter : {"A", "B", "C", "D"})
         QCOMPARE(
             drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(letter[0] - 'A' + 1)).text(),
@@ -414,9 +468,9 @@ void LanguagesTest::drillKeysStayInGerman() {
     h.messages.answers.push_back(kYesPressed);
     type(results, Qt::Key_F2);
     QCOMPARE(h.input.asked.size(), std::size_t(1));
-    QCOMPARE(h.input.asked[0].prompt, QStringLiteral("BITTE GIB DEINEN NAMEN FÜR DIE URKUNDE EIN"));
-    QCOMPARE(h.input.asked[0].title, QStringLiteral("DEIN NAME"));
-    QCOMPARE(h.messages.shown.back().text, QStringLiteral("Möchtest du noch eine Runde spielen?"));
+    QCOMPARE(h.input.asked[0].prompt, namePrompt);
+    QCOMPARE(h.input.asked[0].title, nameTitle);
+    QCOMPARE(h.messages.shown.back().text, question);
     h.settle();
     QVERIFY(h.flow.welcome().exists()); // Yes after F2: back to the welcome screen
 

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -186,6 +187,8 @@ private Q_SLOTS:
     void everyTextFitsItsControl();
     void everySourceTextIsTranslated_data();
     void everySourceTextIsTranslated();
+    void boxButtonsSpeakTheLanguage_data();
+    void boxButtonsSpeakTheLanguage();
     void drillKeysStayInEveryLanguage_data();
     void drillKeysStayInEveryLanguage();
     void exitAccessKeyFollowsTheTranslation_data();
@@ -396,6 +399,31 @@ void LanguagesTest::everySourceTextIsTranslated() {
     }
     sourceTexts_ = static_cast<int>(texts.size());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguagesTest::boxButtonsSpeakTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("buttons"); // Yes, No, OK, Cancel
+    QTest::newRow("en") << "en" << QStringList{"&Yes", "&No", "OK", "Cancel"};
+    QTest::newRow("de") << "de" << QStringList{"&Ja", "&Nein", "OK", "Abbrechen"};
+    QTest::newRow("fr") << "fr" << QStringList{"&Oui", "&Non", "OK", "Annuler"};
+    QTest::newRow("es") << "es" << QStringList{"&Sí", "&No", "Vale", "Cancelar"};
+}
+
+// Qt names the buttons of the message and input boxes itself; the program's catalogue carries
+// those names too.
+void LanguagesTest::boxButtonsSpeakTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, buttons);
+    const auto spoken = speak(language);
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok |
+                           QMessageBox::Cancel);
+    QStringList shown;
+    for (const auto which :
+         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
+        shown << box.button(which)->text();
+    QCOMPARE(shown, buttons);
 }
 
 void LanguagesTest::drillKeysStayInEveryLanguage_data() {

@@ -207,8 +207,6 @@ private:
 
 void LanguagesTest::initTestCase() {
     QCOMPARE(QLocale::system().name(), QStringLiteral("en_US"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(QFile::exists(qEnvironmentVariable("NUMBROOK_LUPDATE")),
-                                QStringLiteral("needs Qt's lupdate (qt6-l10n-tools)"));
 }
 
 void LanguagesTest::cleanupTestCase() {
@@ -374,6 +372,8 @@ void LanguagesTest::everySourceTextIsTranslated_data() {
 
 void LanguagesTest::everySourceTextIsTranslated() {
     QFETCH(QString, language);
+    NUMBROOK_REQUIRE_OUTSIDE_CI(QFile::exists(qEnvironmentVariable("NUMBROOK_LUPDATE")),
+                                QStringLiteral("needs Qt's lupdate (qt6-l10n-tools)"));
     QString problem;
     const std::vector<SourceText> texts = programSourceTexts(problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -189,6 +190,8 @@ private Q_SLOTS:
     void everySourceTextIsTranslated();
     void boxButtonsSpeakTheLanguage_data();
     void boxButtonsSpeakTheLanguage();
+    void textFieldMenuSpeaksTheLanguage_data();
+    void textFieldMenuSpeaksTheLanguage();
     void drillKeysStayInEveryLanguage_data();
     void drillKeysStayInEveryLanguage();
     void exitAccessKeyFollowsTheTranslation_data();
@@ -424,6 +427,40 @@ void LanguagesTest::boxButtonsSpeakTheLanguage() {
          {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
         shown << box.button(which)->text();
     QCOMPARE(shown, buttons);
+}
+
+void LanguagesTest::textFieldMenuSpeaksTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<QString>("selectAll");
+    QTest::newRow("en") << "en"
+                        << "&Undo\tCtrl+Z"
+                        << "Select All\tCtrl+A";
+    QTest::newRow("de") << "de"
+                        << "&Rückgängig\tStrg+Z"
+                        << "Alles auswählen\tStrg+A";
+    QTest::newRow("fr") << "fr"
+                        << "&Annuler\tCtrl+Z"
+                        << "Tout sélectionner\tCtrl+A";
+    QTest::newRow("es") << "es"
+                        << "&Deshacer\tCtrl+Z"
+                        << "Seleccionar todo\tCtrl+A";
+}
+
+// The right-click menu of the text field in the Re-initial and name boxes.
+void LanguagesTest::textFieldMenuSpeaksTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, undo);
+    QFETCH(QString, selectAll);
+    const auto spoken = speak(language);
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            entries << action->text();
+    QCOMPARE(entries.value(0), undo);
+    QCOMPARE(entries.value(entries.size() - 1), selectAll);
 }
 
 void LanguagesTest::drillKeysStayInEveryLanguage_data() {

@@ -28,6 +28,24 @@ protected:
     }
 };
 
+// Qt names the buttons of its boxes and the menu of a text field itself, through its own
+// catalogues, which the program does not ship: the program's catalogues carry these under Qt's
+// own contexts, so the one catalogue the program loads names them too.
+[[maybe_unused]] const char* const kQtButtonTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),
+};
+
+// The menu of the input box's text field (right click), with its shortcuts.
+[[maybe_unused]] const char* const kQtLineEditTexts[] = {
+    QT_TRANSLATE_NOOP("QLineEdit", "&Undo"),      QT_TRANSLATE_NOOP("QLineEdit", "&Redo"),
+    QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"),       QT_TRANSLATE_NOOP("QLineEdit", "&Copy"),
+    QT_TRANSLATE_NOOP("QLineEdit", "&Paste"),     QT_TRANSLATE_NOOP("QLineEdit", "Delete"),
+    QT_TRANSLATE_NOOP("QLineEdit", "Select All"), QT_TRANSLATE_NOOP("QShortcut", "Ctrl"),
+};
+
 } // namespace
 
 int messageBoxAnswer(MessageButtons buttons, int execResult) {

@@ -1,5 +1,6 @@
 #include "platform/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -321,7 +322,9 @@ StoredFile SettingsFile::read() const {
 WriteResult SettingsFile::write(const QByteArray& content, LinkHandling links) {
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        return {false, QStringLiteral("the folder %1 cannot be created").arg(folder)};
+        return {false, QCoreApplication::translate("numbrook::SettingsFile",
+                                                   "the folder %1 cannot be created")
+                           .arg(folder)};
 
     QByteArray target = QFile::encodeName(path_);
     for (int followed = 0;; ++followed) {
@@ -334,9 +337,13 @@ WriteResult SettingsFile::write(const QByteArray& content, LinkHandling links) {
         if (S_ISREG(entry.st_mode))
             return replaceFile(calls_, target, content, entry.st_mode);
         if (!S_ISLNK(entry.st_mode))
-            return {false, QFile::decodeName(target) + QStringLiteral(" is not a regular file")};
+            return {false, QCoreApplication::translate("numbrook::SettingsFile",
+                                                       "%1 is not a regular file")
+                               .arg(QFile::decodeName(target))};
         if (links == LinkHandling::Refuse)
-            return {false, QFile::decodeName(target) + QStringLiteral(" is a symbolic link")};
+            return {false,
+                    QCoreApplication::translate("numbrook::SettingsFile", "%1 is a symbolic link")
+                        .arg(QFile::decodeName(target))};
         if (followed == kMostLinksFollowed)
             return {false, failure(target, ELOOP)};
         const auto next = linkTarget(target);

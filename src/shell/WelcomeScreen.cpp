@@ -13,32 +13,31 @@ WelcomeScreen::WelcomeScreen() : Screen(welcomeLayout()) {
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     menuBar_->setNativeMenuBar(false);
 
-    QMenu* file = menuBar_->addMenu(QStringLiteral("Exit"));
+    QMenu* file = menuBar_->addMenu(tr("Exit"));
     file->setObjectName(QStringLiteral("mfile"));
     file->menuAction()->setObjectName(QStringLiteral("mfile"));
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    QAction* exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("mexit"));
     connect(exit, &QAction::triggered, this, &WelcomeScreen::exitRequested);
 
-    QMenu* help = menuBar_->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar_->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("Helps"));
     help->menuAction()->setObjectName(QStringLiteral("Helps"));
-    QAction* contents = help->addAction(QStringLiteral("Contents"));
+    QAction* contents = help->addAction(tr("Contents"));
     contents->setObjectName(QStringLiteral("mnucontents"));
     connect(contents, &QAction::triggered, this, &WelcomeScreen::helpRequested);
     QAction* line = help->addSeparator();
     line->setObjectName(QStringLiteral("mline"));
-    QAction* about = help->addAction(QStringLiteral("About"));
+    QAction* about = help->addAction(tr("About"));
     about->setObjectName(QStringLiteral("mabout"));
     connect(about, &QAction::triggered, this, &WelcomeScreen::aboutRequested);
 
-    QAction* next = menuBar_->addAction(QStringLiteral("Continue"));
+    QAction* next = menuBar_->addAction(tr("Continue"));
     next->setObjectName(QStringLiteral("mcontinue"));
     connect(next, &QAction::triggered, this, &WelcomeScreen::continueRequested);
 
     setMenuBar(menuBar_);
-    control<QWidget>(QStringLiteral("Picture2"))
-        .setAccessibleName(QStringLiteral("Numbrook welcome banner"));
+    control<QWidget>(QStringLiteral("Picture2")).setAccessibleName(tr("Numbrook welcome banner"));
     // An empty box behind the banner: nothing to show a keyboard or a screen reader.
     control<QWidget>(QStringLiteral("Picture1")).setFocusPolicy(Qt::NoFocus);
     clientArea().installEventFilter(this);

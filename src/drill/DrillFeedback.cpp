@@ -89,6 +89,7 @@ void DrillFeedback::markPressed(int k) {
 void DrillFeedback::showNeutralFace(int k) {
     PictureBox* box = faceBoxes_.at(static_cast<std::size_t>(k - 1));
     box->setPicture(kNeutralFace);
+    box->setAccessibleName(QStringLiteral("Straight face"));
     box->show();
     box->setBackColour(palette(kLightMagenta));
 }
@@ -96,6 +97,7 @@ void DrillFeedback::showNeutralFace(int k) {
 void DrillFeedback::showSmilingFace(int k) {
     PictureBox* box = faceBoxes_.at(static_cast<std::size_t>(k - 1));
     box->setPicture(kSmilingFace);
+    box->setAccessibleName(QStringLiteral("Smiling face"));
     box->show();
     box->setBackColour(palette(randomPaletteEntry(random_)));
 }

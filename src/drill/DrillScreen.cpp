@@ -38,6 +38,7 @@ DrillScreen::DrillScreen(const Clock& clock, RandomSource& random)
                 [this, i] { Q_EMIT answerChosen(i + 1); });
     }
     counter_ = &control<SSCommand>(QStringLiteral("Command3D7"));
+    counter_->setDisplayOnly(true);
     auto& next = control<SSCommand>(QStringLiteral("Command3D5"));
     auto& exit = control<SSCommand>(QStringLiteral("Command3D6"));
     auto& speaker = control<PictureBox>(QStringLiteral("Picture8"));
@@ -52,6 +53,8 @@ DrillScreen::DrillScreen(const Clock& clock, RandomSource& random)
 
     next.setAccessibleName(QStringLiteral("Next question"));
     exit.setAccessibleName(QStringLiteral("Exit"));
+    speaker.setActsAsButton(true);
+    ear.setActsAsButton(true);
     speaker.setAccessibleName(QStringLiteral("Sound on"));
     speaker.setAccessibleDescription(QStringLiteral("Click to switch the sound off"));
     ear.setAccessibleName(QStringLiteral("Sound off"));

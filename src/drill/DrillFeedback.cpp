@@ -1,12 +1,12 @@
 #include "drill/DrillFeedback.h"
 
+#include "controls/LayoutBuilder.h"
+#include "controls/PictureBox.h"
+#include "controls/SSCommand.h"
 #include "drill/BurstPainter.h"
 #include "engine/AnswerDance.h"
 #include "engine/DrawingBurst.h"
 #include "engine/FeedbackColours.h"
-#include "controls/LayoutBuilder.h"
-#include "controls/PictureBox.h"
-#include "controls/SSCommand.h"
 #include "shell/Screen.h"
 
 #include <QLabel>

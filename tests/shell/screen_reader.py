@@ -486,7 +486,23 @@ def play(reader, program):
         check_window(reader, backdrop, [], "Numbrook background", "backdrop")
     focus_moves_to(reader, "label", "WELCOME   TO   Ostrel Software", "at start")
 
-    # The Help menu, its About entry, and the about box.
+    # The Help menu, its Contents entry and the help message.
+    press("alt", "Right", "Down")
+    focus_moves_to(reader, "menu item", "Contents", "as the Help menu opens")
+    press("Return")
+    reader.wait_for(lambda: reader.window("alert", "NUMBROOK ") is not None, "the help message")
+    help_message = reader.window("alert", "NUMBROOK ")
+    if help_message is not None:
+        check_window(reader, help_message,
+                     [("push button", "OK"), ("image", "Question mark"),
+                      ("label", re.compile(r"^Select Re-initial from the main menu "))],
+                     "NUMBROOK ", "help message")
+        focus_moves_to(reader, "push button", "OK", "as the help message opens")
+        press("Return")
+        reader.wait_for(lambda: reader.window("alert", "NUMBROOK ") is None,
+                        "the help message closed")
+
+    # The Help menu again, its About entry, and the about box.
     press("alt", "Right", "Down")
     reader.wait_for(lambda: any(w.get_role_name() == "popup menu" and w.get_name() == "Help"
                                 for _, _, w in controls(reader.Atspi, welcome)),

@@ -366,7 +366,7 @@ DESIGN_NAME = re.compile(r"^([A-Z][A-Za-z]*\d[\dA-Z]*|[A-Z][a-z]+_[A-Za-z]+\d*)$
 CONTAINERS = {"filler", "panel", "menu bar", "separator"}
 # Roles a pupil acts on or is told about.
 ACTIVE = {"push button", "toggle button", "check box", "radio button", "menu item",
-          "popup menu", "image", "label"}
+          "popup menu", "image", "label", "text"}
 
 
 def check_window(reader, window, expected, wanted_name, title):
@@ -412,6 +412,15 @@ def named(found, role, name):
 
 # --- The session ----------------------------------------------------------------------------
 
+# Each prompt, and what is typed over the number it offers (nothing: the number is kept).
+REINITIAL_PROMPTS = [
+    ("Numbrook randomly displays math problems with numbers between the largest and smallest "
+     "number that you enter now.\nEnter the largest number, between -999 and 999, then select OK "
+     "to continue.", None),
+    ("Enter the smallest number, between -999 and  9, then select OK to continue.", None),
+    ("HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN 1 AND 50.",
+     "2"),
+]
 QUESTION = re.compile(r"^Question: (-?\d+) ([+-]) (-?\d+)$")
 
 
@@ -544,6 +553,34 @@ def play(reader, program):
     check(ticked == {"Addition": True, "Subtraction": False, "Multiplication": False,
                      "Division": False}, "the boxes as the screen opens: %r" % ticked)
     focus_moves_to(reader, "push button", "NEXT", "as the operation choice opens")
+
+    # Re-initial: the largest and smallest numbers as offered, and two problems a session.
+    press("shift+Tab")
+    focus_moves_to(reader, "push button", "Re-initial", "after Shift+Tab")
+    press("Return")
+    for number, (prompt, typed) in enumerate(REINITIAL_PROMPTS, 1):
+        title = "Re-initial, box %d" % number
+        reader.wait_for(lambda: any(named(controls(reader.Atspi, w), "label", prompt)
+                                    for w in reader.windows() if w.get_role_name() == "dialog"),
+                        "the %s" % title)
+        box = [w for w in reader.windows() if w.get_role_name() == "dialog"
+               and named(controls(reader.Atspi, w), "label", prompt)]
+        if not box:
+            return
+        check_window(reader, box[0],
+                     [("label", prompt), ("text", prompt), ("push button", "OK"),
+                      ("push button", "Cancel")], "NUMBROOK ", title)
+        focus_moves_to(reader, "text", prompt, "as the %s opens" % title)
+        if typed:
+            press("ctrl+a")
+            subprocess.run(["xdotool", "type", typed], check=True, timeout=WAIT_SECONDS)
+        press("Return")
+    reader.wait_for(lambda: not any(w.get_role_name() == "dialog" for w in reader.windows()),
+                    "the last Re-initial box closed")
+    focus_moves_to(reader, "push button", "Re-initial", "after Re-initial")
+    press("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+    focus_moves_to(reader, "push button", "NEXT", "after five Shift+Tabs")
+
     press("Tab")
     focus_moves_to(reader, "check box", "Addition", "after Tab")
     press("Tab")
@@ -659,7 +696,8 @@ def main():
         load_atspi()
 
         program = Program(sys.argv[1], work, session)
-        program.write_settings(b"1,9,2\r\n")
+        # Sessions as long as the program's own defaults, until Re-initial shortens them.
+        program.write_settings(b"1,9,50\r\n")
         program.start()
         reader = Reader(program.process.pid)
         play(reader, program)

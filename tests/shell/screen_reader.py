@@ -388,9 +388,10 @@ def check_window(reader, window, expected, wanted_name, title):
         check(role in ACTIVE,
               "%s: a control %r has the role %r, which says nothing to a pupil"
               % (title, name, role))
-        check(bool(name.strip()), "%s: a %s has no name" % (title, role))
+        check(bool(name.strip()), "%s: a control with the role %r has no name" % (title, role))
         check(not DESIGN_NAME.match(name.strip()),
-              "%s: a %s is named %r, a name from the code" % (title, role, name))
+              "%s: a control with the role %r is named %r, a name from the code"
+              % (title, role, name))
     controls_per_window[title] = max(controls_per_window.get(title, 0), seen)
     names = [(role, name) for role, name, _ in found]
     for role, name in expected:
@@ -513,12 +514,10 @@ def play(reader, program):
 
     # The Help menu again, its About entry, and the about box.
     press("alt", "Right", "Down")
-    reader.wait_for(lambda: any(w.get_role_name() == "popup menu" and w.get_name() == "Help"
-                                for _, _, w in controls(reader.Atspi, welcome)),
-                    "the Help menu open")
-    help_menu = [node for r, n, node in controls(reader.Atspi, welcome)
-                 if r == "popup menu" and n == "Help"]
-    for menu in help_menu:
+    open_menus = lambda: [node for r, _, node in controls(reader.Atspi, welcome)
+                          if r == "popup menu"]
+    reader.wait_for(lambda: open_menus(), "a menu open after Alt, Right, Down")
+    for menu in open_menus():
         check_window(reader, menu, [("menu item", "Contents"), ("menu item", "About")],
                      "Help", "Help menu")
     press("Down")

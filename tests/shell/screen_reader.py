@@ -308,7 +308,7 @@ class Reader:
 
     def application(self):
         if self.app is None:
-            desktop = self.Atspi.get_desktop(0)
+            desktop = self.pyatspi.Registry.getDesktop(0)
             for i in range(desktop.get_child_count()):
                 app = desktop.get_child_at_index(i)
                 if app is not None and app.get_process_id() == self.pid:

@@ -38,6 +38,7 @@ DrillScreen::DrillScreen(const Clock& clock, RandomSource& random)
                 [this, i] { Q_EMIT answerChosen(i + 1); });
     }
     counter_ = &control<SSCommand>(QStringLiteral("Command3D7"));
+    counter_->setDisplayOnly(true);
     auto& next = control<SSCommand>(QStringLiteral("Command3D5"));
     auto& exit = control<SSCommand>(QStringLiteral("Command3D6"));
     auto& speaker = control<PictureBox>(QStringLiteral("Picture8"));
@@ -48,6 +49,8 @@ DrillScreen::DrillScreen(const Clock& clock, RandomSource& random)
     speaker.setAccessibleDescription(DrillScreen::tr("Click to switch the sound off"));
     ear.setAccessibleName(DrillScreen::tr("Sound off"));
     ear.setAccessibleDescription(DrillScreen::tr("Click to switch the sound on"));
+    speaker.setActsAsButton(true);
+    ear.setActsAsButton(true);
     connect(&next, &SSCommand::clicked, this, &DrillScreen::nextPressed);
     connect(&exit, &SSCommand::clicked, this, &DrillScreen::exitRequested);
     connect(&speaker, &PictureBox::clicked, this, [this] { switchSound(false); });

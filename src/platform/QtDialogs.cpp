@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace numbrook {
@@ -71,6 +72,10 @@ int QtMessageBox::show(const QString& text, MessageButtons buttons, const QStrin
         break;
     case MessageButtons::QuestionOk:
         box.setIcon(QMessageBox::Question);
+        // Qt leaves the icon nameless, and a screen reader says "image" and nothing more.
+        if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+            icon->setAccessibleName(
+                QCoreApplication::translate("numbrook::QtMessageBox", "Question mark"));
         box.setStandardButtons(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
         break;

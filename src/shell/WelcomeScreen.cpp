@@ -1,5 +1,6 @@
 #include "shell/WelcomeScreen.h"
 
+#include "controls/SSCommand.h"
 #include "platform/Display.h"
 
 #include <QEvent>
@@ -36,10 +37,17 @@ WelcomeScreen::WelcomeScreen() : Screen(welcomeLayout()) {
     next->setObjectName(QStringLiteral("mcontinue"));
     connect(next, &QAction::triggered, this, &WelcomeScreen::continueRequested);
 
+    // A menu names itself after its window title, which a popup never shows: give it the
+    // title on the menu bar, so that a screen reader says which menu opened.
+    for (QMenu* menu : {file, help})
+        menu->setAccessibleName(menu->title());
+
     setMenuBar(menuBar_);
     control<QWidget>(QStringLiteral("Picture2")).setAccessibleName(tr("Numbrook welcome banner"));
     // An empty box behind the banner: nothing to show a keyboard or a screen reader.
     control<QWidget>(QStringLiteral("Picture1")).setFocusPolicy(Qt::NoFocus);
+    // The welcome line is a button by design but does nothing when pressed.
+    control<SSCommand>(QStringLiteral("Command3D1")).setDisplayOnly(true);
     clientArea().installEventFilter(this);
 }
 
@@ -59,6 +67,9 @@ bool WelcomeScreen::eventFilter(QObject* watched, QEvent* event) {
 
 BackdropScreen::BackdropScreen() : Screen(backdropLayout(), Border::Backdrop) {
     setWindowTitle(QString());
+    // Without a caption a screen reader would announce a nameless window.
+    setAccessibleName(
+        QCoreApplication::translate("numbrook::BackdropScreen", "Numbrook background"));
 }
 
 void BackdropScreen::present() {

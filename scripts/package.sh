@@ -38,8 +38,12 @@ tree="$work/numbrook-$version"
 rm -rf "$work"
 mkdir -p "$tree"
 # Tracked and new files alike, as they stand, but no build folder.
-(cd "$root" && git ls-files -z --cached --others --exclude-standard |
-    xargs -0 tar -cf - --) | tar -xf - -C "$tree"
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 tar -cf - --) | tar -xf - -C "$tree"
+else
+    tar -C "$root" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$tree"
+fi
 
 (
     cd "$tree"

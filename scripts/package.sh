@@ -60,9 +60,17 @@ fi
 mv "$work/$deb" "$output/$deb"
 echo "built $output/$deb"
 
-# Errors fail the build; warnings and lesser remarks are shown.
-lintian --info --display-info "$output/$deb" | tee "$work/lintian.log"
+# Errors fail the build; warnings and lesser remarks are shown. Lintian exits non-zero for
+# errors, and for failing itself.
+lintian_status=0
+lintian --info --display-info "$output/$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$work/lintian.log" || true
 if grep -q '^E: ' "$work/lintian.log"; then
     echo "package.sh: lintian reports errors" >&2
     exit 1
 fi
+if [ "$lintian_status" -ne 0 ]; then
+    echo "package.sh: lintian failed (exit status $lintian_status)" >&2
+    exit 1
+fi
+echo "lintian: no errors, $(grep -c "^W: " "$work/lintian.log" || true) warning(s)"

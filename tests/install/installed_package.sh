@@ -96,6 +96,13 @@ else
     fail "no launcher entry at $launcher"
 fi
 
+for file in /usr/share/metainfo/com.ostrelsoftware.Numbrook.metainfo.xml \
+    /usr/share/icons/hicolor/scalable/apps/com.ostrelsoftware.Numbrook.svg \
+    /usr/share/icons/hicolor/48x48/apps/com.ostrelsoftware.Numbrook.png \
+    /usr/share/doc/numbrook/copyright; do
+    [ -s "$file" ] || fail "not installed: $file"
+done
+
 # The installed copy, started as root: it must open its window and leave nothing in the folder
 # it was installed to.
 before=$(ls -A /usr/games)

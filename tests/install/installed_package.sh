@@ -109,6 +109,25 @@ before=$(ls -A /usr/games)
 "$here/../shell/window_on_x_server.sh" "$program" || fail "the installed program showed no window"
 [ "$(ls -A /usr/games)" = "$before" ] || fail "starting the program changed /usr/games"
 
+# A first session of the installed copy: with no settings anywhere the defaults go to the
+# user's configuration folder; with a class-wide default the session uses it and writes nothing.
+session() {
+    mkdir -p "$1"
+    "$here/../../scripts/with-xvfb.sh" --wm openbox "$here/installed_settings.sh" "$program" "$@"
+}
+saved=$(session "$work/pupil")
+[ "$saved" = '1,9,50\r$' ] || fail "with no settings anywhere, the first session left '$saved' as the user's file"
+mkdir -p "$work/school/Numbrook"
+printf '2,5,3\r\n' >"$work/school/Numbrook/ini"
+saved=$(session "$work/pupil-of-the-class" "$work/school")
+[ "$saved" = none ] || fail "with a class-wide default, the first session left '$saved' as the user's file"
+[ "$(sed -n l "$work/school/Numbrook/ini")" = '2,5,3\r$' ] || fail "the class-wide default was changed"
+if [ "$(ls -A /usr/games)" != "$before" ]; then
+    fail "a session changed /usr/games"
+    # The purge removes only the package's own files.
+    [ -n "$(echo "$before" | grep -x ini)" ] || rm -f /usr/games/ini
+fi
+
 purge || failures=$((failures + 1))
 [ ! -e "$program" ] || fail "$program is still there after the purge"
 [ ! -e "$launcher" ] || fail "$launcher is still there after the purge"

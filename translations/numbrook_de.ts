@@ -295,7 +295,7 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
         <translation>ANZAHL DER FRAGEN : %1</translation>
     </message>
     <message>
-        <source>TODAY'S DATE : %1</source>
+        <source>TODAY&apos;S DATE : %1</source>
         <translation>HEUTIGES DATUM : %1</translation>
     </message>
 </context>
@@ -380,6 +380,10 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
     <message>
         <source>%1 is a symbolic link</source>
         <translation>%1 ist ein symbolischer Link</translation>
+    </message>
+    <message>
+        <source>there is no configuration folder to keep the settings in</source>
+        <translation>es gibt keinen Ordner für die Einstellungen</translation>
     </message>
 </context>
 <context>

@@ -295,7 +295,7 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
         <translation>NÚMERO DE PREGUNTAS : %1</translation>
     </message>
     <message>
-        <source>TODAY'S DATE : %1</source>
+        <source>TODAY&apos;S DATE : %1</source>
         <translation>FECHA DE HOY : %1</translation>
     </message>
 </context>
@@ -380,6 +380,10 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
     <message>
         <source>%1 is a symbolic link</source>
         <translation>%1 es un enlace simbólico</translation>
+    </message>
+    <message>
+        <source>there is no configuration folder to keep the settings in</source>
+        <translation>no hay ninguna carpeta para guardar los ajustes</translation>
     </message>
 </context>
 <context>

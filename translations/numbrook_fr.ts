@@ -228,7 +228,7 @@
     <name>numbrook::QtMessageBox</name>
     <message>
         <source>Question mark</source>
-        <translation>Point d'interrogation</translation>
+        <translation>Point d&apos;interrogation</translation>
     </message>
 </context>
 <context>
@@ -295,7 +295,7 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
         <translation>NOMBRE DE QUESTIONS : %1</translation>
     </message>
     <message>
-        <source>TODAY'S DATE : %1</source>
+        <source>TODAY&apos;S DATE : %1</source>
         <translation>DATE DU JOUR : %1</translation>
     </message>
 </context>
@@ -380,6 +380,10 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     <message>
         <source>%1 is a symbolic link</source>
         <translation>%1 est un lien symbolique</translation>
+    </message>
+    <message>
+        <source>there is no configuration folder to keep the settings in</source>
+        <translation>il n’y a pas de dossier pour garder les réglages</translation>
     </message>
 </context>
 <context>

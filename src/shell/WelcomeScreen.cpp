@@ -3,6 +3,7 @@
 #include "controls/SSCommand.h"
 #include "platform/Display.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QScreen>

@@ -1,5 +1,6 @@
 #include "app/DesktopProgram.h"
 #include "app/HistoryCommandLine.h"
+#include "app/ProgramLanguage.h"
 #include "platform/Display.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Ostrel Software"));
     // Lets the desktop match the running window to its installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.ostrelsoftware.Numbrook"));
+    numbrook::ProgramLanguage language;
+    numbrook::applyProgramLanguage(language, QCoreApplication::arguments());
     numbrook::DesktopProgram program;
     program.start(QApplication::arguments().contains(QStringLiteral("--progress")));
     return QApplication::exec();

@@ -39,35 +39,35 @@ QString whereTheCertificateWent(const PrintOutcome& outcome) {
     if (outcome.kind == PrintOutcome::Kind::SavedAsPdf) {
         switch (outcome.notPrinted) {
         case NotPrinted::NoPrinter:
-            return QStringLiteral("No printer could be used, so the certificate was saved as a PDF "
+            return ScreenFlow::tr("No printer could be used, so the certificate was saved as a PDF "
                                   "file:\n") +
                    outcome.detail;
         case NotPrinted::NoAnswer:
-            return QStringLiteral("The printer did not answer, so the certificate was saved as a "
+            return ScreenFlow::tr("The printer did not answer, so the certificate was saved as a "
                                   "PDF file:\n") +
                    outcome.detail;
         case NotPrinted::Refused:
-            return QStringLiteral("The printer would not print the certificate, so it was saved "
+            return ScreenFlow::tr("The printer would not print the certificate, so it was saved "
                                   "as a PDF file:\n") +
                    outcome.detail;
         }
     }
     switch (outcome.notSaved) {
     case NotSaved::NoFolder:
-        return QStringLiteral("The certificate could not be printed, and there is no home folder "
+        return ScreenFlow::tr("The certificate could not be printed, and there is no home folder "
                               "to save it in.");
     case NotSaved::FolderNotMade:
-        return QStringLiteral("The certificate could not be printed, and the folder to save it "
+        return ScreenFlow::tr("The certificate could not be printed, and the folder to save it "
                               "in could not be made:\n") +
                outcome.detail;
     case NotSaved::FileNotWritten:
-        return QStringLiteral("The certificate could not be printed, and it could not be saved "
+        return ScreenFlow::tr("The certificate could not be printed, and it could not be saved "
                               "as a PDF file:\n") +
                outcome.detail;
     case NotSaved::NothingToPrint:
         break;
     }
-    return QStringLiteral("The certificate could not be printed: the window has nothing to "
+    return ScreenFlow::tr("The certificate could not be printed: the window has nothing to "
                           "print.");
 }
 
@@ -269,7 +269,7 @@ void ScreenFlow::ShowQuestion() {
     const bool counting = session_.has_value();
     if (!counting)
         session_.emplace(QuestionPool{}, problemsPerSession_);
-    drill->prepareCard(kProductTitle, QStringLiteral("Question %1 of %2")
+    drill->prepareCard(kProductTitle, tr("Question %1 of %2")
                                           .arg(counting ? session_->questionNumber() : 0)
                                           .arg(plainDecimal(session_->problemsPerSession())));
     try {
@@ -402,15 +402,14 @@ void ScreenFlow::exitDrill() {
 ResultsScreen* ScreenFlow::create(ResultsScreen*) {
     auto* s = new ResultsScreen(services_.clock);
     connect(s, &ResultsScreen::printRequested, this, [this] {
-        printCertificate(services_.input.ask(QStringLiteral("Please enter your name")));
+        printCertificate(services_.input.ask(tr("Please enter your name")));
         askForAnotherSession(Route::FromPanels);
     });
     connect(s, &ResultsScreen::nextRequested, this,
             [this] { askForAnotherSession(Route::FromPanels); });
     connect(s, &ResultsScreen::certificateKeyPressed, this, [this] {
-        const QString name =
-            services_.input.ask(QStringLiteral("PLEASE ENTER YOUR NAME FOR THE CERTIFICATE"),
-                                QStringLiteral("ENTER YOUR NAME"));
+        const QString name = services_.input.ask(tr("PLEASE ENTER YOUR NAME FOR THE CERTIFICATE"),
+                                                 tr("ENTER YOUR NAME"));
         if (name.isEmpty())
             return;
         printCertificate(name);
@@ -454,9 +453,8 @@ void ScreenFlow::printCertificate(const QString& name) {
 }
 
 void ScreenFlow::askForAnotherSession(Route route) {
-    const int answer =
-        services_.messages.show(QStringLiteral("Do you want to run another session?"),
-                                MessageButtons::YesNo, kProductTitle);
+    const int answer = services_.messages.show(tr("Do you want to run another session?"),
+                                               MessageButtons::YesNo, kProductTitle);
     if (answer != kYesPressed) {
         end();
         return;

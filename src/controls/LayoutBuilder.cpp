@@ -9,6 +9,7 @@
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <ranges>
 
@@ -24,10 +25,10 @@ void applyColours(QWidget& widget, const ControlPlan& plan, QPalette::ColorRole 
         setPaletteColour(widget, backRole, toQColor(*plan.backColour));
 }
 
-QWidget* createControl(QWidget& parent, const ControlPlan& plan) {
+QWidget* createControl(QWidget& parent, const ControlPlan& plan, const QString& text) {
     switch (plan.kind) {
     case ControlKind::Label: {
-        auto* label = new QLabel(plan.text, &parent);
+        auto* label = new QLabel(text, &parent);
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment((plan.align == TextAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
@@ -41,7 +42,7 @@ QWidget* createControl(QWidget& parent, const ControlPlan& plan) {
         return label;
     }
     case ControlKind::CommandButton: {
-        return new CommandButton(plan.text, &parent);
+        return new CommandButton(text, &parent);
     }
     case ControlKind::PictureBox: {
         auto* box = new PictureBox(&parent);
@@ -53,20 +54,20 @@ QWidget* createControl(QWidget& parent, const ControlPlan& plan) {
     }
     case ControlKind::Command3D: {
         auto* button = new SSCommand(&parent);
-        button->setText(plan.text);
+        button->setText(text);
         if (plan.textColour)
             button->setTextColour(toQColor(*plan.textColour));
         return button;
     }
     case ControlKind::Check3D: {
         auto* check = new SSCheck(&parent);
-        check->setText(plan.text);
+        check->setText(text);
         check->setChecked(plan.checked);
         return check;
     }
     case ControlKind::Panel3D: {
         auto* panel = new SSPanel(&parent);
-        panel->setText(plan.text);
+        panel->setText(text);
         if (plan.textColour)
             panel->setTextColour(toQColor(*plan.textColour));
         if (plan.backColour)
@@ -84,6 +85,12 @@ QWidget* createControl(QWidget& parent, const ControlPlan& plan) {
 
 } // namespace
 
+QString translatedText(const QString& window, const QString& text) {
+    if (text.isEmpty())
+        return text;
+    return QCoreApplication::translate(window.toLatin1().constData(), text.toUtf8().constData());
+}
+
 QRect twipsRect(const ControlPlan& control) {
     return QRect(twipsToPixels(control.left), twipsToPixels(control.top),
                  twipsToPixels(control.width), twipsToPixels(control.height));
@@ -93,7 +100,8 @@ void buildControls(QWidget& clientArea, const WindowPlan& plan) {
     // Later siblings paint over earlier ones, and the plan lists the front-most control first:
     // create from the back.
     for (const ControlPlan& control : plan.controls | std::views::reverse) {
-        QWidget* widget = createControl(clientArea, control);
+        QWidget* widget =
+            createControl(clientArea, control, translatedText(plan.name, control.text));
         widget->setObjectName(control.name);
         if (control.kind != ControlKind::Line)
             widget->setGeometry(twipsRect(control));

@@ -15,4 +15,7 @@ void buildControls(QWidget& clientArea, const WindowPlan& plan);
 
 QRect twipsRect(const ControlPlan& control);
 
+// A text of a window's plan in the program's language (the window's name is its context).
+QString translatedText(const QString& window, const QString& text);
+
 } // namespace numbrook

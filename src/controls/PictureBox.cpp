@@ -75,7 +75,7 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasPressed = std::exchange(pressed_, false);
     if (wasPressed && event->button() == Qt::LeftButton &&
         rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
+        click();
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {

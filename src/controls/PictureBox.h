@@ -16,6 +16,11 @@ public:
     QString picture() const { return picture_; }
     void setBackColour(const QColor& colour);
     QColor backColour() const;
+    // A picture that switches something (the sound) is a button to a screen reader.
+    void setActsAsButton(bool button) { actsAsButton_ = button; }
+    bool actsAsButton() const { return actsAsButton_; }
+    // Press the picture: what a click or a screen reader's press action does.
+    void click() { Q_EMIT clicked(); }
 
 Q_SIGNALS:
     void clicked();
@@ -34,6 +39,7 @@ private:
     QString cachedFor_;
     QPixmap cache_;
     bool pressed_ = false;
+    bool actsAsButton_ = false;
 };
 
 } // namespace numbrook

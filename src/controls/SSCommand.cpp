@@ -3,6 +3,7 @@
 #include "controls/Bevel.h"
 #include "controls/Colours.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -12,6 +13,16 @@ namespace numbrook {
 SSCommand::SSCommand(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setPaletteColour(*this, QPalette::Button, kButtonFace);
+}
+
+void SSCommand::setDisplayOnly(bool displayOnly) {
+    if (displayOnly_ == displayOnly)
+        return;
+    displayOnly_ = displayOnly;
+    // Qt keeps the description it made when the caption was first set, role and all: drop it,
+    // so that the next reader gets one made for the new role.
+    if (QAccessibleInterface* described = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
 }
 
 void SSCommand::setTextColour(const QColor& colour) {

@@ -1,14 +1,15 @@
 #include "drill/DrillFeedback.h"
 
+#include "controls/LayoutBuilder.h"
+#include "controls/PictureBox.h"
+#include "controls/SSCommand.h"
 #include "drill/BurstPainter.h"
 #include "engine/AnswerDance.h"
 #include "engine/DrawingBurst.h"
 #include "engine/FeedbackColours.h"
-#include "controls/LayoutBuilder.h"
-#include "controls/PictureBox.h"
-#include "controls/SSCommand.h"
 #include "shell/Screen.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -89,6 +90,7 @@ void DrillFeedback::markPressed(int k) {
 void DrillFeedback::showNeutralFace(int k) {
     PictureBox* box = faceBoxes_.at(static_cast<std::size_t>(k - 1));
     box->setPicture(kNeutralFace);
+    box->setAccessibleName(QCoreApplication::translate("numbrook::DrillFeedback", "Straight face"));
     box->show();
     box->setBackColour(palette(kLightMagenta));
 }
@@ -96,6 +98,7 @@ void DrillFeedback::showNeutralFace(int k) {
 void DrillFeedback::showSmilingFace(int k) {
     PictureBox* box = faceBoxes_.at(static_cast<std::size_t>(k - 1));
     box->setPicture(kSmilingFace);
+    box->setAccessibleName(QCoreApplication::translate("numbrook::DrillFeedback", "Smiling face"));
     box->show();
     box->setBackColour(palette(randomPaletteEntry(random_)));
 }

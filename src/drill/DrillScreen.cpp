@@ -38,10 +38,19 @@ DrillScreen::DrillScreen(const Clock& clock, RandomSource& random)
                 [this, i] { Q_EMIT answerChosen(i + 1); });
     }
     counter_ = &control<SSCommand>(QStringLiteral("Command3D7"));
+    counter_->setDisplayOnly(true);
     auto& next = control<SSCommand>(QStringLiteral("Command3D5"));
     auto& exit = control<SSCommand>(QStringLiteral("Command3D6"));
     auto& speaker = control<PictureBox>(QStringLiteral("Picture8"));
     auto& ear = control<PictureBox>(QStringLiteral("Picture9"));
+    next.setAccessibleName(DrillScreen::tr("Next question"));
+    exit.setAccessibleName(DrillScreen::tr("Exit"));
+    speaker.setAccessibleName(DrillScreen::tr("Sound on"));
+    speaker.setAccessibleDescription(DrillScreen::tr("Click to switch the sound off"));
+    ear.setAccessibleName(DrillScreen::tr("Sound off"));
+    ear.setAccessibleDescription(DrillScreen::tr("Click to switch the sound on"));
+    speaker.setActsAsButton(true);
+    ear.setActsAsButton(true);
     connect(&next, &SSCommand::clicked, this, &DrillScreen::nextPressed);
     connect(&exit, &SSCommand::clicked, this, &DrillScreen::exitRequested);
     connect(&speaker, &PictureBox::clicked, this, [this] { switchSound(false); });
@@ -49,13 +58,6 @@ DrillScreen::DrillScreen(const Clock& clock, RandomSource& random)
 
     keyPreview_ = new KeyPreview(
         *this, [this](int code, bool repeated) { return handleKey(code, repeated); });
-
-    next.setAccessibleName(QStringLiteral("Next question"));
-    exit.setAccessibleName(QStringLiteral("Exit"));
-    speaker.setAccessibleName(QStringLiteral("Sound on"));
-    speaker.setAccessibleDescription(QStringLiteral("Click to switch the sound off"));
-    ear.setAccessibleName(QStringLiteral("Sound off"));
-    ear.setAccessibleDescription(QStringLiteral("Click to switch the sound on"));
 }
 
 DrillScreen::~DrillScreen() = default;
@@ -90,10 +92,10 @@ void DrillScreen::nameForScreenReaders() {
     // The buttons carry only a letter and the numbers sit in labels beside them: tell a screen
     // reader which number each letter stands for.
     static const char* const kLetters[] = {"A", "B", "C", "D"};
-    question_->setAccessibleName(QStringLiteral("Question: ") + question_->text());
+    question_->setAccessibleName(tr("Question: %1").arg(question_->text()));
     for (std::size_t i = 0; i < answers_.size(); ++i) {
         const QString answer =
-            QStringLiteral("Answer %1: %2").arg(QLatin1String(kLetters[i]), answers_[i]->text());
+            tr("Answer %1: %2").arg(QLatin1String(kLetters[i]), answers_[i]->text());
         answers_[i]->setAccessibleName(answer);
         answerButtons_[i]->setAccessibleName(answer);
     }

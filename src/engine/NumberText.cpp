@@ -58,7 +58,7 @@ std::optional<double> convert(const QLocale& locale, const QString& text) {
 } // namespace
 
 std::optional<double> parseNumberText(const QString& text) {
-    return parseNumberText(text, QLocale::system());
+    return parseNumberText(text, QLocale());
 }
 
 std::optional<double> parseNumberText(const QString& text, const QLocale& userLocale) {

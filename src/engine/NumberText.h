@@ -6,7 +6,8 @@
 
 namespace numbrook {
 
-// Reads a number the way a person types it: first in the user's own locale, then in the C
+// Reads a number the way a person types it: first in the user's own locale (the program's
+// default locale: the system's, or that of the language chosen with --lang), then in the C
 // locale, so "12.7" always works and "12,7" works where the comma is the decimal separator.
 // Blanks around the number, a sign, a fraction and an exponent are accepted. A number too large
 // for a double comes back as an infinity of its sign so callers clamp it like any big value; one

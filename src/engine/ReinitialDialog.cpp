@@ -4,6 +4,7 @@
 #include "engine/SessionSettings.h"
 #include "engine/SessionSettingsStore.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -15,15 +16,22 @@ namespace {
 constexpr double kLowestBound = -999;
 constexpr double kHighestBound = 999;
 
-const QString kLargestPrompt = QStringLiteral(
+QString translated(const char* text) {
+    return QCoreApplication::translate("numbrook::ReinitialDialog", text);
+}
+
+const char* const kLargestPrompt = QT_TRANSLATE_NOOP(
+    "numbrook::ReinitialDialog",
     "Numbrook randomly displays math problems with numbers between the largest and smallest "
     "number that you enter now.\n"
     "Enter the largest number, between -999 and 999, then select OK to continue.");
-const QString kSmallestPromptStart =
-    QStringLiteral("Enter the smallest number, between -999 and  ");
-const QString kSmallestPromptEnd = QStringLiteral(", then select OK to continue.");
-const QString kCountPrompt = QStringLiteral("HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS "
-                                            "SESSION?  ENTER NUMBER BETWEEN 1 AND 50.");
+// The largest number goes right after the two blanks.
+const char* const kSmallestPrompt = QT_TRANSLATE_NOOP(
+    "numbrook::ReinitialDialog",
+    "Enter the smallest number, between -999 and  %1, then select OK to continue.");
+const char* const kCountPrompt = QT_TRANSLATE_NOOP(
+    "numbrook::ReinitialDialog", "HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS "
+                                 "SESSION?  ENTER NUMBER BETWEEN 1 AND 50.");
 
 // The floored answer, or nullopt when the pupil cancelled or left the box empty.
 std::optional<double> askWholeNumber(InputBoxService& inputBoxes, const QString& prompt,
@@ -46,27 +54,29 @@ double clampToRange(double value) {
 ReinitialResult ReinitialDialog(const QString& title, InputBoxService& inputBoxes,
                                 MessageBoxService& messageBoxes, SettingsStorage& storage) {
     const auto largestAnswer =
-        askWholeNumber(inputBoxes, kLargestPrompt, title, QStringLiteral("9"));
+        askWholeNumber(inputBoxes, translated(kLargestPrompt), title, QStringLiteral("9"));
     if (!largestAnswer)
         return {};
     const double largest = clampToRange(*largestAnswer);
 
-    const QString smallestPrompt =
-        kSmallestPromptStart + plainDecimal(largest) + kSmallestPromptEnd;
+    const QString smallestPrompt = translated(kSmallestPrompt).arg(plainDecimal(largest));
     const auto smallestAnswer =
         askWholeNumber(inputBoxes, smallestPrompt, title, QStringLiteral("1"));
     if (!smallestAnswer)
         return {};
     const double smallest = clampToRange(*smallestAnswer);
 
-    const auto countAnswer = askWholeNumber(inputBoxes, kCountPrompt, title, QStringLiteral("50"));
+    const auto countAnswer =
+        askWholeNumber(inputBoxes, translated(kCountPrompt), title, QStringLiteral("50"));
     if (!countAnswer)
         return {};
     const double count = servableProblemCount(*countAnswer);
 
     const WriteResult saved = SaveSessionSettings(storage, smallest, largest, count);
     if (!saved.ok) {
-        messageBoxes.show(QStringLiteral("The settings could not be saved: ") + saved.error,
+        messageBoxes.show(QCoreApplication::translate("numbrook::ReinitialDialog",
+                                                      "The settings could not be saved: %1")
+                              .arg(saved.error),
                           MessageButtons::Ok, title);
         return {ReinitialOutcome::SaveFailed, count};
     }

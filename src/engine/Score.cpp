@@ -2,6 +2,7 @@
 
 #include "engine/Rounding.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace numbrook {
@@ -23,16 +24,17 @@ SessionResult scoreSession(int rightAnswers, int questionsAsked) {
     // The drill hands over only after at least one card; a zero count would divide by zero.
     result.score = questionsAsked > 0 ? static_cast<double>(rightAnswers) / questionsAsked : 0.0;
     result.bannerPoints = kBannerPointsScore;
-    result.banner = QStringLiteral("YOU MADE ") + percentText(result.score) +
-                    QStringLiteral(", YOUR GRADE IS:");
+    result.banner = QCoreApplication::translate("numbrook::Score", "YOU MADE %1, YOUR GRADE IS:")
+                        .arg(percentText(result.score));
     // The bands go by the exact fraction, not by the rounded percentage.
     if (result.score < 0.6) {
         result.bannerPoints = kBannerPointsSentence;
-        result.banner =
-            QStringLiteral("GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
+        result.banner = QCoreApplication::translate(
+            "numbrook::Score", "GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
     } else if (result.score < kGradeBoundaries[0].score) {
         result.bannerPoints = kBannerPointsSentence;
-        result.banner = QStringLiteral(
+        result.banner = QCoreApplication::translate(
+            "numbrook::Score",
             "VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
     }
     for (const GradeBoundary& boundary : kGradeBoundaries) {
@@ -46,20 +48,25 @@ QString elapsedText(QTime start, QTime now) {
     int seconds = start.secsTo(now);
     if (seconds < 0)
         seconds += kSecondsPerDay;
-    return QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"));
+    // The way of writing a length of time is the language's: a Qt time format.
+    return QLocale().toString(QTime(0, 0).addSecs(seconds),
+                              QCoreApplication::translate("numbrook::Score", "hh:mm:ss",
+                                                          "elapsed time: hours, minutes, seconds"));
 }
 
 QString timeLine(QTime start, QTime now) {
-    return QStringLiteral("TOTAL TIME ELAPSED : ") + elapsedText(start, now);
+    return QCoreApplication::translate("numbrook::Score", "TOTAL TIME ELAPSED : %1")
+        .arg(elapsedText(start, now));
 }
 
 QString questionLine(int questionsAsked) {
-    return QStringLiteral("TOTAL NUMBER OF QUESTION : ") + QString::number(questionsAsked);
+    return QCoreApplication::translate("numbrook::Score", "TOTAL NUMBER OF QUESTION : %1")
+        .arg(questionsAsked);
 }
 
 QString dateLine(QDate today) {
-    return QStringLiteral("TODAY'S DATE : ") +
-           QLocale::system().toString(today, QLocale::ShortFormat);
+    return QCoreApplication::translate("numbrook::Score", "TODAY'S DATE : %1")
+        .arg(QLocale().toString(today, QLocale::ShortFormat));
 }
 
 } // namespace numbrook

@@ -34,6 +34,8 @@ QString elapsedText(QTime start, QTime now);
 
 QString timeLine(QTime start, QTime now);
 QString questionLine(int questionsAsked);
-QString dateLine(QDate today); // in the system's short date format
+// In the short date format of the program's locale: the system's, or the language's chosen
+// with --lang.
+QString dateLine(QDate today);
 
 } // namespace numbrook

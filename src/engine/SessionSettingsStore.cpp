@@ -2,6 +2,8 @@
 
 #include "engine/SettingsCodec.h"
 
+#include <QCoreApplication>
+
 namespace numbrook {
 
 namespace {
@@ -10,7 +12,9 @@ WriteResult saveSettings(SettingsStorage& storage, const SessionSettings& settin
                          LinkHandling links) {
     for (const double value : {settings.smallest, settings.largest, settings.count}) {
         if (!isStorableSettingsValue(value))
-            return {false, QStringLiteral("the value %1 is out of range").arg(value)};
+            return {false, QCoreApplication::translate("numbrook::SessionSettingsStore",
+                                                       "the value %1 is out of range")
+                               .arg(value)};
     }
     return storage.write(encodeSettings(settings), links);
 }

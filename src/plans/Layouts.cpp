@@ -21,6 +21,9 @@ constexpr Rgb kPaleYellow{255, 255, 192};
 constexpr Rgb kLightCyan{128, 255, 255};
 constexpr Rgb kLightGreen{128, 255, 128};
 
+// Texts are kept in English, marked for the translation tools with their window's name as the
+// context; the screens translate them when they build the controls.
+
 // Face names as functions, not namespace-scope objects: the tables may be asked for during
 // another file's static initialisation.
 FontPlan windowFont() {
@@ -63,7 +66,8 @@ WindowPlan makeWelcome() {
     w.controls.push_back(control("Picture1", K::PictureBox, 0, 0, 9510, 5775));
 
     auto welcome = control("Command3D1", K::Command3D, 0, 5820, 9495, 735);
-    welcome.text = QStringLiteral("WELCOME   TO   Ostrel Software");
+    welcome.text =
+        QString::fromUtf8(QT_TRANSLATE_NOOP("startfrm", "WELCOME   TO   Ostrel Software"));
     welcome.font = {times(), 15.75, true};
     welcome.textColour = kRed;
     w.controls.push_back(welcome);
@@ -88,35 +92,35 @@ WindowPlan makeOperationChoice() {
     w.font = windowFont();
 
     auto label = control("Label1", K::Label, 0, 60, 2295, 435);
-    label.text = QStringLiteral("Select one or any combination");
+    label.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Select one or any combination"));
     label.align = TextAlign::Centre;
     label.border = true;
     label.backColour = kLightGrey;
     w.controls.push_back(label);
 
     auto addition = control("Check3D1", K::Check3D, 0, 540, 2295, 375);
-    addition.text = QStringLiteral("Addition");
+    addition.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Addition"));
     addition.checked = true;
     w.controls.push_back(addition);
 
     auto subtraction = control("Check3D2", K::Check3D, 0, 900, 2295, 315);
-    subtraction.text = QStringLiteral("Subtraction");
+    subtraction.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Subtraction"));
     w.controls.push_back(subtraction);
 
     auto multiplication = control("Check3D3", K::Check3D, 0, 1200, 2295, 315);
-    multiplication.text = QStringLiteral("Multiplication");
+    multiplication.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Multiplication"));
     w.controls.push_back(multiplication);
 
     auto division = control("Check3D4", K::Check3D, 0, 1500, 2295, 315);
-    division.text = QStringLiteral("Division");
+    division.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Division"));
     w.controls.push_back(division);
 
     auto next = control("Command1", K::CommandButton, 0, 1800, 2295, 435);
-    next.text = QStringLiteral("NEXT");
+    next.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "NEXT"));
     w.controls.push_back(next);
 
     auto reinitial = control("Command2", K::CommandButton, 0, 2220, 2295, 375);
-    reinitial.text = QStringLiteral("Re-initial");
+    reinitial.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Re-initial"));
     w.controls.push_back(reinitial);
 
     w.focusOrder = {QStringLiteral("Command1"), QStringLiteral("Check3D1"),
@@ -175,13 +179,13 @@ WindowPlan makeDrill() {
     w.controls.push_back(counter);
 
     auto exit = control("Command3D6", K::Command3D, 6060, 5220, 2415, 735);
-    exit.text = QStringLiteral("EXIT");
+    exit.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form1", "EXIT"));
     exit.font = {times(), 20.25, true};
     exit.textColour = kRed;
     w.controls.push_back(exit);
 
     auto next = control("Command3D5", K::Command3D, 420, 5220, 2775, 735);
-    next.text = QStringLiteral("NEXT QUESTION");
+    next.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form1", "NEXT QUESTION"));
     next.font = {times(), 12.75, true};
     next.textColour = kBlue;
     w.controls.push_back(next);
@@ -263,7 +267,7 @@ WindowPlan makeResults() {
          3120,
          6975,
          855,
-         "YOUR NAME WILL BE HERE",
+         QT_TRANSLATE_NOOP("Form3", "YOUR NAME WILL BE HERE"),
          {msSerif(), 24, false},
          kGrey,
          kLightYellow},
@@ -277,12 +281,28 @@ WindowPlan makeResults() {
          kRed,
          kLightGreen},
         {"Panel3D2", 3840, 4920, 1935, 1815, "A", {times(), 77.25, true}, kRed, kLightGreen},
-        {"Panel3D3", 360, 5520, 1815, 855, "PRINT", {msSerif(), 24, true}, kRed, kLightCyan},
-        {"Panel3D1", 7440, 5520, 1815, 855, "NEXT", {msSerif(), 24, true}, kRed, kLightCyan},
+        {"Panel3D3",
+         360,
+         5520,
+         1815,
+         855,
+         QT_TRANSLATE_NOOP("Form3", "PRINT"),
+         {msSerif(), 24, true},
+         kRed,
+         kLightCyan},
+        {"Panel3D1",
+         7440,
+         5520,
+         1815,
+         855,
+         QT_TRANSLATE_NOOP("Form3", "NEXT"),
+         {msSerif(), 24, true},
+         kRed,
+         kLightCyan},
     };
     for (const Line& l : lines) {
         auto panel = control(l.name, K::Panel3D, l.left, l.top, l.width, l.height);
-        panel.text = QString::fromLatin1(l.text);
+        panel.text = QString::fromUtf8(l.text);
         panel.font = l.font;
         panel.textColour = l.text_colour;
         panel.backColour = l.back;
@@ -295,7 +315,7 @@ WindowPlan makeResults() {
 WindowPlan makeAbout() {
     WindowPlan w;
     w.name = QStringLiteral("AboutBox");
-    w.caption = QStringLiteral("About");
+    w.caption = QString::fromUtf8(QT_TRANSLATE_NOOP("AboutBox", "About"));
     w.clientWidth = 6945;
     w.clientHeight = 4335;
     w.background = kPaleYellow;
@@ -307,7 +327,7 @@ WindowPlan makeAbout() {
     w.controls.push_back(icon);
 
     auto ok = control("Cmd_OK", K::CommandButton, 300, 1440, 615, 360);
-    ok.text = QStringLiteral("OK");
+    ok.text = QString::fromUtf8(QT_TRANSLATE_NOOP("AboutBox", "OK"));
     ok.font = {systemFace(), 9.75, true};
     w.controls.push_back(ok);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace numbrook {
@@ -26,6 +27,24 @@ protected:
         return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                key->key() == Qt::Key_Escape;
     }
+};
+
+// Qt names the buttons of its boxes and the menu of a text field itself, through its own
+// catalogues, which the program does not ship: the program's catalogues carry these under Qt's
+// own contexts, so the one catalogue the program loads names them too.
+[[maybe_unused]] const char* const kQtButtonTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),
+};
+
+// The menu of the input box's text field (right click), with its shortcuts.
+[[maybe_unused]] const char* const kQtLineEditTexts[] = {
+    QT_TRANSLATE_NOOP("QLineEdit", "&Undo"),      QT_TRANSLATE_NOOP("QLineEdit", "&Redo"),
+    QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"),       QT_TRANSLATE_NOOP("QLineEdit", "&Copy"),
+    QT_TRANSLATE_NOOP("QLineEdit", "&Paste"),     QT_TRANSLATE_NOOP("QLineEdit", "Delete"),
+    QT_TRANSLATE_NOOP("QLineEdit", "Select All"), QT_TRANSLATE_NOOP("QShortcut", "Ctrl"),
 };
 
 } // namespace
@@ -53,6 +72,10 @@ int QtMessageBox::show(const QString& text, MessageButtons buttons, const QStrin
         break;
     case MessageButtons::QuestionOk:
         box.setIcon(QMessageBox::Question);
+        // Qt leaves the icon nameless, and a screen reader says "image" and nothing more.
+        if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+            icon->setAccessibleName(
+                QCoreApplication::translate("numbrook::QtMessageBox", "Question mark"));
         box.setStandardButtons(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
         break;

@@ -1,5 +1,8 @@
 #include "platform/SettingsFile.h"
 
+#include "platform/ProgramLocation.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -294,8 +297,19 @@ SettingsFile::SettingsFile(const QString& programDirectory, const DirectoryWrita
 
 SettingsFile::SettingsFile(const QString& programDirectory, const DirectoryWritable& isWritable,
                            SaveCalls calls)
-    : programCopy_(programDirectory + QLatin1Char('/') + kFileName), path_(programCopy_),
-      calls_(std::move(calls)) {
+    : SettingsFile(programDirectory, copyIn(programDirectory), isWritable, std::move(calls)) {}
+
+SettingsFile::SettingsFile(const QString& programDirectory, Copy copy,
+                           const DirectoryWritable& isWritable, SaveCalls calls)
+    : calls_(std::move(calls)) {
+    if (copy == Copy::System) {
+        // Even root, who may write there, must not leave a file in a folder the package owns.
+        path_ = userConfigurationPath();
+        classWideDefaults_ = classWideDefaults();
+        return;
+    }
+    programCopy_ = programDirectory + QLatin1Char('/') + kFileName;
+    path_ = programCopy_;
     // The root directory is written "" without its separator; test it as "/".
     const QString directory = programDirectory + QLatin1Char('/');
     if (isWritable && !isWritable(directory)) {
@@ -304,24 +318,65 @@ SettingsFile::SettingsFile(const QString& programDirectory, const DirectoryWrita
     }
 }
 
+SettingsFile::Copy SettingsFile::copyIn(const QString& programDirectory) {
+    // The directory comes from the running program file with every link resolved, so a copy
+    // reached through a link elsewhere still counts by where it really lies.
+    const QString usr = QStringLiteral("/usr");
+    const bool underUsr = programDirectory == usr || programDirectory.startsWith(usr + u'/');
+    return underUsr ? Copy::System : Copy::Unpacked;
+}
+
+QStringList SettingsFile::classWideDefaults() {
+    QStringList files;
+    const QStringList folders =
+        qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        // Relative entries are to be ignored: they would depend on the working folder.
+        if (folder.startsWith(QLatin1Char('/')))
+            files.append(withoutTrailingSeparator(folder) + QStringLiteral("/Numbrook/") +
+                         kFileName);
+    }
+    if (files.isEmpty())
+        files.append(QStringLiteral("/etc/xdg/Numbrook/") + kFileName);
+    return files;
+}
+
 bool SettingsFile::isWritableDirectory(const QString& directory) {
     const QFileInfo info(directory);
     return info.isDir() && info.isWritable();
 }
 
 StoredFile SettingsFile::read() const {
-    if (path_ != programCopy_) {
+    if (!path_.isEmpty() && path_ != programCopy_) {
         StoredFile own = readAt(path_);
         if (own.kind != StoredFileKind::Missing)
             return own;
     }
-    return readAt(programCopy_);
+    if (!programCopy_.isEmpty())
+        return readAt(programCopy_);
+    for (const QString& file : classWideDefaults_) {
+        StoredFile shared = readAt(file);
+        if (shared.kind == StoredFileKind::Missing)
+            continue;
+        // Whatever stands there belongs to the administrator: a load that finds it unusable
+        // uses the defaults without replacing it, and the user's folder stays empty, so a
+        // corrected default reaches the user at the next session.
+        shared.kind = StoredFileKind::Shared;
+        return shared;
+    }
+    return {};
 }
 
 WriteResult SettingsFile::write(const QByteArray& content, LinkHandling links) {
+    if (path_.isEmpty())
+        return {false, QCoreApplication::translate(
+                           "numbrook::SettingsFile",
+                           "there is no configuration folder to keep the settings in")};
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
-        return {false, QStringLiteral("the folder %1 cannot be created").arg(folder)};
+        return {false, QCoreApplication::translate("numbrook::SettingsFile",
+                                                   "the folder %1 cannot be created")
+                           .arg(folder)};
 
     QByteArray target = QFile::encodeName(path_);
     for (int followed = 0;; ++followed) {
@@ -334,9 +389,13 @@ WriteResult SettingsFile::write(const QByteArray& content, LinkHandling links) {
         if (S_ISREG(entry.st_mode))
             return replaceFile(calls_, target, content, entry.st_mode);
         if (!S_ISLNK(entry.st_mode))
-            return {false, QFile::decodeName(target) + QStringLiteral(" is not a regular file")};
+            return {false, QCoreApplication::translate("numbrook::SettingsFile",
+                                                       "%1 is not a regular file")
+                               .arg(QFile::decodeName(target))};
         if (links == LinkHandling::Refuse)
-            return {false, QFile::decodeName(target) + QStringLiteral(" is a symbolic link")};
+            return {false,
+                    QCoreApplication::translate("numbrook::SettingsFile", "%1 is a symbolic link")
+                        .arg(QFile::decodeName(target))};
         if (followed == kMostLinksFollowed)
             return {false, failure(target, ELOOP)};
         const auto next = linkTarget(target);

@@ -4,17 +4,28 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <sys/types.h>
 
 namespace numbrook {
 
-// The file "ini" beside the program. A copy installed where its user may not write (a system
-// directory) keeps the file in the user's configuration folder instead, so every user of such
-// a copy has settings of their own; until that copy exists, the file beside the program is read.
+// The file "ini" beside the program. A copy installed where its user may not write keeps the
+// file in the user's configuration folder instead, so every user of such a copy has settings of
+// their own; until that copy exists, the file beside the program is read.
+//
+// A copy installed under /usr (by the package, or by hand) is shared by the whole machine and
+// never touches a file beside itself, whoever runs it: its users' files lie in their
+// configuration folders, and until a user has one, the class-wide default Numbrook/ini in the
+// system's configuration folders (/etc/xdg) is read, never written.
 class SettingsFile final : public SettingsStorage {
 public:
     using DirectoryWritable = std::function<bool(const QString& directory)>;
+
+    enum class Copy {
+        Unpacked, // built or unpacked into a folder of its own
+        System,   // installed under /usr
+    };
 
     // The calls a save makes that can fail part way through, each with the arguments and
     // result of the system call of that name. A test puts in one that fails as a full disk, a
@@ -38,11 +49,20 @@ public:
     SettingsFile(const QString& programDirectory, const DirectoryWritable& isWritable);
     SettingsFile(const QString& programDirectory, const DirectoryWritable& isWritable,
                  SaveCalls calls);
+    SettingsFile(const QString& programDirectory, Copy copy, const DirectoryWritable& isWritable,
+                 SaveCalls calls);
 
-    // Where saves go.
+    static Copy copyIn(const QString& programDirectory);
+
+    // Numbrook/ini in each folder of XDG_CONFIG_DIRS, most important first; /etc/xdg when that
+    // names no absolute folder.
+    static QStringList classWideDefaults();
+
+    // Where saves go; empty when a system copy's user has no configuration folder.
     QString path() const { return path_; }
 
-    // The user's own copy when saves go there and it exists, else the file beside the program.
+    // The user's own copy when saves go there and it exists, else the file beside the program
+    // (a system copy: the first class-wide default that exists, reported as Shared).
     // Only a regular file is read: a pipe or device is never waited on or read from.
     StoredFile read() const override;
 
@@ -54,8 +74,9 @@ public:
     static bool isWritableDirectory(const QString& directory);
 
 private:
-    QString programCopy_;
+    QString programCopy_; // empty for a system copy
     QString path_;
+    QStringList classWideDefaults_;
     SaveCalls calls_;
 };
 

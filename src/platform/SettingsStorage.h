@@ -17,6 +17,7 @@ enum class StoredFileKind {
     Plain,   // a regular file of its own (not a link)
     Linked,  // a symbolic link, whatever it leads to (another file, a device, nowhere)
     Special, // a pipe, device, socket or folder
+    Shared,  // not the user's own file but a default shared by every user, never replaced
 };
 
 struct StoredFile {

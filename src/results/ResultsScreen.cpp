@@ -7,8 +7,7 @@
 
 namespace numbrook {
 
-ResultsScreen::ResultsScreen(const Clock& clock)
-    : Screen(resultsLayout()), freshScreen_(clock) {
+ResultsScreen::ResultsScreen(const Clock& clock) : Screen(resultsLayout()), freshScreen_(clock) {
     const auto panel = [this](int n) {
         return &control<SSPanel>(QStringLiteral("Panel3D%1").arg(n));
     };
@@ -61,15 +60,15 @@ void ResultsScreen::showResult(const SessionResult& result, const ResultLines& l
     date_->setText(lines.date);
     title_->setText(lines.title);
     // Panels name themselves after their text; the two that act as buttons say what they do.
-    print_->setAccessibleName(QStringLiteral("Print certificate"));
-    next_->setAccessibleName(QStringLiteral("Next: another session or the end"));
-    name_->setAccessibleName(QStringLiteral("Name: "));
+    print_->setAccessibleName(tr("Print certificate"));
+    next_->setAccessibleName(tr("Next: another session or the end"));
+    name_->setAccessibleName(tr("Name: %1").arg(QString()));
     freshScreen_.restart();
 }
 
 void ResultsScreen::showNameForPrinting(const QString& name) {
     name_->setText(name);
-    name_->setAccessibleName(QStringLiteral("Name: ") + name);
+    name_->setAccessibleName(tr("Name: %1").arg(name));
     next_->hide();
     print_->hide();
     repaint();

@@ -14,7 +14,8 @@ namespace {
 constexpr int kSamplingInterval = 200;
 constexpr int kShortestInterval = 1;
 
-const QString kNothingTicked = QStringLiteral(
+const char* const kNothingTicked = QT_TRANSLATE_NOOP(
+    "numbrook::OperationChoiceScreen",
     "You did not select any option.  Select one by point and click on the white square box in "
     "front of desired option.");
 
@@ -57,7 +58,7 @@ bool OperationChoiceScreen::anyTicked() const {
 void OperationChoiceScreen::next() {
     timer_->stop();
     if (!anyTicked()) {
-        messages_.show(kNothingTicked);
+        messages_.show(tr(kNothingTicked));
         timer_->setInterval(kShortestInterval);
         timer_->start();
         return;

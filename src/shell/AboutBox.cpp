@@ -9,7 +9,7 @@ namespace numbrook {
 
 AboutBox::AboutBox() : Screen(aboutLayout(), Border::Dialog) {
     control<QWidget>(QStringLiteral("Pic_ApplicationIcon"))
-        .setAccessibleName(QStringLiteral("Palette and pencil"));
+        .setAccessibleName(tr("Palette and pencil"));
     connect(&control<QPushButton>(QStringLiteral("Cmd_OK")), &QPushButton::clicked, this,
             &AboutBox::okPressed);
 }

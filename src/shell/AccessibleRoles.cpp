@@ -1,5 +1,7 @@
 #include "shell/AccessibleRoles.h"
 
+#include "controls/PictureBox.h"
+#include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
 
 #include <QAccessibleWidget>
@@ -34,6 +36,49 @@ private:
     SSPanel* panel() const { return static_cast<SSPanel*>(widget()); }
 };
 
+class PictureAccessible final : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(PictureBox* box) : QAccessibleWidget(box) {}
+
+    // An empty box (the one behind the welcome banner, a face box before its face) shows
+    // nothing: it stays a filler, which screen readers pass over.
+    QAccessible::Role role() const override {
+        if (box()->actsAsButton())
+            return QAccessible::Button;
+        return box()->picture().isEmpty() ? QAccessible::Client : QAccessible::Graphic;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (box()->actsAsButton())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction() && box()->actsAsButton())
+            box()->click();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    PictureBox* box() const { return static_cast<PictureBox*>(widget()); }
+};
+
+class DisplayButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit DisplayButtonAccessible(SSCommand* button)
+        : QAccessibleWidget(button, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* button = static_cast<const SSCommand*>(widget());
+        if (t == QAccessible::Name && button->accessibleName().isEmpty())
+            return button->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -43,6 +88,12 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
             widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
     if (className == QLatin1String("numbrook::SSPanel"))
         return new PanelAccessible(static_cast<SSPanel*>(widget));
+    if (className == QLatin1String("numbrook::PictureBox"))
+        return new PictureAccessible(static_cast<PictureBox*>(widget));
+    // Other command buttons are left to Qt's own button.
+    if (className == QLatin1String("numbrook::SSCommand") &&
+        static_cast<SSCommand*>(widget)->displayOnly())
+        return new DisplayButtonAccessible(static_cast<SSCommand*>(widget));
     return nullptr;
 }
 

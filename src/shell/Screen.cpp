@@ -4,9 +4,9 @@
 #include "controls/FontFaces.h"
 #include "controls/LayoutBuilder.h"
 #include "controls/Pictures.h"
+#include "engine/Placement.h"
 #include "shell/AccessibleRoles.h"
 #include "shell/HeldKeys.h"
-#include "engine/Placement.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -41,7 +41,7 @@ Screen::Screen(const WindowPlan& plan, Border border) : QWidget(nullptr), plan_(
     installAccessibleRoles();
     markEveryKeyRepeat();
     setObjectName(plan.name);
-    setWindowTitle(plan.caption);
+    setWindowTitle(translatedText(plan.name, plan.caption));
     setWindowFlags(windowFlagsFor(border));
     if (plan.font.isSet())
         setFont(plannedFont(plan.font));

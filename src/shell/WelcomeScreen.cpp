@@ -1,7 +1,9 @@
 #include "shell/WelcomeScreen.h"
 
+#include "controls/SSCommand.h"
 #include "platform/Display.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QScreen>
@@ -13,37 +15,43 @@ WelcomeScreen::WelcomeScreen() : Screen(welcomeLayout()) {
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     menuBar_->setNativeMenuBar(false);
 
-    QMenu* file = menuBar_->addMenu(QStringLiteral("Exit"));
+    QMenu* file = menuBar_->addMenu(tr("Exit"));
     file->setObjectName(QStringLiteral("mfile"));
     file->menuAction()->setObjectName(QStringLiteral("mfile"));
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    QAction* exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("mexit"));
     connect(exit, &QAction::triggered, this, &WelcomeScreen::exitRequested);
 
-    QMenu* help = menuBar_->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar_->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("Helps"));
     help->menuAction()->setObjectName(QStringLiteral("Helps"));
-    QAction* contents = help->addAction(QStringLiteral("Contents"));
+    QAction* contents = help->addAction(tr("Contents"));
     contents->setObjectName(QStringLiteral("mnucontents"));
     connect(contents, &QAction::triggered, this, &WelcomeScreen::helpRequested);
     QAction* line = help->addSeparator();
     line->setObjectName(QStringLiteral("mline"));
-    QAction* about = help->addAction(QStringLiteral("About"));
+    QAction* about = help->addAction(tr("About"));
     about->setObjectName(QStringLiteral("mabout"));
     connect(about, &QAction::triggered, this, &WelcomeScreen::aboutRequested);
     QAction* progress = help->addAction(QStringLiteral("Progress..."));
     progress->setObjectName(QStringLiteral("mprogress"));
     connect(progress, &QAction::triggered, this, &WelcomeScreen::progressRequested);
 
-    QAction* next = menuBar_->addAction(QStringLiteral("Continue"));
+    QAction* next = menuBar_->addAction(tr("Continue"));
     next->setObjectName(QStringLiteral("mcontinue"));
     connect(next, &QAction::triggered, this, &WelcomeScreen::continueRequested);
 
+    // A menu names itself after its window title, which a popup never shows: give it the
+    // title on the menu bar, so that a screen reader says which menu opened.
+    for (QMenu* menu : {file, help})
+        menu->setAccessibleName(menu->title());
+
     setMenuBar(menuBar_);
-    control<QWidget>(QStringLiteral("Picture2"))
-        .setAccessibleName(QStringLiteral("Numbrook welcome banner"));
+    control<QWidget>(QStringLiteral("Picture2")).setAccessibleName(tr("Numbrook welcome banner"));
     // An empty box behind the banner: nothing to show a keyboard or a screen reader.
     control<QWidget>(QStringLiteral("Picture1")).setFocusPolicy(Qt::NoFocus);
+    // The welcome line is a button by design but does nothing when pressed.
+    control<SSCommand>(QStringLiteral("Command3D1")).setDisplayOnly(true);
     clientArea().installEventFilter(this);
 }
 
@@ -63,6 +71,9 @@ bool WelcomeScreen::eventFilter(QObject* watched, QEvent* event) {
 
 BackdropScreen::BackdropScreen() : Screen(backdropLayout(), Border::Backdrop) {
     setWindowTitle(QString());
+    // Without a caption a screen reader would announce a nameless window.
+    setAccessibleName(
+        QCoreApplication::translate("numbrook::BackdropScreen", "Numbrook background"));
 }
 
 void BackdropScreen::present() {

@@ -1,11 +1,13 @@
 // Shows each main window on a real X server (scripts/with-xvfb.sh), takes a screenshot of it
 // from the screen and compares a few colours at named points with the design. The PNGs stay in
-// the build folder (screenshots/) for a person to look at.
+// the build folder (screenshots/) for a person to look at; at the design scale also in each of
+// the program's other languages (startfrm-de-1x.png ...).
 
 #include "HistoryFixture.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
 #include "SkipOutsideCi.h"
+#include "app/ProgramLanguage.h"
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
@@ -45,6 +47,9 @@ struct TextColour {
     QColor colour;
 };
 
+// The language the windows are shown in, for the file names; empty for English.
+QString shownLanguage;
+
 QImage grabFromScreen(Screen& screen) {
     QWidget& area = screen.clientArea();
     const QPoint origin = area.mapToGlobal(QPoint(0, 0));
@@ -83,8 +88,7 @@ QStringList mismatches(const QImage& shot, Screen& screen, const std::vector<Col
 
 // The X server shows a window some time after Qt has painted it: take screenshots until the
 // design's colours appear, or give up after a few seconds and report what was on screen.
-QStringList checkScreenshot(Screen& screen, const QString& name,
-                            const std::vector<ColourPoint>& points,
+QStringList checkScreenshot(Screen& screen, QString name, const std::vector<ColourPoint>& points,
                             const std::vector<TextColour>& texts = {}) {
     QImage shot;
     QStringList found;
@@ -98,6 +102,8 @@ QStringList checkScreenshot(Screen& screen, const QString& name,
     const QString folder = qEnvironmentVariable("NUMBROOK_SCREENSHOT_DIR", QDir::currentPath());
     QDir().mkpath(folder);
     const QString scale = QString::number(screen.devicePixelRatioF());
+    if (!shownLanguage.isEmpty())
+        name += QLatin1Char('-') + shownLanguage;
     shot.save(QDir(folder).filePath(QStringLiteral("%1-%2x.png").arg(name, scale)));
     return found;
 }
@@ -109,6 +115,7 @@ class ScreenshotTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void everyMainWindowShowsItsDesign_data();
     void everyMainWindowShowsItsDesign();
     void progressWindowShowsAHistoryOfThirtySessions();
 };
@@ -119,7 +126,23 @@ void ScreenshotTest::initTestCase() {
         QStringLiteral("needs a real X server: run through scripts/with-xvfb.sh"));
 }
 
+void ScreenshotTest::everyMainWindowShowsItsDesign_data() {
+    QTest::addColumn<QString>("language"); // empty: English, as the program starts by default
+    QTest::newRow("en") << QString();
+    // The other languages once, at the design scale.
+    if (qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")) != QLatin1String("1"))
+        return;
+    for (const char* language : {"de", "fr", "es"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
 void ScreenshotTest::everyMainWindowShowsItsDesign() {
+    QFETCH(QString, language);
+    ProgramLanguage spoken;
+    if (!language.isEmpty())
+        QVERIFY(spoken.apply(chooseLanguage(
+            {QStringLiteral("numbrook"), QStringLiteral("--lang"), language}, QLocale::system())));
+    shownLanguage = language;
     ProgramHarness h;
     h.writeSettings("1,9,1\r\n"); // a session of one card
     h.flow.start();

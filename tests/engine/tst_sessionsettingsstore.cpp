@@ -138,6 +138,12 @@ private Q_SLOTS:
         QTest::newRow("linked, unreadable")
             << K::Linked << kUnreadable << 1.0 << 9.0 << 50.0 << false;
         QTest::newRow("special") << K::Special << kUnreadable << 1.0 << 9.0 << 50.0 << false;
+        QTest::newRow("shared default")
+            << K::Shared << QByteArray("-5,5,20\r\n") << -5.0 << 5.0 << 20.0 << false;
+        QTest::newRow("shared default, short")
+            << K::Shared << QByteArray("3,8\r\n") << 1.0 << 9.0 << 50.0 << false;
+        QTest::newRow("shared default, unreadable")
+            << K::Shared << kUnreadable << 1.0 << 9.0 << 50.0 << false;
     }
 
     void loadByWhatStandsThere() {

@@ -33,6 +33,7 @@ bin="$prefix/bin/numbrook"
 desktop="$prefix/share/applications/$app_id.desktop"
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 svg="$prefix/share/icons/hicolor/scalable/apps/$app_id.svg"
+manual="$prefix/share/man/man6/numbrook.6"
 
 if [ ! -f "$bin" ] || [ ! -x "$bin" ]; then
     fail "no executable program at bin/numbrook"
@@ -43,7 +44,7 @@ for module in "$prefix"/lib*/numbrook/numbrook-history.so "$prefix"/lib/*/numbro
     [ -f "$module" ] && found_module=$module
 done
 [ -n "$found_module" ] || fail "no history module under <libdir>/numbrook/"
-for file in "$desktop" "$metainfo" "$svg" "$prefix/share/doc/Numbrook/LICENSE"; do
+for file in "$desktop" "$metainfo" "$svg" "$manual" "$prefix/share/doc/Numbrook/LICENSE"; do
     [ -s "$file" ] || fail "missing or empty: ${file#"$prefix"/}"
 done
 grep -q '<svg' "$svg" 2>/dev/null || fail "the scalable icon is not an SVG file"
@@ -79,7 +80,19 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
     fail "the description does not launch $app_id.desktop"
 grep -q '<binary>numbrook</binary>' "$metainfo" || fail "the description does not provide numbrook"
 
-for tool in desktop-file-validate appstreamcli; do
+# The manual page must format without a complaint from groff, and name every option.
+if [ -s "$manual" ]; then
+    grep -q '^\.TH NUMBROOK 6 ' "$manual" || fail "the manual page is not numbrook's, section 6"
+    if command -v man >/dev/null; then
+        LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" >"$work/man.txt" 2>"$work/man.log"
+        [ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "the manual page formats with warnings"; }
+        for option in '--lang LANG' '--progress' '--export-history FILE.csv'; do
+            grep -qF -- "$option" "$work/man.txt" || fail "the manual page does not show $option"
+        done
+    fi
+fi
+
+for tool in desktop-file-validate appstreamcli man; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (see scripts/packages.txt)"
 done
 if command -v desktop-file-validate >/dev/null; then

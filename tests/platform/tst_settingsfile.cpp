@@ -1,5 +1,7 @@
 #include "FileSizeLimit.h"
 #include "FileSystemFixtures.h"
+#include "ScopedEnvironment.h"
+#include "engine/SessionSettingsStore.h"
 #include "platform/SettingsFile.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@ using namespace numbrook;
 
 Q_DECLARE_METATYPE(numbrook::StoredFileKind)
 Q_DECLARE_METATYPE(numbrook::LinkHandling)
+Q_DECLARE_METATYPE(numbrook::SettingsFile::Copy)
 
 namespace {
 
@@ -37,6 +40,35 @@ const QByteArray kMissing = QByteArrayLiteral("<missing>");
 
 const SettingsFile::DirectoryWritable kWritable = [](const QString&) { return true; };
 const SettingsFile::DirectoryWritable kReadOnly = [](const QString&) { return false; };
+
+// Stands for the user's configuration file in a table, whose place the test mode decides.
+const QString kUserFile = QStringLiteral("<user's file>");
+
+// Class-wide defaults for a system copy, in folders named by XDG_CONFIG_DIRS, and the user's own
+// file: each given or kMissing.
+struct SystemCopyFixture {
+    QTemporaryDir program;
+    QTemporaryDir first;
+    QTemporaryDir second;
+    testing::ScopedEnvironment environment;
+
+    SystemCopyFixture() {
+        environment.set("XDG_CONFIG_DIRS", QFile::encodeName(first.path() + QLatin1Char(':') +
+                                                             second.path() + QLatin1Char('/')));
+    }
+    QString firstDefault() const { return first.filePath(QStringLiteral("Numbrook/ini")); }
+    QString secondDefault() const { return second.filePath(QStringLiteral("Numbrook/ini")); }
+    static void put(const QString& path, const QByteArray& content) {
+        if (content == kMissing)
+            return;
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        putFile(path, content);
+    }
+    SettingsFile file() const {
+        return SettingsFile(program.path(), SettingsFile::Copy::System, kWritable,
+                            SettingsFile::SaveCalls::system());
+    }
+};
 
 } // namespace
 
@@ -85,6 +117,175 @@ private Q_SLOTS:
         });
         QCOMPARE(checked, checkedDirectory);
         QTEST(file.path(), "path");
+    }
+
+    // Where the copy lies decides where its settings go, whether its folder may be written or
+    // not: anything under /usr is the machine's, an unpacked or built copy keeps its own.
+    void copyInProgramDirectory_data() {
+        QTest::addColumn<QString>("programDirectory");
+        QTest::addColumn<SettingsFile::Copy>("copy");
+        QTest::addColumn<QString>("path");
+
+        const auto system = SettingsFile::Copy::System;
+        const auto unpacked = SettingsFile::Copy::Unpacked;
+        QTest::newRow("the package's") << "/usr/games" << system << kUserFile;
+        QTest::newRow("/usr/bin") << "/usr/bin" << system << kUserFile;
+        QTest::newRow("installed by hand to /usr/local") << "/usr/local/bin" << system << kUserFile;
+        QTest::newRow("/usr itself") << "/usr" << system << kUserFile;
+        QTest::newRow("a folder named like it") << "/usr2/bin" << unpacked << "/usr2/bin/ini";
+        QTest::newRow("no separator after usr") << "/usrgames" << unpacked << "/usrgames/ini";
+        QTest::newRow("an unpacked package")
+            << "/home/pupil/numbrook/usr/games" << unpacked << "/home/pupil/numbrook/usr/games/ini";
+        QTest::newRow("a build tree")
+            << "/srv/numbrook/build/src" << unpacked << "/srv/numbrook/build/src/ini";
+        QTest::newRow("/opt") << "/opt/numbrook" << unpacked << "/opt/numbrook/ini";
+        QTest::newRow("the root directory") << "" << unpacked << "/ini";
+    }
+
+    void copyInProgramDirectory() {
+        QFETCH(QString, programDirectory);
+        QFETCH(QString, path);
+        QTEST(SettingsFile::copyIn(programDirectory), "copy");
+        // A folder the program may write (as root may /usr) changes nothing.
+        const SettingsFile file(programDirectory, kWritable);
+        QCOMPARE(file.path(), path == kUserFile ? userConfigFile() : path);
+    }
+
+    void classWideDefaultFolders_data() {
+        QTest::addColumn<std::optional<QByteArray>>("configDirs");
+        QTest::addColumn<QStringList>("files");
+
+        const QStringList etc{QStringLiteral("/etc/xdg/Numbrook/ini")};
+        QTest::newRow("unset") << std::optional<QByteArray>() << etc;
+        QTest::newRow("empty") << std::optional<QByteArray>("") << etc;
+        QTest::newRow("two folders, in their order")
+            << std::optional<QByteArray>("/etc/xdg/xdg-school:/etc/xdg/")
+            << QStringList{QStringLiteral("/etc/xdg/xdg-school/Numbrook/ini"),
+                           QStringLiteral("/etc/xdg/Numbrook/ini")};
+        QTest::newRow("relative and empty entries ignored")
+            << std::optional<QByteArray>("conf::/srv/conf")
+            << QStringList{QStringLiteral("/srv/conf/Numbrook/ini")};
+        QTest::newRow("only relative entries") << std::optional<QByteArray>("conf:.") << etc;
+    }
+
+    void classWideDefaultFolders() {
+        QFETCH(std::optional<QByteArray>, configDirs);
+        testing::ScopedEnvironment environment;
+        environment.set("XDG_CONFIG_DIRS", configDirs);
+        QTEST(SettingsFile::classWideDefaults(), "files");
+    }
+
+    // A system copy reads the user's file, else the first class-wide default there is; it
+    // never reads the file beside itself, and saves go to the user's file alone.
+    void systemCopyReads_data() {
+        QTest::addColumn<QByteArray>("besideProgram");
+        QTest::addColumn<QByteArray>("userCopy");
+        QTest::addColumn<QByteArray>("firstDefault");
+        QTest::addColumn<QByteArray>("secondDefault");
+        QTest::addColumn<QByteArray>("read");
+        QTest::addColumn<StoredFileKind>("kind");
+
+        const QByteArray beside("7,8,9\r\n");
+        QTest::newRow("nothing but the file beside the program")
+            << beside << kMissing << kMissing << kMissing << kMissing << StoredFileKind::Missing;
+        QTest::newRow("the class-wide default")
+            << beside << kMissing << QByteArray("3,7,20\r\n") << kMissing
+            << QByteArray("3,7,20\r\n") << StoredFileKind::Shared;
+        QTest::newRow("the second folder's default")
+            << beside << kMissing << kMissing << QByteArray("4,6,8\r\n") << QByteArray("4,6,8\r\n")
+            << StoredFileKind::Shared;
+        QTest::newRow("the first folder wins")
+            << kMissing << kMissing << QByteArray("3,7,20\r\n") << QByteArray("4,6,8\r\n")
+            << QByteArray("3,7,20\r\n") << StoredFileKind::Shared;
+        QTest::newRow("a short default is still the default")
+            << kMissing << kMissing << QByteArray("3,7\r\n") << QByteArray("4,6,8\r\n")
+            << QByteArray("3,7\r\n") << StoredFileKind::Shared;
+        QTest::newRow("the user's own file wins")
+            << beside << QByteArray("5,6,7\r\n") << QByteArray("3,7,20\r\n") << kMissing
+            << QByteArray("5,6,7\r\n") << StoredFileKind::Plain;
+    }
+
+    void systemCopyReads() {
+        QFETCH(QByteArray, besideProgram);
+        QFETCH(QByteArray, userCopy);
+        QFETCH(QByteArray, firstDefault);
+        QFETCH(QByteArray, secondDefault);
+        const SystemCopyFixture fixture;
+        SystemCopyFixture::put(fixture.program.filePath(QStringLiteral("ini")), besideProgram);
+        SystemCopyFixture::put(userConfigFile(), userCopy);
+        SystemCopyFixture::put(fixture.firstDefault(), firstDefault);
+        SystemCopyFixture::put(fixture.secondDefault(), secondDefault);
+
+        SettingsFile file = fixture.file();
+        QCOMPARE(file.path(), userConfigFile());
+        const StoredFile found = file.read();
+        QTEST(found.content.value_or(kMissing), "read");
+        QTEST(found.kind, "kind");
+
+        const WriteResult result = file.write("5,20,10\r\n", LinkHandling::Refuse);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(contentOf(userConfigFile()), QByteArray("5,20,10\r\n"));
+        QCOMPARE(QDir(QFileInfo(userConfigFile()).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("ini")});
+        QCOMPARE(fixture.file().read().content, std::optional<QByteArray>("5,20,10\r\n"));
+        QCOMPARE(contentOf(fixture.program.filePath(QStringLiteral("ini"))),
+                 besideProgram == kMissing ? QByteArray() : besideProgram);
+        QCOMPARE(contentOf(fixture.firstDefault()),
+                 firstDefault == kMissing ? QByteArray() : firstDefault);
+        QCOMPARE(contentOf(fixture.secondDefault()),
+                 secondDefault == kMissing ? QByteArray() : secondDefault);
+        QCOMPARE(testing::entriesOf(fixture.program.path()),
+                 besideProgram == kMissing ? QStringList() : QStringList{QStringLiteral("ini")});
+    }
+
+    // What a session of a system copy uses, and what it leaves behind: a default is used and
+    // never replaced, even one that cannot be read, and the user gets a file of their own only
+    // when there is no default at all.
+    void systemCopySessionSettings_data() {
+        QTest::addColumn<QByteArray>("classDefault");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<QByteArray>("userFileAfter");
+
+        QTest::newRow("the default") << QByteArray("-20,20,10\r\n") << "-20,20,10" << kMissing;
+        QTest::newRow("a short default") << QByteArray("3,8\r\n") << "1,9,50" << kMissing;
+        QTest::newRow("no default") << kMissing << "1,9,50" << QByteArray("1,9,50\r\n");
+    }
+
+    void systemCopySessionSettings() {
+        QFETCH(QByteArray, classDefault);
+        const SystemCopyFixture fixture;
+        SystemCopyFixture::put(fixture.firstDefault(), classDefault);
+
+        SettingsFile file = fixture.file();
+        const SessionSettings used = LoadSessionSettings(file);
+        QTEST(QStringLiteral("%1,%2,%3").arg(used.smallest).arg(used.largest).arg(used.count),
+              "used");
+        QTEST(QFileInfo::exists(userConfigFile()) ? contentOf(userConfigFile()) : kMissing,
+              "userFileAfter");
+        QCOMPARE(QFileInfo::exists(fixture.firstDefault()) ? contentOf(fixture.firstDefault())
+                                                           : kMissing,
+                 classDefault);
+        QCOMPARE(testing::entriesOf(fixture.program.path()), QStringList());
+    }
+
+    // The user's file of a system copy is replaced as a whole, as any other: a save that fails
+    // at its last step leaves the old file and no temporary file.
+    void systemCopySaveIsAtomic() {
+        const SystemCopyFixture fixture;
+        SystemCopyFixture::put(userConfigFile(), "5,6,7\r\n");
+        SettingsFile::SaveCalls calls = SettingsFile::SaveCalls::system();
+        calls.renameat = [](int, const char*, int, const char*) {
+            errno = EIO;
+            return -1;
+        };
+        SettingsFile file(fixture.program.path(), SettingsFile::Copy::System, kWritable, calls);
+
+        const WriteResult result = file.write("-999,999,50\r\n", LinkHandling::Follow);
+        QVERIFY(!result.ok);
+        QVERIFY(result.error.startsWith(userConfigFile()));
+        QCOMPARE(contentOf(userConfigFile()), QByteArray("5,6,7\r\n"));
+        QCOMPARE(testing::entriesOf(QFileInfo(userConfigFile()).path()),
+                 QStringList{QStringLiteral("ini")});
     }
 
     void writeThenRead() {

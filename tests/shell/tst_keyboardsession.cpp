@@ -90,6 +90,12 @@ private Q_SLOTS:
     void doubleClickOnAButtonPressesOnce();
     void windowsTellScreenReadersWhatTheyAre_data();
     void windowsTellScreenReadersWhatTheyAre();
+    void controlsTellScreenReadersWhatTheyAre_data();
+    void controlsTellScreenReadersWhatTheyAre();
+    void backdropAndMenusHaveNames();
+    void facesAfterAnAnswerHaveNames_data();
+    void facesAfterAnAnswerHaveNames();
+    void soundSwitchIsPressedByAScreenReader();
     void welcomeScreenFocusesOnlyNamedControls();
     void operationChoiceFocusOrder();
     void drillControlsNameThemselves();
@@ -239,6 +245,126 @@ void KeyboardSessionTest::windowsTellScreenReadersWhatTheyAre() {
     QVERIFY(iface);
     QCOMPARE(int(iface->role()), role);
     QCOMPARE(iface->text(QAccessible::Name), w->windowTitle());
+}
+
+void KeyboardSessionTest::controlsTellScreenReadersWhatTheyAre_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("welcome line, a button that does nothing")
+        << "startfrm"
+        << "Command3D1" << int(QAccessible::StaticText) << "WELCOME   TO   Ostrel Software";
+    QTest::newRow("welcome banner")
+        << "startfrm"
+        << "Picture2" << int(QAccessible::Graphic) << "Numbrook welcome banner";
+    QTest::newRow("empty box behind the banner") << "startfrm"
+                                                 << "Picture1" << int(QAccessible::Client) << "";
+    QTest::newRow("about icon") << "AboutBox"
+                                << "Pic_ApplicationIcon" << int(QAccessible::Graphic)
+                                << "Palette and pencil";
+    QTest::newRow("about OK") << "AboutBox"
+                              << "Cmd_OK" << int(QAccessible::Button) << "OK";
+    QTest::newRow("question counter")
+        << "Form1"
+        << "Command3D7" << int(QAccessible::StaticText) << "Question 1 of 2";
+    QTest::newRow("NEXT QUESTION") << "Form1"
+                                   << "Command3D5" << int(QAccessible::Button) << "Next question";
+    QTest::newRow("EXIT") << "Form1"
+                          << "Command3D6" << int(QAccessible::Button) << "Exit";
+    QTest::newRow("speaker") << "Form1"
+                             << "Picture8" << int(QAccessible::Button) << "Sound on";
+    QTest::newRow("ear") << "Form1"
+                         << "Picture9" << int(QAccessible::Button) << "Sound off";
+    QTest::newRow("face box before an answer") << "Form1"
+                                               << "Picture1" << int(QAccessible::Client) << "";
+    QTest::newRow("PRINT") << "Form3"
+                           << "Panel3D3" << int(QAccessible::Button) << "Print certificate";
+}
+
+void KeyboardSessionTest::controlsTellScreenReadersWhatTheyAre() {
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    ProgramHarness h;
+    if (window == QLatin1String("Form1"))
+        h.writeSettings("1,9,2\r\n");
+    Screen* w = open(h, window);
+    QVERIFY2(w, qPrintable(window + QStringLiteral(" is not open")));
+    QAccessibleInterface* iface =
+        QAccessible::queryAccessibleInterface(&w->control<QWidget>(control));
+    QVERIFY(iface);
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+}
+
+void KeyboardSessionTest::backdropAndMenusHaveNames() {
+    ProgramHarness h;
+    h.flow.start();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.backdrop(), "the backdrop at program start");
+    QAccessibleInterface* backdrop = QAccessible::queryAccessibleInterface(h.flow.backdrop().get());
+    QVERIFY(backdrop);
+    QCOMPARE(backdrop->text(QAccessible::Name), QStringLiteral("Numbrook background"));
+    QCOMPARE(h.flow.backdrop().get()->windowTitle(), QString()); // still no caption text
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen at program start");
+    QStringList menus;
+    for (QAction* entry : h.flow.welcome().get()->menuBar().actions()) {
+        if (!entry->menu())
+            continue;
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(entry->menu());
+        QVERIFY(menu);
+        QCOMPARE(int(menu->role()), int(QAccessible::PopupMenu));
+        menus << menu->text(QAccessible::Name);
+    }
+    QCOMPARE(menus, QStringList({"Exit", "Help"}));
+}
+
+void KeyboardSessionTest::facesAfterAnAnswerHaveNames_data() {
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("right answer") << true << "Smiling face";
+    QTest::newRow("wrong answer") << false << "Straight face";
+}
+
+void KeyboardSessionTest::facesAfterAnAnswerHaveNames() {
+    QFETCH(bool, right);
+    QFETCH(QString, face);
+    ProgramHarness h;
+    h.writeSettings("1,9,2\r\n");
+    h.startSession();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen");
+    DrillScreen& drill = *h.flow.drill().get();
+    const int correct = h.session().card().correctPosition;
+    const int k = right ? correct : correct % 4 + 1;
+    type(drill, Qt::Key(Qt::Key_A + k - 1));
+    QWidget& box = drill.control<QWidget>(QStringLiteral("Picture%1").arg(k));
+    QVERIFY(box.isVisible());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(iface);
+    QCOMPARE(int(iface->role()), int(QAccessible::Graphic));
+    QCOMPARE(iface->text(QAccessible::Name), face);
+}
+
+void KeyboardSessionTest::soundSwitchIsPressedByAScreenReader() {
+    ProgramHarness h;
+    h.writeSettings("1,9,2\r\n");
+    h.startSession();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen");
+    DrillScreen& drill = *h.flow.drill().get();
+    QWidget& speaker = drill.control<QWidget>(QStringLiteral("Picture8"));
+    QWidget& ear = drill.control<QWidget>(QStringLiteral("Picture9"));
+    QVERIFY(speaker.isVisible());
+    QAccessibleActionInterface* press =
+        QAccessible::queryAccessibleInterface(&speaker)->actionInterface();
+    QVERIFY(press);
+    QVERIFY(press->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!speaker.isVisible());
+    QVERIFY(ear.isVisible());
+    QAccessible::queryAccessibleInterface(&ear)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QVERIFY(speaker.isVisible());
 }
 
 void KeyboardSessionTest::welcomeScreenFocusesOnlyNamedControls() {

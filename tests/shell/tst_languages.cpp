@@ -1,0 +1,687 @@
+// The program in each of its languages: every text fits its control as the control draws it,
+// every source text has a finished translation, the drill's keys stay, menu access keys follow
+// the translation, and typed numbers, dates and times follow the language's conventions. The
+// test runs under LC_ALL=en_US.UTF-8, so English here is the program as it always was.
+
+#include "ProgramHarness.h"
+#include "ScreenCheck.h"
+#include "SkipOutsideCi.h"
+#include "TextFit.h"
+#include "app/ProgramLanguage.h"
+#include "drill/DrillScreen.h"
+#include "engine/Score.h"
+#include "results/ResultsScreen.h"
+#include "setup/OperationChoiceScreen.h"
+#include "shell/AboutBox.h"
+#include "shell/WelcomeScreen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <memory>
+
+using namespace numbrook;
+using namespace numbrook::testing;
+
+namespace {
+
+const QStringList kTranslated{QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")};
+
+// The language as --lang would choose it on this English system.
+std::unique_ptr<ProgramLanguage> speak(const QString& language) {
+    auto applied = std::make_unique<ProgramLanguage>();
+    const LanguageChoice choice = chooseLanguage(
+        {QStringLiteral("numbrook"), QStringLiteral("--lang"), language}, QLocale::system());
+    if (!choice.problem.isEmpty() || !applied->apply(choice))
+        qFatal("cannot speak %s", qPrintable(language));
+    return applied;
+}
+
+void addLanguageRows(bool withEnglish) {
+    QTest::addColumn<QString>("language");
+    if (withEnglish)
+        QTest::newRow("en") << "en";
+    for (const QString& language : kTranslated)
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// Every text on a window's controls that does not fit, as "window control: text (needs ...)".
+struct FitCheck {
+    QStringList misfits;
+    int texts = 0;
+
+    void window(Screen& screen, const QString& state = QString()) {
+        const QString where =
+            screen.plan().name + (state.isEmpty() ? QString() : QLatin1Char(' ') + state);
+        for (QWidget* w :
+             screen.clientArea().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisibleTo(&screen))
+                continue;
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                text = label->text();
+            else if (auto* panel = qobject_cast<SSPanel*>(w))
+                text = panel->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                text = button->text();
+            if (text.isEmpty())
+                continue;
+            ++texts;
+            const QString problem = textMisfit(*w, text);
+            if (!problem.isEmpty())
+                misfits << QStringLiteral("%1 %2: \"%3\" %4")
+                               .arg(where, w->objectName(), text, problem);
+        }
+    }
+
+    // The menu bar shows every entry in one row inside the window; an entry that does not fit
+    // would go behind the bar's overflow button.
+    void menuBar(WelcomeScreen& screen) {
+        QMenuBar& bar = screen.menuBar();
+        bar.adjustSize();
+        bar.resize(screen.width(), bar.heightForWidth(screen.width()));
+        int row = -1;
+        for (QAction* action : bar.actions()) {
+            ++texts;
+            const QRect place = bar.actionGeometry(action);
+            if (row < 0)
+                row = place.top();
+            if (place.isEmpty() || !bar.rect().contains(place) || place.top() != row)
+                misfits << QStringLiteral("startfrm menu bar: \"%1\" does not fit in one row of "
+                                          "%2 px")
+                               .arg(action->text())
+                               .arg(bar.width());
+        }
+    }
+};
+
+QString sourceDirectory() {
+    return qEnvironmentVariable("NUMBROOK_SOURCE_DIR");
+}
+
+struct SourceText {
+    QString context;
+    QString source;
+    QString comment;
+};
+
+// Every text the program gives the translation tools, as lupdate finds it in the sources now:
+// a text added since the catalogues were last updated is among them.
+std::vector<SourceText> programSourceTexts(QString& problem) {
+    const QString lupdate = qEnvironmentVariable("NUMBROOK_LUPDATE");
+    QTemporaryDir scratch;
+    const QString ts = scratch.filePath(QStringLiteral("all.ts"));
+    QProcess run;
+    run.start(lupdate,
+              {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+               QDir(sourceDirectory()).filePath(QStringLiteral("src")), QStringLiteral("-ts"), ts});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0) {
+        problem = QStringLiteral("%1 did not run: %2")
+                      .arg(lupdate, QString::fromLocal8Bit(run.readAllStandardError()));
+        return {};
+    }
+    QFile file(ts);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = QStringLiteral("lupdate wrote no %1").arg(ts);
+        return {};
+    }
+    std::vector<SourceText> texts;
+    QXmlStreamReader xml(&file);
+    QString context;
+    SourceText current;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("message"))
+            current = {context, {}, {}};
+        else if (xml.name() == QLatin1String("source"))
+            current.source = xml.readElementText();
+        else if (xml.name() == QLatin1String("comment"))
+            current.comment = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation"))
+            texts.push_back(current);
+    }
+    return texts;
+}
+
+QStringList placeholders(const QString& text) {
+    static const QRegularExpression marker(QStringLiteral("%\\d"));
+    QStringList found;
+    for (const QRegularExpressionMatch& m : marker.globalMatch(text))
+        found << m.captured();
+    found.sort();
+    return found;
+}
+
+// Sends a key where the keyboard would deliver it: the active window's focus widget.
+void type(QWidget& window, Qt::Key key) {
+    QApplication::setActiveWindow(&window);
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target && target->window() == &window ? target : &window, key);
+}
+
+} // namespace
+
+class LanguagesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void languageChoice_data();
+    void languageChoice();
+    void languageFromPreferences_data();
+    void languageFromPreferences();
+    void everyTextFitsItsControl_data();
+    void everyTextFitsItsControl();
+    void everySourceTextIsTranslated_data();
+    void everySourceTextIsTranslated();
+    void boxButtonsSpeakTheLanguage_data();
+    void boxButtonsSpeakTheLanguage();
+    void textFieldMenuSpeaksTheLanguage_data();
+    void textFieldMenuSpeaksTheLanguage();
+    void drillKeysStayInEveryLanguage_data();
+    void drillKeysStayInEveryLanguage();
+    void exitAccessKeyFollowsTheTranslation_data();
+    void exitAccessKeyFollowsTheTranslation();
+    void reinitialReadsTheLanguagesNumbers_data();
+    void reinitialReadsTheLanguagesNumbers();
+    void dateAndElapsedTimeFollowTheLanguage_data();
+    void dateAndElapsedTimeFollowTheLanguage();
+    void cleanupTestCase();
+
+private:
+    int textsChecked_ = 0;
+    int windowsRendered_ = 0;
+    int sourceTexts_ = 0;
+};
+
+void LanguagesTest::initTestCase() {
+    QCOMPARE(QLocale::system().name(), QStringLiteral("en_US"));
+}
+
+void LanguagesTest::cleanupTestCase() {
+    qInfo("languages: %lld besides English; %d screen texts checked on %d rendered windows; "
+          "%d source texts checked for translations",
+          static_cast<long long>(kTranslated.size()), textsChecked_, windowsRendered_,
+          sourceTexts_);
+}
+
+void LanguagesTest::languageChoice_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("conventions"); // empty: the system's
+    QTest::addColumn<bool>("problem");
+
+    QTest::newRow("German system") << QStringList() << "de_DE"
+                                   << "de"
+                                   << "" << false;
+    QTest::newRow("Austrian system keeps its own dates") << QStringList() << "de_AT"
+                                                         << "de"
+                                                         << "" << false;
+    QTest::newRow("Canadian French system") << QStringList() << "fr_CA"
+                                            << "fr"
+                                            << "" << false;
+    QTest::newRow("Mexican system") << QStringList() << "es_MX"
+                                    << "es"
+                                    << "" << false;
+    QTest::newRow("British system") << QStringList() << "en_GB"
+                                    << "en"
+                                    << "" << false;
+    QTest::newRow("a language the program does not speak") << QStringList() << "pt_BR"
+                                                           << "en"
+                                                           << "" << false;
+    QTest::newRow("C locale") << QStringList() << "C"
+                              << "en"
+                              << "" << false;
+    QTest::newRow("--lang de on an English system")
+        << QStringList{QStringLiteral("--lang"), QStringLiteral("de")} << "en_US"
+        << "de"
+        << "de_DE" << false;
+    QTest::newRow("--lang=fr on a German system")
+        << QStringList{QStringLiteral("--lang=fr")} << "de_DE"
+        << "fr"
+        << "fr_FR" << false;
+    QTest::newRow("--lang es on a Mexican system keeps its dates")
+        << QStringList{QStringLiteral("--lang"), QStringLiteral("es")} << "es_MX"
+        << "es"
+        << "" << false;
+    QTest::newRow("--lang en on a French system")
+        << QStringList{QStringLiteral("--lang"), QStringLiteral("en")} << "fr_FR"
+        << "en"
+        << "en_US" << false;
+    QTest::newRow("--lang in capitals")
+        << QStringList{QStringLiteral("--lang"), QStringLiteral("DE")} << "en_US"
+        << "de"
+        << "de_DE" << false;
+    QTest::newRow("--lang unknown falls back to the system")
+        << QStringList{QStringLiteral("--lang"), QStringLiteral("it")} << "fr_FR"
+        << "fr"
+        << "" << true;
+    QTest::newRow("--lang without a language") << QStringList{QStringLiteral("--lang")} << "es_ES"
+                                               << "es"
+                                               << "" << true;
+}
+
+void LanguagesTest::languageFromPreferences_data() {
+    QTest::addColumn<QStringList>("preferred"); // as LANGUAGE gives them, first first
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English before German") << QStringList{"en-US", "de-DE"} << "en";
+    QTest::newRow("an unspoken language, then French") << QStringList{"it-IT", "fr-FR"} << "fr";
+    QTest::newRow("Spanish before English") << QStringList{"es", "en"} << "es";
+    QTest::newRow("none spoken") << QStringList{"pt-BR", "nl"} << "en";
+    QTest::newRow("no preferences") << QStringList() << "en";
+}
+
+void LanguagesTest::languageFromPreferences() {
+    QFETCH(QStringList, preferred);
+    QFETCH(QString, language);
+    const LanguageChoice choice =
+        chooseLanguage({QStringLiteral("numbrook")}, QLocale(QStringLiteral("en_US")), preferred);
+    QCOMPARE(choice.language, language);
+    QVERIFY(!choice.conventions);
+}
+
+void LanguagesTest::languageChoice() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, system);
+    QFETCH(QString, language);
+    QFETCH(QString, conventions);
+    QFETCH(bool, problem);
+    arguments.prepend(QStringLiteral("numbrook"));
+    const LanguageChoice choice = chooseLanguage(arguments, QLocale(system));
+    QCOMPARE(choice.language, language);
+    QCOMPARE(choice.conventions ? choice.conventions->name() : QString(), conventions);
+    QCOMPARE(!choice.problem.isEmpty(), problem);
+}
+
+void LanguagesTest::everyTextFitsItsControl_data() {
+    addLanguageRows(true);
+}
+
+void LanguagesTest::everyTextFitsItsControl() {
+    QFETCH(QString, language);
+    const auto spoken = speak(language);
+    FitCheck check;
+    ProgramHarness h;
+    h.writeSettings("1,9,50\r\n");
+    h.flow.start();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
+    WelcomeScreen& welcome = *h.flow.welcome().get();
+    check.window(welcome);
+    check.menuBar(welcome);
+
+    welcome.action(QStringLiteral("mabout")).trigger();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.about(), "the about box");
+    check.window(*h.flow.about().get());
+
+    welcome.action(QStringLiteral("mcontinue")).trigger();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen");
+    check.window(*h.flow.operationChoice().get());
+    QTest::mouseClick(
+        &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+        Qt::LeftButton);
+    h.settle();
+
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen");
+    check.window(*h.flow.drill().get(), QStringLiteral("first card"));
+    // The counter's longest text is on the last card.
+    for (int card = 1; card < 50 && h.flow.drill().exists(); ++card)
+        h.flow.NextQuestion();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen on the last card");
+    check.window(*h.flow.drill().get(), QStringLiteral("last card"));
+
+    h.clock.advance(23 * 3600 + 59 * 60 + 59); // the longest time the line shows
+    h.flow.NextQuestion();
+    h.settle();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen");
+    ResultsScreen& results = *h.flow.results().get();
+    check.window(results, QStringLiteral("as loaded"));
+    const ResultLines lines{timeLine(QTime(0, 0), QTime(23, 59, 59)), questionLine(50),
+                            dateLine(QDate(2026, 12, 31)), kProductTitle};
+    for (const auto& [right, band] :
+         {std::pair{50, "100%"}, std::pair{33, "the VERY GOOD TRY band"},
+          std::pair{0, "the GOOD TRY band"}}) {
+        results.showResult(scoreSession(right, 50), lines);
+        check.window(results, QString::fromLatin1(band));
+    }
+    // The name line's own text shows only on a screen not yet loaded.
+    ResultsScreen fresh(h.clock);
+    check.window(fresh, QStringLiteral("before loading"));
+
+    textsChecked_ += check.texts;
+    windowsRendered_ += 5;
+    QVERIFY2(check.misfits.isEmpty(),
+             qPrintable(QStringLiteral("texts that do not fit in %1:\n").arg(language) +
+                        check.misfits.join(QLatin1Char('\n'))));
+}
+
+void LanguagesTest::everySourceTextIsTranslated_data() {
+    addLanguageRows(false);
+}
+
+void LanguagesTest::everySourceTextIsTranslated() {
+    QFETCH(QString, language);
+    NUMBROOK_REQUIRE_OUTSIDE_CI(QFile::exists(qEnvironmentVariable("NUMBROOK_LUPDATE")),
+                                QStringLiteral("needs Qt's lupdate (qt6-l10n-tools)"));
+    QString problem;
+    const std::vector<SourceText> texts = programSourceTexts(problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(texts.size() > 1, "lupdate found no texts in the sources");
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/i18n/numbrook_%1.qm").arg(language)));
+    QStringList faults;
+    for (const SourceText& t : texts) {
+        const QString translation =
+            catalogue.translate(t.context.toUtf8().constData(), t.source.toUtf8().constData(),
+                                t.comment.isEmpty() ? nullptr : t.comment.toUtf8().constData());
+        const QString which = QStringLiteral("%1 \"%2\"").arg(t.context, t.source.left(50));
+        if (translation.isEmpty()) {
+            faults << which + QStringLiteral(": no finished translation");
+            continue;
+        }
+        if (placeholders(translation) != placeholders(t.source))
+            faults << which + QStringLiteral(": the translation has other %-markers");
+        if (t.source.count(QLatin1Char('&')) != translation.count(QLatin1Char('&')))
+            faults << which + QStringLiteral(": the translation has another number of access keys");
+        if (t.source.count(QLatin1Char('\n')) != translation.count(QLatin1Char('\n')))
+            faults << which + QStringLiteral(": the translation breaks its lines elsewhere");
+    }
+    sourceTexts_ = static_cast<int>(texts.size());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguagesTest::boxButtonsSpeakTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("buttons"); // Yes, No, OK, Cancel
+    QTest::newRow("en") << "en" << QStringList{"&Yes", "&No", "OK", "Cancel"};
+    QTest::newRow("de") << "de" << QStringList{"&Ja", "&Nein", "OK", "Abbrechen"};
+    QTest::newRow("fr") << "fr" << QStringList{"&Oui", "&Non", "OK", "Annuler"};
+    QTest::newRow("es") << "es" << QStringList{"&Sí", "&No", "Vale", "Cancelar"};
+}
+
+// Qt names the buttons of the message and input boxes itself; the program's catalogue carries
+// those names too.
+void LanguagesTest::boxButtonsSpeakTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, buttons);
+    const auto spoken = speak(language);
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok |
+                           QMessageBox::Cancel);
+    QStringList shown;
+    for (const auto which :
+         {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
+        shown << box.button(which)->text();
+    QCOMPARE(shown, buttons);
+}
+
+void LanguagesTest::textFieldMenuSpeaksTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<QString>("selectAll");
+    QTest::newRow("en") << "en"
+                        << "&Undo\tCtrl+Z"
+                        << "Select All\tCtrl+A";
+    QTest::newRow("de") << "de"
+                        << "&Rückgängig\tStrg+Z"
+                        << "Alles auswählen\tStrg+A";
+    QTest::newRow("fr") << "fr"
+                        << "&Annuler\tCtrl+Z"
+                        << "Tout sélectionner\tCtrl+A";
+    QTest::newRow("es") << "es"
+                        << "&Deshacer\tCtrl+Z"
+                        << "Seleccionar todo\tCtrl+A";
+}
+
+// The right-click menu of the text field in the Re-initial and name boxes.
+void LanguagesTest::textFieldMenuSpeaksTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, undo);
+    QFETCH(QString, selectAll);
+    const auto spoken = speak(language);
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            entries << action->text();
+    QCOMPARE(entries.value(0), undo);
+    QCOMPARE(entries.value(entries.size() - 1), selectAll);
+}
+
+void LanguagesTest::drillKeysStayInEveryLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("nextCaption");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<QString>("namePrompt");
+    QTest::addColumn<QString>("nameTitle");
+    QTest::addColumn<QString>("question");
+    // German keeps the first letters of NEXT QUESTION and EXIT; French and Spanish do not.
+    QTest::newRow("de") << "de"
+                        << "NÄCHSTE FRAGE"
+                        << "Frage 1 von 3"
+                        << "BITTE GIB DEINEN NAMEN FÜR DIE URKUNDE EIN"
+                        << "DEIN NAME"
+                        << "Möchtest du noch eine Runde spielen?";
+    QTest::newRow("fr") << "fr"
+                        << "AUTRE QUESTION"
+                        << "Question 1 sur 3"
+                        << "TAPE TON NOM POUR LE DIPLÔME, S’IL TE PLAÎT"
+                        << "TON NOM"
+                        << "Tu veux faire une autre partie ?";
+    QTest::newRow("es") << "es"
+                        << "OTRA PREGUNTA"
+                        << "Pregunta 1 de 3"
+                        << "ESCRIBE TU NOMBRE PARA EL DIPLOMA, POR FAVOR"
+                        << "TU NOMBRE"
+                        << "¿Quieres jugar otra partida?";
+}
+
+void LanguagesTest::drillKeysStayInEveryLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, nextCaption);
+    QFETCH(QString, counter);
+    QFETCH(QString, namePrompt);
+    QFETCH(QString, nameTitle);
+    QFETCH(QString, question);
+    const auto spoken = speak(language);
+    ProgramHarness h;
+    h.writeSettings("1,9,3\r\n");
+    h.startSession();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen");
+    DrillScreen& drill = *h.flow.drill().get();
+    QCOMPARE(drill.control<SSCommand>(QStringLiteral("Command3D5")).text(), nextCaption);
+    QCOMPARE(drill.control<SSCommand>(QStringLiteral("Command3D7")).text(), counter);
+    for (const char* letter : {"A", "B", "C", "D"})
+        QCOMPARE(
+            drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(letter[0] - 'A' + 1)).text(),
+            QString::fromLatin1(letter));
+
+    // A wrong letter first, then the right one: only the first answer counts.
+    const int right = h.session().card().correctPosition;
+    const int wrong = right % 4 + 1;
+    type(drill, Qt::Key(Qt::Key_A + wrong - 1));
+    type(drill, Qt::Key(Qt::Key_A + right - 1));
+    QVERIFY(h.session().card().answered);
+    QCOMPARE(h.session().rightAnswers(), 0);
+    type(drill, Qt::Key_N);
+    QCOMPARE(h.session().questionNumber(), 2);
+    for (int letter = 0; letter < 4; ++letter) // D, C, B or A: the right one counts
+        if (letter + 1 == h.session().card().correctPosition)
+            type(drill, Qt::Key(Qt::Key_A + letter));
+    QCOMPARE(h.session().rightAnswers(), 1);
+    type(drill, Qt::Key_N);
+    type(drill, Qt::Key_N);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the third card");
+    ResultsScreen& results = *h.flow.results().get();
+
+    h.input.answers.push_back(QStringLiteral("KIM"));
+    h.messages.answers.push_back(kYesPressed);
+    type(results, Qt::Key_F2);
+    QCOMPARE(h.input.asked.size(), std::size_t(1));
+    QCOMPARE(h.input.asked[0].prompt, namePrompt);
+    QCOMPARE(h.input.asked[0].title, nameTitle);
+    QCOMPARE(h.messages.shown.back().text, question);
+    h.settle();
+    QVERIFY(h.flow.welcome().exists()); // Yes after F2: back to the welcome screen
+
+    // E ends the program from the drill screen.
+    h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+    QTest::mouseClick(
+        &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
+        Qt::LeftButton);
+    h.settle();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of the second session");
+    type(*h.flow.drill().get(), Qt::Key_E);
+    QVERIFY(h.ended());
+}
+
+void LanguagesTest::exitAccessKeyFollowsTheTranslation_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("accessKey");
+    QTest::addColumn<int>("englishKey");
+    QTest::newRow("en") << "en"
+                        << "E&xit" << int(Qt::Key_X) << int(Qt::Key_X);
+    QTest::newRow("de") << "de"
+                        << "&Beenden" << int(Qt::Key_B) << int(Qt::Key_X);
+    QTest::newRow("fr") << "fr"
+                        << "&Quitter" << int(Qt::Key_Q) << int(Qt::Key_X);
+    QTest::newRow("es") << "es"
+                        << "&Salir" << int(Qt::Key_S) << int(Qt::Key_X);
+}
+
+void LanguagesTest::exitAccessKeyFollowsTheTranslation() {
+    QFETCH(QString, language);
+    QFETCH(QString, entry);
+    QFETCH(int, accessKey);
+    QFETCH(int, englishKey);
+    const auto spoken = speak(language);
+    ProgramHarness h;
+    h.flow.start();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
+    WelcomeScreen& welcome = *h.flow.welcome().get();
+    QAction& exit = welcome.action(QStringLiteral("mexit"));
+    QCOMPARE(exit.text(), entry);
+    QMenu* menu = welcome.findChild<QMenu*>(QStringLiteral("mfile"));
+    QVERIFY(menu);
+    QApplication::setActiveWindow(&welcome);
+    menu->popup(welcome.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    if (englishKey != accessKey) {
+        QTest::keyClick(menu, Qt::Key(englishKey));
+        QVERIFY2(!h.ended(), "the English access key still works");
+    }
+    QTest::keyClick(menu, Qt::Key(accessKey));
+    QVERIFY(h.ended());
+}
+
+void LanguagesTest::reinitialReadsTheLanguagesNumbers_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("smallestPrompt");
+    QTest::newRow("de") << "de"
+                        << QStringList{QStringLiteral("12,7"), QStringLiteral("-3,5"),
+                                       QStringLiteral("20,9")}
+                        << QByteArray("-4,12,20\r\n")
+                        << "Gib die kleinste Zahl ein, von -999 bis 12, und klicke dann auf OK.";
+    QTest::newRow("fr") << "fr"
+                        << QStringList{QStringLiteral("12,7"), QStringLiteral("-3,5"),
+                                       QStringLiteral("20,9")}
+                        << QByteArray("-4,12,20\r\n")
+                        << "Tape le plus petit nombre, de -999 à 12, puis clique sur OK.";
+    QTest::newRow("es") << "es"
+                        << QStringList{QStringLiteral("12,7"), QStringLiteral("-3,5"),
+                                       QStringLiteral("20,9")}
+                        << QByteArray("-4,12,20\r\n")
+                        << "Escribe el número más pequeño, de -999 a 12, y haz clic en Vale.";
+    // A point still reads as one where the comma is the language's.
+    QTest::newRow("de with points")
+        << "de"
+        << QStringList{QStringLiteral("12.7"), QStringLiteral("-3.5"), QStringLiteral("20.9")}
+        << QByteArray("-4,12,20\r\n")
+        << "Gib die kleinste Zahl ein, von -999 bis 12, und klicke dann auf OK.";
+    QTest::newRow("en")
+        << "en"
+        << QStringList{QStringLiteral("12.7"), QStringLiteral("-3.5"), QStringLiteral("20.9")}
+        << QByteArray("-4,12,20\r\n")
+        << "Enter the smallest number, between -999 and  12, then select OK to continue.";
+}
+
+void LanguagesTest::reinitialReadsTheLanguagesNumbers() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, answers);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, smallestPrompt);
+    const auto spoken = speak(language);
+    ProgramHarness h;
+    h.flow.start();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
+    h.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen");
+    h.input.queue(answers);
+    QTest::mouseClick(
+        &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command2")),
+        Qt::LeftButton);
+    QCOMPARE(h.input.asked.size(), std::size_t(3));
+    QCOMPARE(h.input.asked[1].prompt, smallestPrompt);
+    QFile settings(h.programDirectory.filePath(QStringLiteral("ini")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), file);
+}
+
+void LanguagesTest::dateAndElapsedTimeFollowTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("dateLine");
+    QTest::addColumn<QString>("timeLine");
+    QTest::newRow("en") << "en"
+                        << "TODAY'S DATE : 3/5/26"
+                        << "TOTAL TIME ELAPSED : 00:03:07";
+    QTest::newRow("de") << "de"
+                        << "HEUTIGES DATUM : 05.03.26"
+                        << "GEBRAUCHTE ZEIT : 00:03:07";
+    QTest::newRow("fr") << "fr"
+                        << "DATE DU JOUR : 05/03/2026"
+                        << "TEMPS PASSÉ : 00:03:07";
+    QTest::newRow("es") << "es"
+                        << "FECHA DE HOY : 5/3/26"
+                        << "TIEMPO TOTAL : 00:03:07";
+}
+
+void LanguagesTest::dateAndElapsedTimeFollowTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, dateLine);
+    QFETCH(QString, timeLine);
+    const auto spoken = speak(language);
+    ProgramHarness h;
+    h.clock.setDate(QDate(2026, 3, 5));
+    h.clock.setTime(QTime(23, 58, 0));
+    h.writeSettings("1,9,1\r\n");
+    h.startSession();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen");
+    h.clock.advance(3 * 60 + 7); // past midnight
+    h.flow.NextQuestion();
+    h.settle();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen");
+    ResultsScreen& results = *h.flow.results().get();
+    QCOMPARE(results.control<SSPanel>(QStringLiteral("Panel3D4")).text(), dateLine);
+    QCOMPARE(results.control<SSPanel>(QStringLiteral("Panel3D8")).text(), timeLine);
+}
+
+QTEST_MAIN(LanguagesTest)
+#include "tst_languages.moc"

@@ -7,6 +7,7 @@
 #include "engine/NumberText.h"
 #include "engine/ReinitialDialog.h"
 #include "engine/Score.h"
+#include "engine/SessionRecording.h"
 #include "platform/CertificatePrinter.h"
 #include "platform/Clock.h"
 #include "platform/HistoryRecorder.h"
@@ -26,7 +27,6 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
-#include <cmath>
 #include <stdexcept>
 
 namespace numbrook {
@@ -352,42 +352,13 @@ void ScreenFlow::recordSessionStart(bool chained) {
 }
 
 void ScreenFlow::recordCard(int k, const AnswerOutcome& outcome) {
-    if (!record_ || !outcome.counted || !session_)
-        return;
-    const Card& card = session_->card();
-    const PoolRow& row = session_->pool().at(static_cast<std::size_t>(card.row));
-    CardRecord record;
-    record.number = session_->questionNumber();
-    record.problem = card.question;
-    record.operation = row.operation;
-    record.left = row.left;
-    record.right = row.right;
-    record.rightAnswer = row.correctAnswer();
-    record.firstAnswer = card.answers.at(static_cast<std::size_t>(k - 1));
-    record.correct = outcome.right;
-    services_.history.cardAnswered(record_->id, record);
+    if (record_ && outcome.counted && session_)
+        services_.history.cardAnswered(record_->id, recordOfCard(*session_, k, outcome.right));
 }
 
 void ScreenFlow::recordSessionEnd(bool finished) {
     SessionRecord record = *std::exchange(record_, std::nullopt);
-    // A finished session counts the cards moved past; one left part way also the card on
-    // screen, which may have been answered.
-    const int asked = finished ? session_->questionsAsked() : session_->questionNumber();
-    record.problemsAsked = asked;
-    record.rightFirst = session_->rightAnswers();
-    if (asked > 0) {
-        const QString percent = percentText(double(record.rightFirst) / asked);
-        record.percentage = percent.left(percent.size() - 1).toDouble();
-    }
-    const QTime now = services_.clock.timeOfDay();
-    qint64 elapsed = recordStart_.secsTo(now);
-    if (elapsed < 0)
-        elapsed += 24 * 60 * 60;
-    record.elapsedSeconds = elapsed;
-    record.finishedUtc = nowUtc();
-    record.finished = finished;
-    if (!finished)
-        record.grade.clear();
+    closeRecord(record, *session_, finished, recordStart_, services_.clock.timeOfDay(), nowUtc());
     services_.history.sessionEnded(record);
 }
 

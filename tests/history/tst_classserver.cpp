@@ -1,5 +1,6 @@
 #include "HistoryFixtures.h"
 #include "SkipOutsideCi.h"
+#include "history/HistoryReading.h"
 #include "history/HistoryWriter.h"
 
 #include <QFile>
@@ -129,6 +130,24 @@ void ClassServerTest::aRecordWrittenWhileTheServerIsDownArrivesOnceItAnswers() {
     QCOMPARE(onServer(QStringLiteral("SELECT pupil_key FROM sessions")).toString(),
              QStringLiteral("ada"));
     writer.finishWrites(200ms);
+
+    // The progress window and the export read the class, from the server.
+    const ReadingOutcome reading =
+        openHistoryForReading(QStringLiteral("reading"),
+                              {dir_.filePath(QStringLiteral("elsewhere.sqlite")),
+                               dir_.filePath(QStringLiteral("class-server.conf"))},
+                              WhenServerFails::Refuse);
+    QVERIFY2(reading.open, qPrintable(reading.problem));
+    QCOMPARE(reading.problem, QString());
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("reading"), false);
+        QCOMPARE(db.driverName(), QStringLiteral("QPSQL"));
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT pupil FROM sessions")) && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("Ada"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reading"));
 }
 
 QTEST_GUILESS_MAIN(ClassServerTest)

@@ -1,6 +1,9 @@
 #include "history/ClassServer.h"
+#include "history/HistoryReading.h"
 
+#include <QFile>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace numbrook;
@@ -13,6 +16,7 @@ private Q_SLOTS:
     void refusesWhatCannotBeUsed_data();
     void refusesWhatCannotBeUsed();
     void anUnreachableServerIsReportedWithoutItsOptions();
+    void readingFallsBackToThisComputersFileOrRefuses();
 };
 
 void ClassServerSettingsTest::readsKeywordValueOptions_data() {
@@ -100,6 +104,40 @@ void ClassServerSettingsTest::anUnreachableServerIsReportedWithoutItsOptions() {
     QCOMPARE(problem, QStringLiteral("The class server does not answer. The sessions wait on "
                                      "this computer and are sent when it answers again."));
     QSqlDatabase::removeDatabase(QStringLiteral("server"));
+}
+
+void ClassServerSettingsTest::readingFallsBackToThisComputersFileOrRefuses() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const HistoryPlaces places{dir.filePath(QStringLiteral("history.sqlite")),
+                               dir.filePath(QStringLiteral("class-server.conf"))};
+    QFile settings(places.classServerFile);
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("host=/nonexistent/school dbname=numbrook\n");
+    settings.close();
+
+    const ReadingOutcome refused =
+        openHistoryForReading(QStringLiteral("reading"), places, WhenServerFails::Refuse);
+    QVERIFY(!refused.open);
+    QCOMPARE(refused.problem, QStringLiteral("The class server does not answer. The sessions wait "
+                                             "on this computer and are sent when it answers "
+                                             "again."));
+    QVERIFY(!QFile::exists(places.localFile));
+
+    const ReadingOutcome local =
+        openHistoryForReading(QStringLiteral("reading"), places, WhenServerFails::ReadLocalFile);
+    QVERIFY(local.open);
+    QCOMPARE(local.problem, QStringLiteral("Only this computer's sessions are shown: The class "
+                                           "server does not answer. The sessions wait on this "
+                                           "computer and are sent when it answers again."));
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("reading"), false);
+        QCOMPARE(db.driverName(), QStringLiteral("QSQLITE"));
+        QCOMPARE(db.databaseName(), places.localFile);
+        QVERIFY(db.tables().contains(QStringLiteral("sessions")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reading"));
 }
 
 QTEST_GUILESS_MAIN(ClassServerSettingsTest)

@@ -141,6 +141,45 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassServer</name>
+    <message>
+        <source>The class server settings cannot be read: %1 is not a list of keyword=value options.</source>
+        <translation>Die Einstellungen für den Klassenserver sind nicht lesbar: %1 ist keine Liste von Angaben der Form Schlüssel=Wert.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be read: a quoted value on %1 is not closed.</source>
+        <translation>Die Einstellungen für den Klassenserver sind nicht lesbar: Ein Wert in Anführungszeichen in %1 ist nicht geschlossen.</translation>
+    </message>
+    <message>
+        <source>The class server settings may not hold a password. Put it in the file .pgpass in your home folder, or in the service file, instead.</source>
+        <translation>Die Einstellungen für den Klassenserver dürfen kein Passwort enthalten. Schreibe es stattdessen in die Datei .pgpass in deinem Home-Ordner oder in die Service-Datei.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be used: a value on %1 holds a semicolon.</source>
+        <translation>Die Einstellungen für den Klassenserver sind nicht nutzbar: Ein Wert in %1 enthält ein Semikolon.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be used: the port on %1 is not a port number.</source>
+        <translation>Die Einstellungen für den Klassenserver sind nicht nutzbar: Der Port in %1 ist keine Portnummer.</translation>
+    </message>
+    <message>
+        <source>The class server settings in %1 cannot be read.</source>
+        <translation>Die Einstellungen für den Klassenserver in %1 sind nicht lesbar.</translation>
+    </message>
+    <message>
+        <source>The class server cannot be used: Qt&apos;s PostgreSQL driver is not installed.</source>
+        <translation>Der Klassenserver ist nicht nutzbar: Der PostgreSQL-Treiber von Qt ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
+        <translation>Der Klassenserver antwortet nicht. Die Runden warten auf diesem Computer und werden geschickt, sobald er wieder antwortet.</translation>
+    </message>
+    <message>
+        <source>The class server&apos;s history cannot be used: it could not be made ready for this Numbrook.</source>
+        <translation>Der Verlauf auf dem Klassenserver ist nicht nutzbar: Er konnte für dieses Numbrook nicht vorbereitet werden.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::DrillFeedback</name>
     <message>
         <source>Straight face</source>
@@ -218,10 +257,229 @@
     </message>
 </context>
 <context>
+    <name>numbrook::HistoryReading</name>
+    <message>
+        <source>Only this computer&apos;s sessions are shown: </source>
+        <translation>Nur die Runden dieses Computers werden gezeigt: </translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::HistoryWriter</name>
+    <message>
+        <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
+        <translation>Der Klassenserver antwortet nicht. Die Runden warten auf diesem Computer und werden geschickt, sobald er wieder antwortet.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::LocalHistory</name>
+    <message>
+        <source>The history file is in use by another program. The sessions are kept and written as soon as it is free.</source>
+        <translation>Die Verlaufsdatei wird von einem anderen Programm benutzt. Die Runden werden aufbewahrt und geschrieben, sobald sie frei ist.</translation>
+    </message>
+    <message>
+        <source>The history cannot be written: the folder %1 or the file in it may not be written.</source>
+        <translation>Der Verlauf kann nicht geschrieben werden: In den Ordner %1 oder die Datei darin darf nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The disk that holds the history (%1) is full. The sessions are kept and written once there is room.</source>
+        <translation>Der Datenträger mit dem Verlauf (%1) ist voll. Die Runden werden aufbewahrt und geschrieben, sobald Platz ist.</translation>
+    </message>
+    <message>
+        <source>The history file in %1 could not be written: the disk may be full or gone. The sessions are kept and written as soon as it can be.</source>
+        <translation>Die Verlaufsdatei in %1 konnte nicht geschrieben werden: Der Datenträger ist vielleicht voll oder fehlt. Die Runden werden aufbewahrt und geschrieben, sobald es geht.</translation>
+    </message>
+    <message>
+        <source>The history could not be written: </source>
+        <translation>Der Verlauf konnte nicht geschrieben werden: </translation>
+    </message>
+    <message>
+        <source>The history cannot be kept: the folder %1 cannot be made.</source>
+        <translation>Der Verlauf kann nicht aufbewahrt werden: Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The history file %1 is damaged and cannot be moved aside.</source>
+        <translation>Die Verlaufsdatei %1 ist beschädigt und kann nicht beiseitegelegt werden.</translation>
+    </message>
+    <message>
+        <source>The history file was damaged. It was kept as %1 and a new one was started.</source>
+        <translation>Die Verlaufsdatei war beschädigt. Sie wurde als %1 aufbewahrt und eine neue angelegt.</translation>
+    </message>
+    <message>
+        <source>The history cannot be used: </source>
+        <translation>Der Verlauf ist nicht nutzbar: </translation>
+    </message>
+</context>
+<context>
     <name>numbrook::OperationChoiceScreen</name>
     <message>
         <source>You did not select any option.  Select one by point and click on the white square box in front of desired option.</source>
         <translation>Du hast nichts gewählt. Klicke auf das weiße Kästchen vor dem, was du rechnen willst.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProgressQueries</name>
+    <message>
+        <source>(no name)</source>
+        <translation>(ohne Namen)</translation>
+    </message>
+    <message>
+        <source>Type a name first.</source>
+        <translation>Schreib zuerst einen Namen.</translation>
+    </message>
+    <message>
+        <source>The history cannot be changed: </source>
+        <translation>Der Verlauf kann nicht geändert werden: </translation>
+    </message>
+    <message>
+        <source>The name could not be given: </source>
+        <translation>Der Name konnte nicht vergeben werden: </translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no, left early</source>
+        <translation>nein, früher beendet</translation>
+    </message>
+    <message>
+        <source>practice</source>
+        <translation>Übung</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProgressWindow</name>
+    <message>
+        <source>Numbrook progress</source>
+        <translation>Numbrook-Fortschritt</translation>
+    </message>
+    <message>
+        <source>What happened to the history</source>
+        <translation>Was mit dem Verlauf passiert ist</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Percentage of each session</source>
+        <translation>Prozent in jeder Runde</translation>
+    </message>
+    <message>
+        <source>Percentage of each session over time</source>
+        <translation>Prozent in jeder Runde im Lauf der Zeit</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Runden</translation>
+    </message>
+    <message>
+        <source>Problems missed most often</source>
+        <translation>Am häufigsten falsch gelöste Aufgaben</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Gestellt</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Falsch</translation>
+    </message>
+    <message>
+        <source>Missed problems</source>
+        <translation>Falsch gelöste Aufgaben</translation>
+    </message>
+    <message>
+        <source>Name for the chosen sessions</source>
+        <translation>Name für die gewählten Runden</translation>
+    </message>
+    <message>
+        <source>&amp;Give them this name</source>
+        <translation>Diesen Namen &amp;geben</translation>
+    </message>
+    <message>
+        <source>Give the chosen sessions this name</source>
+        <translation>Den gewählten Runden diesen Namen geben</translation>
+    </message>
+    <message>
+        <source>&amp;Practise missed problems</source>
+        <translation>Falsche Aufgaben &amp;üben</translation>
+    </message>
+    <message>
+        <source>Practise missed problems</source>
+        <translation>Falsch gelöste Aufgaben üben</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Schl&amp;ießen</translation>
+    </message>
+    <message>
+        <source>Close the progress window</source>
+        <translation>Das Fortschrittsfenster schließen</translation>
+    </message>
+    <message>
+        <source>P&amp;upil:</source>
+        <translation>&amp;Kind:</translation>
+    </message>
+    <message>
+        <source>&amp;Sessions:</source>
+        <translation>&amp;Runden:</translation>
+    </message>
+    <message>
+        <source>Problems &amp;missed most often:</source>
+        <translation>Am häufigsten &amp;falsch gelöst:</translation>
+    </message>
+    <message>
+        <source>&amp;Name for the chosen sessions:</source>
+        <translation>&amp;Name für die gewählten Runden:</translation>
+    </message>
+    <message>
+        <source>The history could not be read (%1).</source>
+        <translation>Der Verlauf konnte nicht gelesen werden (%1).</translation>
+    </message>
+    <message>
+        <source>it is not open</source>
+        <translation>er ist nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>All pupils</source>
+        <translation>Alle Kinder</translation>
+    </message>
+    <message>
+        <source>Counting...</source>
+        <translation>Wird gezählt...</translation>
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Beendet</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>%1 from %2%</source>
+        <translation>%1 ab %2%</translation>
+    </message>
+    <message>
+        <source>No sessions yet</source>
+        <translation>Noch keine Runden</translation>
+    </message>
+    <message>
+        <source>%1 sessions, the last at %2</source>
+        <translation>%1 Runden, die letzte mit %2</translation>
+    </message>
+    <message>
+        <source>Nothing missed.</source>
+        <translation>Nichts falsch.</translation>
     </message>
 </context>
 <context>
@@ -368,6 +626,65 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
     </message>
 </context>
 <context>
+    <name>numbrook::SessionTableModel</name>
+    <message>
+        <source>Id</source>
+        <translation>Kennung</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Beendet</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Operations</source>
+        <translation>Rechenarten</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Gestellt</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Richtig</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>Grade</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Vollständig</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::SettingsFile</name>
     <message>
         <source>the folder %1 cannot be created</source>
@@ -418,7 +735,7 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
     </message>
     <message>
         <source>Progress...</source>
-        <translation type="vanished">Fortschritt...</translation>
+        <translation>Fortschritt...</translation>
     </message>
 </context>
 <context>

@@ -141,6 +141,45 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassServer</name>
+    <message>
+        <source>The class server settings cannot be read: %1 is not a list of keyword=value options.</source>
+        <translation>No se pueden leer los ajustes del servidor de la clase: %1 no es una lista de opciones clave=valor.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be read: a quoted value on %1 is not closed.</source>
+        <translation>No se pueden leer los ajustes del servidor de la clase: un valor entre comillas en %1 no está cerrado.</translation>
+    </message>
+    <message>
+        <source>The class server settings may not hold a password. Put it in the file .pgpass in your home folder, or in the service file, instead.</source>
+        <translation>Los ajustes del servidor de la clase no pueden llevar una contraseña. Ponla en el archivo .pgpass de tu carpeta personal o en el archivo de servicio.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be used: a value on %1 holds a semicolon.</source>
+        <translation>No se pueden usar los ajustes del servidor de la clase: un valor en %1 lleva un punto y coma.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be used: the port on %1 is not a port number.</source>
+        <translation>No se pueden usar los ajustes del servidor de la clase: el puerto en %1 no es un número de puerto.</translation>
+    </message>
+    <message>
+        <source>The class server settings in %1 cannot be read.</source>
+        <translation>No se pueden leer los ajustes del servidor de la clase en %1.</translation>
+    </message>
+    <message>
+        <source>The class server cannot be used: Qt&apos;s PostgreSQL driver is not installed.</source>
+        <translation>No se puede usar el servidor de la clase: el controlador PostgreSQL de Qt no está instalado.</translation>
+    </message>
+    <message>
+        <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
+        <translation>El servidor de la clase no responde. Las sesiones esperan en este ordenador y se envían cuando vuelva a responder.</translation>
+    </message>
+    <message>
+        <source>The class server&apos;s history cannot be used: it could not be made ready for this Numbrook.</source>
+        <translation>No se puede usar el historial del servidor de la clase: no se pudo preparar para este Numbrook.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::DrillFeedback</name>
     <message>
         <source>Straight face</source>
@@ -218,10 +257,229 @@
     </message>
 </context>
 <context>
+    <name>numbrook::HistoryReading</name>
+    <message>
+        <source>Only this computer&apos;s sessions are shown: </source>
+        <translation>Solo se muestran las sesiones de este ordenador: </translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::HistoryWriter</name>
+    <message>
+        <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
+        <translation>El servidor de la clase no responde. Las sesiones esperan en este ordenador y se envían cuando vuelva a responder.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::LocalHistory</name>
+    <message>
+        <source>The history file is in use by another program. The sessions are kept and written as soon as it is free.</source>
+        <translation>Otro programa está usando el archivo del historial. Las sesiones se guardan y se escriben en cuanto quede libre.</translation>
+    </message>
+    <message>
+        <source>The history cannot be written: the folder %1 or the file in it may not be written.</source>
+        <translation>No se puede escribir el historial: no se puede escribir en la carpeta %1 o en su archivo.</translation>
+    </message>
+    <message>
+        <source>The disk that holds the history (%1) is full. The sessions are kept and written once there is room.</source>
+        <translation>El disco del historial (%1) está lleno. Las sesiones se guardan y se escriben cuando haya sitio.</translation>
+    </message>
+    <message>
+        <source>The history file in %1 could not be written: the disk may be full or gone. The sessions are kept and written as soon as it can be.</source>
+        <translation>No se pudo escribir el archivo del historial en %1: quizá el disco está lleno o no está. Las sesiones se guardan y se escriben en cuanto se pueda.</translation>
+    </message>
+    <message>
+        <source>The history could not be written: </source>
+        <translation>No se pudo escribir el historial: </translation>
+    </message>
+    <message>
+        <source>The history cannot be kept: the folder %1 cannot be made.</source>
+        <translation>No se puede guardar el historial: no se puede crear la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>The history file %1 is damaged and cannot be moved aside.</source>
+        <translation>El archivo del historial %1 está dañado y no se puede apartar.</translation>
+    </message>
+    <message>
+        <source>The history file was damaged. It was kept as %1 and a new one was started.</source>
+        <translation>El archivo del historial estaba dañado. Se guardó como %1 y se empezó uno nuevo.</translation>
+    </message>
+    <message>
+        <source>The history cannot be used: </source>
+        <translation>No se puede usar el historial: </translation>
+    </message>
+</context>
+<context>
     <name>numbrook::OperationChoiceScreen</name>
     <message>
         <source>You did not select any option.  Select one by point and click on the white square box in front of desired option.</source>
         <translation>No has elegido nada. Haz clic en la casilla blanca delante de lo que quieres hacer.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProgressQueries</name>
+    <message>
+        <source>(no name)</source>
+        <translation>(sin nombre)</translation>
+    </message>
+    <message>
+        <source>Type a name first.</source>
+        <translation>Escribe primero un nombre.</translation>
+    </message>
+    <message>
+        <source>The history cannot be changed: </source>
+        <translation>No se puede cambiar el historial: </translation>
+    </message>
+    <message>
+        <source>The name could not be given: </source>
+        <translation>No se pudo poner el nombre: </translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>sí</translation>
+    </message>
+    <message>
+        <source>no, left early</source>
+        <translation>no, dejada antes</translation>
+    </message>
+    <message>
+        <source>practice</source>
+        <translation>repaso</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProgressWindow</name>
+    <message>
+        <source>Numbrook progress</source>
+        <translation>Progreso de Numbrook</translation>
+    </message>
+    <message>
+        <source>What happened to the history</source>
+        <translation>Qué le pasó al historial</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Alumno</translation>
+    </message>
+    <message>
+        <source>Percentage of each session</source>
+        <translation>Porcentaje de cada sesión</translation>
+    </message>
+    <message>
+        <source>Percentage of each session over time</source>
+        <translation>Porcentaje de cada sesión a lo largo del tiempo</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Sesiones</translation>
+    </message>
+    <message>
+        <source>Problems missed most often</source>
+        <translation>Cuentas falladas más a menudo</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Cuenta</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Hechas</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Falladas</translation>
+    </message>
+    <message>
+        <source>Missed problems</source>
+        <translation>Cuentas falladas</translation>
+    </message>
+    <message>
+        <source>Name for the chosen sessions</source>
+        <translation>Nombre para las sesiones elegidas</translation>
+    </message>
+    <message>
+        <source>&amp;Give them this name</source>
+        <translation>&amp;Poner este nombre</translation>
+    </message>
+    <message>
+        <source>Give the chosen sessions this name</source>
+        <translation>Poner este nombre a las sesiones elegidas</translation>
+    </message>
+    <message>
+        <source>&amp;Practise missed problems</source>
+        <translation>&amp;Repasar cuentas falladas</translation>
+    </message>
+    <message>
+        <source>Practise missed problems</source>
+        <translation>Repasar las cuentas falladas</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Cerrar</translation>
+    </message>
+    <message>
+        <source>Close the progress window</source>
+        <translation>Cerrar la ventana de progreso</translation>
+    </message>
+    <message>
+        <source>P&amp;upil:</source>
+        <translation>&amp;Alumno:</translation>
+    </message>
+    <message>
+        <source>&amp;Sessions:</source>
+        <translation>&amp;Sesiones:</translation>
+    </message>
+    <message>
+        <source>Problems &amp;missed most often:</source>
+        <translation>Cuentas &amp;falladas más a menudo:</translation>
+    </message>
+    <message>
+        <source>&amp;Name for the chosen sessions:</source>
+        <translation>&amp;Nombre para las sesiones elegidas:</translation>
+    </message>
+    <message>
+        <source>The history could not be read (%1).</source>
+        <translation>No se pudo leer el historial (%1).</translation>
+    </message>
+    <message>
+        <source>it is not open</source>
+        <translation>no está abierto</translation>
+    </message>
+    <message>
+        <source>All pupils</source>
+        <translation>Todos los alumnos</translation>
+    </message>
+    <message>
+        <source>Counting...</source>
+        <translation>Contando...</translation>
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation>Porcentaje</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Terminada</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Porcentaje</translation>
+    </message>
+    <message>
+        <source>%1 from %2%</source>
+        <translation>%1 desde %2%</translation>
+    </message>
+    <message>
+        <source>No sessions yet</source>
+        <translation>Aún no hay sesiones</translation>
+    </message>
+    <message>
+        <source>%1 sessions, the last at %2</source>
+        <translation>%1 sesiones, la última con %2</translation>
+    </message>
+    <message>
+        <source>Nothing missed.</source>
+        <translation>Ningún fallo.</translation>
     </message>
 </context>
 <context>
@@ -368,6 +626,65 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
     </message>
 </context>
 <context>
+    <name>numbrook::SessionTableModel</name>
+    <message>
+        <source>Id</source>
+        <translation>Identificador</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Terminada</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Alumno</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Ordenador</translation>
+    </message>
+    <message>
+        <source>Operations</source>
+        <translation>Operaciones</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Desde</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Hasta</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Hechas</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Bien</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Porcentaje</translation>
+    </message>
+    <message>
+        <source>Grade</source>
+        <translation>Nota</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tiempo</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Completa</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::SettingsFile</name>
     <message>
         <source>the folder %1 cannot be created</source>
@@ -418,7 +735,7 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
     </message>
     <message>
         <source>Progress...</source>
-        <translation type="vanished">Progreso...</translation>
+        <translation>Progreso...</translation>
     </message>
 </context>
 <context>

@@ -141,6 +141,45 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassServer</name>
+    <message>
+        <source>The class server settings cannot be read: %1 is not a list of keyword=value options.</source>
+        <translation>Les réglages du serveur de la classe sont illisibles : %1 n&apos;est pas une liste d&apos;options clé=valeur.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be read: a quoted value on %1 is not closed.</source>
+        <translation>Les réglages du serveur de la classe sont illisibles : une valeur entre guillemets en %1 n&apos;est pas fermée.</translation>
+    </message>
+    <message>
+        <source>The class server settings may not hold a password. Put it in the file .pgpass in your home folder, or in the service file, instead.</source>
+        <translation>Les réglages du serveur de la classe ne doivent pas contenir de mot de passe. Mets-le plutôt dans le fichier .pgpass de ton dossier personnel, ou dans le fichier de service.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be used: a value on %1 holds a semicolon.</source>
+        <translation>Les réglages du serveur de la classe sont inutilisables : une valeur en %1 contient un point-virgule.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be used: the port on %1 is not a port number.</source>
+        <translation>Les réglages du serveur de la classe sont inutilisables : le port en %1 n&apos;est pas un numéro de port.</translation>
+    </message>
+    <message>
+        <source>The class server settings in %1 cannot be read.</source>
+        <translation>Les réglages du serveur de la classe dans %1 sont illisibles.</translation>
+    </message>
+    <message>
+        <source>The class server cannot be used: Qt&apos;s PostgreSQL driver is not installed.</source>
+        <translation>Le serveur de la classe est inutilisable : le pilote PostgreSQL de Qt n&apos;est pas installé.</translation>
+    </message>
+    <message>
+        <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
+        <translation>Le serveur de la classe ne répond pas. Les séances attendent sur cet ordinateur et seront envoyées quand il répondra.</translation>
+    </message>
+    <message>
+        <source>The class server&apos;s history cannot be used: it could not be made ready for this Numbrook.</source>
+        <translation>L&apos;historique du serveur de la classe est inutilisable : il n&apos;a pas pu être préparé pour ce Numbrook.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::DrillFeedback</name>
     <message>
         <source>Straight face</source>
@@ -218,10 +257,229 @@
     </message>
 </context>
 <context>
+    <name>numbrook::HistoryReading</name>
+    <message>
+        <source>Only this computer&apos;s sessions are shown: </source>
+        <translation>Seules les séances de cet ordinateur sont montrées : </translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::HistoryWriter</name>
+    <message>
+        <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
+        <translation>Le serveur de la classe ne répond pas. Les séances attendent sur cet ordinateur et seront envoyées quand il répondra.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::LocalHistory</name>
+    <message>
+        <source>The history file is in use by another program. The sessions are kept and written as soon as it is free.</source>
+        <translation>Le fichier d&apos;historique est utilisé par un autre programme. Les séances sont gardées et écrites dès qu&apos;il est libre.</translation>
+    </message>
+    <message>
+        <source>The history cannot be written: the folder %1 or the file in it may not be written.</source>
+        <translation>L&apos;historique ne peut pas être écrit : le dossier %1 ou son fichier est protégé en écriture.</translation>
+    </message>
+    <message>
+        <source>The disk that holds the history (%1) is full. The sessions are kept and written once there is room.</source>
+        <translation>Le disque de l&apos;historique (%1) est plein. Les séances sont gardées et écrites dès qu&apos;il y a de la place.</translation>
+    </message>
+    <message>
+        <source>The history file in %1 could not be written: the disk may be full or gone. The sessions are kept and written as soon as it can be.</source>
+        <translation>Le fichier d&apos;historique dans %1 n&apos;a pas pu être écrit : le disque est peut-être plein ou absent. Les séances sont gardées et écrites dès que possible.</translation>
+    </message>
+    <message>
+        <source>The history could not be written: </source>
+        <translation>L&apos;historique n&apos;a pas pu être écrit : </translation>
+    </message>
+    <message>
+        <source>The history cannot be kept: the folder %1 cannot be made.</source>
+        <translation>L&apos;historique ne peut pas être gardé : le dossier %1 ne peut pas être créé.</translation>
+    </message>
+    <message>
+        <source>The history file %1 is damaged and cannot be moved aside.</source>
+        <translation>Le fichier d&apos;historique %1 est abîmé et ne peut pas être mis de côté.</translation>
+    </message>
+    <message>
+        <source>The history file was damaged. It was kept as %1 and a new one was started.</source>
+        <translation>Le fichier d&apos;historique était abîmé. Il a été gardé sous le nom %1 et un nouveau a été commencé.</translation>
+    </message>
+    <message>
+        <source>The history cannot be used: </source>
+        <translation>L&apos;historique est inutilisable : </translation>
+    </message>
+</context>
+<context>
     <name>numbrook::OperationChoiceScreen</name>
     <message>
         <source>You did not select any option.  Select one by point and click on the white square box in front of desired option.</source>
         <translation>Tu n’as rien choisi. Clique sur la case blanche devant ce que tu veux faire.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProgressQueries</name>
+    <message>
+        <source>(no name)</source>
+        <translation>(sans nom)</translation>
+    </message>
+    <message>
+        <source>Type a name first.</source>
+        <translation>Écris d&apos;abord un nom.</translation>
+    </message>
+    <message>
+        <source>The history cannot be changed: </source>
+        <translation>L&apos;historique ne peut pas être modifié : </translation>
+    </message>
+    <message>
+        <source>The name could not be given: </source>
+        <translation>Le nom n&apos;a pas pu être donné : </translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no, left early</source>
+        <translation>non, arrêtée avant</translation>
+    </message>
+    <message>
+        <source>practice</source>
+        <translation>entraînement</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProgressWindow</name>
+    <message>
+        <source>Numbrook progress</source>
+        <translation>Progrès Numbrook</translation>
+    </message>
+    <message>
+        <source>What happened to the history</source>
+        <translation>Ce qui est arrivé à l&apos;historique</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Élève</translation>
+    </message>
+    <message>
+        <source>Percentage of each session</source>
+        <translation>Pourcentage de chaque séance</translation>
+    </message>
+    <message>
+        <source>Percentage of each session over time</source>
+        <translation>Pourcentage de chaque séance au fil du temps</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Séances</translation>
+    </message>
+    <message>
+        <source>Problems missed most often</source>
+        <translation>Calculs le plus souvent ratés</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Calcul</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Posé</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Raté</translation>
+    </message>
+    <message>
+        <source>Missed problems</source>
+        <translation>Calculs ratés</translation>
+    </message>
+    <message>
+        <source>Name for the chosen sessions</source>
+        <translation>Nom pour les séances choisies</translation>
+    </message>
+    <message>
+        <source>&amp;Give them this name</source>
+        <translation>&amp;Donner ce nom</translation>
+    </message>
+    <message>
+        <source>Give the chosen sessions this name</source>
+        <translation>Donner ce nom aux séances choisies</translation>
+    </message>
+    <message>
+        <source>&amp;Practise missed problems</source>
+        <translation>&amp;Refaire les calculs ratés</translation>
+    </message>
+    <message>
+        <source>Practise missed problems</source>
+        <translation>Refaire les calculs ratés</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Close the progress window</source>
+        <translation>Fermer la fenêtre des progrès</translation>
+    </message>
+    <message>
+        <source>P&amp;upil:</source>
+        <translation>&amp;Élève :</translation>
+    </message>
+    <message>
+        <source>&amp;Sessions:</source>
+        <translation>&amp;Séances :</translation>
+    </message>
+    <message>
+        <source>Problems &amp;missed most often:</source>
+        <translation>&amp;Calculs le plus souvent ratés :</translation>
+    </message>
+    <message>
+        <source>&amp;Name for the chosen sessions:</source>
+        <translation>&amp;Nom pour les séances choisies :</translation>
+    </message>
+    <message>
+        <source>The history could not be read (%1).</source>
+        <translation>L&apos;historique n&apos;a pas pu être lu (%1).</translation>
+    </message>
+    <message>
+        <source>it is not open</source>
+        <translation>il n&apos;est pas ouvert</translation>
+    </message>
+    <message>
+        <source>All pupils</source>
+        <translation>Tous les élèves</translation>
+    </message>
+    <message>
+        <source>Counting...</source>
+        <translation>Calcul en cours...</translation>
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation>Pourcentage</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Finie</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Pourcentage</translation>
+    </message>
+    <message>
+        <source>%1 from %2%</source>
+        <translation>%1 dès %2%</translation>
+    </message>
+    <message>
+        <source>No sessions yet</source>
+        <translation>Pas encore de séance</translation>
+    </message>
+    <message>
+        <source>%1 sessions, the last at %2</source>
+        <translation>%1 séances, la dernière à %2</translation>
+    </message>
+    <message>
+        <source>Nothing missed.</source>
+        <translation>Rien de raté.</translation>
     </message>
 </context>
 <context>
@@ -368,6 +626,65 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     </message>
 </context>
 <context>
+    <name>numbrook::SessionTableModel</name>
+    <message>
+        <source>Id</source>
+        <translation>Identifiant</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Finie</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Élève</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Ordinateur</translation>
+    </message>
+    <message>
+        <source>Operations</source>
+        <translation>Opérations</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>À</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Posé</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Justes</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Pourcentage</translation>
+    </message>
+    <message>
+        <source>Grade</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Complète</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Type</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::SettingsFile</name>
     <message>
         <source>the folder %1 cannot be created</source>
@@ -418,7 +735,7 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     </message>
     <message>
         <source>Progress...</source>
-        <translation type="vanished">Progrès...</translation>
+        <translation>Progrès...</translation>
     </message>
 </context>
 <context>

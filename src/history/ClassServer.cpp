@@ -2,6 +2,7 @@
 
 #include "history/HistorySchema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -69,9 +70,11 @@ ClassServerSettings parseClassServerSettings(const QString& text) {
             const QString key = line.mid(keyStart, i - keyStart).toLower();
             skipBlanks();
             if (key.isEmpty() || i >= n || line.at(i) != QLatin1Char('='))
-                return refused(QStringLiteral("The class server settings cannot be read: %1 is "
-                                              "not a list of keyword=value options.")
-                                   .arg(where));
+                return refused(
+                    QCoreApplication::translate("numbrook::ClassServer",
+                                                "The class server settings cannot be read: %1 is "
+                                                "not a list of keyword=value options.")
+                        .arg(where));
             ++i;
             skipBlanks();
             QString value;
@@ -90,22 +93,27 @@ ClassServerSettings parseClassServerSettings(const QString& text) {
                     }
                 }
                 if (!closed)
-                    return refused(QStringLiteral("The class server settings cannot be read: a "
-                                                  "quoted value on %1 is not closed.")
-                                       .arg(where));
+                    return refused(
+                        QCoreApplication::translate("numbrook::ClassServer",
+                                                    "The class server settings cannot be read: a "
+                                                    "quoted value on %1 is not closed.")
+                            .arg(where));
             } else {
                 while (i < n && !line.at(i).isSpace())
                     value += line.at(i++);
             }
             value.remove(QLatin1Char('\r'));
             if (key == QLatin1String("password"))
-                return refused(QStringLiteral(
+                return refused(QCoreApplication::translate(
+                    "numbrook::ClassServer",
                     "The class server settings may not hold a password. Put it in the file "
                     ".pgpass in your home folder, or in the service file, instead."));
             if (value.contains(QLatin1Char(';')))
-                return refused(QStringLiteral("The class server settings cannot be used: a value "
-                                              "on %1 holds a semicolon.")
-                                   .arg(where));
+                return refused(
+                    QCoreApplication::translate("numbrook::ClassServer",
+                                                "The class server settings cannot be used: a value "
+                                                "on %1 holds a semicolon.")
+                        .arg(where));
             if (key == QLatin1String("host")) {
                 settings.host = value;
             } else if (key == QLatin1String("dbname")) {
@@ -116,9 +124,11 @@ ClassServerSettings parseClassServerSettings(const QString& text) {
                 bool ok = false;
                 settings.port = value.toInt(&ok);
                 if (!ok || settings.port <= 0 || settings.port > 65535)
-                    return refused(QStringLiteral("The class server settings cannot be used: "
-                                                  "the port on %1 is not a port number.")
-                                       .arg(where));
+                    return refused(
+                        QCoreApplication::translate("numbrook::ClassServer",
+                                                    "The class server settings cannot be used: "
+                                                    "the port on %1 is not a port number.")
+                            .arg(where));
             } else {
                 others << key + QLatin1Char('=') + quotedValue(value);
             }
@@ -134,8 +144,10 @@ ClassServerSettings readClassServerSettings(const QString& path) {
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("The class server settings in %1 cannot be read.")
-                           .arg(QDir::toNativeSeparators(path)));
+        return refused(
+            QCoreApplication::translate("numbrook::ClassServer",
+                                        "The class server settings in %1 cannot be read.")
+                .arg(QDir::toNativeSeparators(path)));
     // The settings are a few lines; anything much larger is not a settings file.
     const QByteArray bytes = file.read(64 * 1024);
     return parseClassServerSettings(QString::fromUtf8(bytes));
@@ -149,8 +161,10 @@ QString openClassServer(const QString& connectionName, const ClassServerSettings
                           ? QSqlDatabase::database(connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     if (!db.isValid())
-        return QStringLiteral("The class server cannot be used: Qt's PostgreSQL driver is not "
-                              "installed.");
+        return QCoreApplication::translate(
+            "numbrook::ClassServer",
+            "The class server cannot be used: Qt's PostgreSQL driver is not "
+            "installed.");
     db.close();
     db.setHostName(settings.host);
     db.setDatabaseName(settings.databaseName);
@@ -165,13 +179,16 @@ QString openClassServer(const QString& connectionName, const ClassServerSettings
     db.setConnectOptions(options);
     // The driver's words would repeat the host, the user or the service: none of them is shown.
     if (!db.open())
-        return QStringLiteral("The class server does not answer. The sessions wait on this "
-                              "computer and are sent when it answers again.");
+        return QCoreApplication::translate(
+            "numbrook::ClassServer", "The class server does not answer. The sessions wait on this "
+                                     "computer and are sent when it answers again.");
     const QString schemaProblem = prepareHistorySchema(db);
     if (!schemaProblem.isEmpty()) {
         db.close();
-        return QStringLiteral("The class server's history cannot be used: it could not be made "
-                              "ready for this Numbrook.");
+        return QCoreApplication::translate(
+            "numbrook::ClassServer",
+            "The class server's history cannot be used: it could not be made "
+            "ready for this Numbrook.");
     }
     return {};
 }

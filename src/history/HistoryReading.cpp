@@ -3,6 +3,7 @@
 #include "history/ClassServer.h"
 #include "history/LocalHistory.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 
 namespace numbrook {
@@ -30,7 +31,9 @@ ReadingOutcome openHistoryForReading(const QString& connectionName, const Histor
     QString problem =
         serverProblem.isEmpty()
             ? local.problem
-            : QStringLiteral("Only this computer's sessions are shown: ") + serverProblem +
+            : QCoreApplication::translate("numbrook::HistoryReading",
+                                          "Only this computer's sessions are shown: ") +
+                  serverProblem +
                   (local.problem.isEmpty() ? QString() : QLatin1Char('\n') + local.problem);
     return {local.open, problem};
 }

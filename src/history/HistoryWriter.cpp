@@ -4,6 +4,7 @@
 #include "history/HistoryRecords.h"
 #include "history/LocalHistory.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStringList>
@@ -62,9 +63,12 @@ QSqlError writeJob(QSqlDatabase& db, const Job& job) {
         job);
 }
 
-const QString kUnreachable =
-    QStringLiteral("The class server does not answer. The sessions wait on this computer and are "
-                   "sent when it answers again.");
+QString unreachableText() {
+    return QCoreApplication::translate(
+        "numbrook::HistoryWriter",
+        "The class server does not answer. The sessions wait on this computer and are "
+        "sent when it answers again.");
+}
 
 std::atomic<int> writerCount{0};
 
@@ -266,7 +270,7 @@ private:
                 server.rollback();
                 server.close();
                 serverOpen_ = false;
-                return kUnreachable;
+                return unreachableText();
             }
             // Sent twice at worst, should this fail: the server keeps one row either way.
             markSent(local, id);

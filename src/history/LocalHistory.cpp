@@ -2,6 +2,7 @@
 
 #include "history/HistorySchema.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -96,23 +97,33 @@ QString localProblem(const QString& path, const QSqlError& error) {
     switch (primaryCode(error)) {
     case kBusy:
     case kLocked:
-        return QStringLiteral("The history file is in use by another program. The sessions are "
-                              "kept and written as soon as it is free.");
+        return QCoreApplication::translate(
+            "numbrook::LocalHistory",
+            "The history file is in use by another program. The sessions are "
+            "kept and written as soon as it is free.");
     case kReadOnly:
     case kCantOpen:
-        return QStringLiteral("The history cannot be written: the folder %1 or the file in it "
-                              "may not be written.")
+        return QCoreApplication::translate(
+                   "numbrook::LocalHistory",
+                   "The history cannot be written: the folder %1 or the file in it "
+                   "may not be written.")
             .arg(folder);
     case kFull:
-        return QStringLiteral("The disk that holds the history (%1) is full. The sessions are "
-                              "kept and written once there is room.")
+        return QCoreApplication::translate(
+                   "numbrook::LocalHistory",
+                   "The disk that holds the history (%1) is full. The sessions are "
+                   "kept and written once there is room.")
             .arg(folder);
     case kIoError:
-        return QStringLiteral("The history file in %1 could not be written: the disk may be full "
-                              "or gone. The sessions are kept and written as soon as it can be.")
+        return QCoreApplication::translate(
+                   "numbrook::LocalHistory",
+                   "The history file in %1 could not be written: the disk may be full "
+                   "or gone. The sessions are kept and written as soon as it can be.")
             .arg(folder);
     default:
-        return QStringLiteral("The history could not be written: ") + error.text();
+        return QCoreApplication::translate("numbrook::LocalHistory",
+                                           "The history could not be written: ") +
+               error.text();
     }
 }
 
@@ -133,7 +144,9 @@ bool mayPassLater(const QSqlError& error) {
 OpenOutcome openLocalHistory(const QString& connectionName, const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return {false, QStringLiteral("The history cannot be kept: the folder %1 cannot be made.")
+        return {false, QCoreApplication::translate(
+                           "numbrook::LocalHistory",
+                           "The history cannot be kept: the folder %1 cannot be made.")
                            .arg(QDir::toNativeSeparators(folder))};
     QSqlDatabase db = connect(connectionName, path);
     if (!db.open())
@@ -150,15 +163,19 @@ OpenOutcome openLocalHistory(const QString& connectionName, const QString& path)
         db.close();
         const QString aside = movedAsideName(path);
         if (!QFile::rename(path, aside))
-            return {false, QStringLiteral("The history file %1 is damaged and cannot be moved "
-                                          "aside.")
+            return {false, QCoreApplication::translate(
+                               "numbrook::LocalHistory",
+                               "The history file %1 is damaged and cannot be moved "
+                               "aside.")
                                .arg(QDir::toNativeSeparators(path))};
         // A journal left beside the damaged file belongs to it, not to the new one.
         const QString journal = path + QStringLiteral("-journal");
         if (QFileInfo::exists(journal))
             QFile::rename(journal, aside + QStringLiteral("-journal"));
-        note = QStringLiteral("The history file was damaged. It was kept as %1 and a new one was "
-                              "started.")
+        note = QCoreApplication::translate(
+                   "numbrook::LocalHistory",
+                   "The history file was damaged. It was kept as %1 and a new one was "
+                   "started.")
                    .arg(QDir::toNativeSeparators(aside));
         db = connect(connectionName, path);
         if (!db.open())
@@ -168,7 +185,9 @@ OpenOutcome openLocalHistory(const QString& connectionName, const QString& path)
     const QString schemaProblem = prepareHistorySchema(db);
     if (!schemaProblem.isEmpty()) {
         db.close();
-        return {false, QStringLiteral("The history cannot be used: ") + schemaProblem};
+        return {false, QCoreApplication::translate("numbrook::LocalHistory",
+                                                   "The history cannot be used: ") +
+                           schemaProblem};
     }
     return {true, note};
 }

@@ -3,6 +3,7 @@
 #include "engine/NumberText.h"
 #include "engine/Score.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,6 +13,10 @@
 #include <atomic>
 
 namespace numbrook {
+
+QString noNameLabel() {
+    return QCoreApplication::translate("numbrook::ProgressQueries", "(no name)");
+}
 
 namespace {
 
@@ -84,7 +89,7 @@ QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error) {
                                 " ORDER BY s.finished_utc DESC LIMIT 1"));
     for (PupilChoice& choice : pupils) {
         if (choice.filter.key.isEmpty()) {
-            choice.label = kNoNameLabel;
+            choice.label = noNameLabel();
             continue;
         }
         name.addBindValue(choice.filter.key);
@@ -186,9 +191,11 @@ MissedRead readMissedProblemsApart(const QString& connectionName, const PupilFil
 QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name) {
     const QString typed = name.trimmed();
     if (typed.isEmpty())
-        return QStringLiteral("Type a name first.");
+        return QCoreApplication::translate("numbrook::ProgressQueries", "Type a name first.");
     if (!db.transaction())
-        return QStringLiteral("The history cannot be changed: ") + db.lastError().text();
+        return QCoreApplication::translate("numbrook::ProgressQueries",
+                                           "The history cannot be changed: ") +
+               db.lastError().text();
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE sessions SET pupil = ?, pupil_key = ?"
                                   " WHERE id = ? AND pupil_key IS NULL"));
@@ -197,14 +204,17 @@ QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QStr
         update.addBindValue(pupilKey(typed));
         update.addBindValue(id);
         if (!update.exec()) {
-            const QString problem =
-                QStringLiteral("The name could not be given: ") + update.lastError().text();
+            const QString problem = QCoreApplication::translate("numbrook::ProgressQueries",
+                                                                "The name could not be given: ") +
+                                    update.lastError().text();
             db.rollback();
             return problem;
         }
     }
     if (!db.commit())
-        return QStringLiteral("The name could not be given: ") + db.lastError().text();
+        return QCoreApplication::translate("numbrook::ProgressQueries",
+                                           "The name could not be given: ") +
+               db.lastError().text();
     return {};
 }
 
@@ -259,7 +269,7 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
                    : raw.toString();
     }
     case kPupil:
-        return raw.isNull() || raw.toString().trimmed().isEmpty() ? kNoNameLabel
+        return raw.isNull() || raw.toString().trimmed().isEmpty() ? noNameLabel()
                                                                   : raw.toString().trimmed();
     case kSmallest:
     case kLargest:
@@ -269,9 +279,12 @@ QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
     case kTime:
         return durationText(raw.toLongLong());
     case kCompleted:
-        return raw.toInt() ? QStringLiteral("yes") : QStringLiteral("no, left early");
+        return raw.toInt()
+                   ? QCoreApplication::translate("numbrook::ProgressQueries", "yes")
+                   : QCoreApplication::translate("numbrook::ProgressQueries", "no, left early");
     case kPractice:
-        return raw.toInt() ? QStringLiteral("practice") : QString();
+        return raw.toInt() ? QCoreApplication::translate("numbrook::ProgressQueries", "practice")
+                           : QString();
     default:
         return raw;
     }
@@ -284,11 +297,24 @@ QVariant SessionTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QSqlQueryModel::headerData(section, orientation, role);
     static const std::array<const char*, kColumnCount> headers{
-        "Id",    "Finished", "Pupil",   "Computer", "Operations", "From",     "To",
-        "Asked", "Right",    "Percent", "Grade",    "Time",       "Complete", "Kind"};
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Id"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Finished"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Pupil"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Computer"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Operations"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "From"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "To"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Asked"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Right"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Percent"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Grade"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Time"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Complete"),
+        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Kind")};
     if (section < 0 || section >= kColumnCount)
         return {};
-    return QString::fromLatin1(headers[static_cast<std::size_t>(section)]);
+    return QCoreApplication::translate("numbrook::SessionTableModel",
+                                       headers[static_cast<std::size_t>(section)]);
 }
 
 } // namespace numbrook

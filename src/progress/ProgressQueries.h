@@ -34,7 +34,8 @@ struct PupilChoice {
     int sessions = 0;
 };
 
-inline const QString kNoNameLabel = QStringLiteral("(no name)");
+// How the sessions without a name are listed, in the program's language.
+QString noNameLabel();
 
 // Every pupil with a session: the names first in alphabetical order, then "(no name)". A name
 // that occurs on more than one computer is listed once for each, with the computer beside it

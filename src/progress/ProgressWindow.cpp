@@ -48,8 +48,8 @@ ProgressWindow::ProgressWindow(QSqlDatabase db, std::function<void(QList<MissedP
                                QWidget* parent)
     : QWidget(parent), db_(std::move(db)), practise_(std::move(practise)) {
     setObjectName(QStringLiteral("ProgressWindow"));
-    setWindowTitle(QStringLiteral("Numbrook progress"));
-    setAccessibleName(QStringLiteral("Numbrook progress"));
+    setWindowTitle(ProgressWindow::tr("Numbrook progress"));
+    setAccessibleName(ProgressWindow::tr("Numbrook progress"));
     buildControls();
     reload();
 }
@@ -58,22 +58,22 @@ void ProgressWindow::buildControls() {
     problemLine_ = new QLabel(this);
     problemLine_->setObjectName(QStringLiteral("historyProblem"));
     problemLine_->setWordWrap(true);
-    problemLine_->setAccessibleName(QStringLiteral("What happened to the history"));
+    problemLine_->setAccessibleName(ProgressWindow::tr("What happened to the history"));
     problemLine_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     problemLine_->hide();
 
     chooser_ = new QComboBox(this);
     chooser_->setObjectName(QStringLiteral("pupilChooser"));
-    chooser_->setAccessibleName(QStringLiteral("Pupil"));
+    chooser_->setAccessibleName(ProgressWindow::tr("Pupil"));
     chooser_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(chooser_, &QComboBox::currentIndexChanged, this, [this] { showPupil(); });
 
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Percentage of each session"));
+    chart->setTitle(ProgressWindow::tr("Percentage of each session"));
     chart->legend()->setAlignment(Qt::AlignRight);
     chartView_ = new QChartView(chart, this);
     chartView_->setObjectName(QStringLiteral("percentageChart"));
-    chartView_->setAccessibleName(QStringLiteral("Percentage of each session over time"));
+    chartView_->setAccessibleName(ProgressWindow::tr("Percentage of each session over time"));
     chartView_->setRenderHint(QPainter::Antialiasing);
     // A picture to look at: the keyboard passes it by, a screen reader reads its description.
     chartView_->setFocusPolicy(Qt::NoFocus);
@@ -83,7 +83,7 @@ void ProgressWindow::buildControls() {
     sessionModel_ = new SessionTableModel(db_, this);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("sessionTable"));
-    table_->setAccessibleName(QStringLiteral("Sessions"));
+    table_->setAccessibleName(ProgressWindow::tr("Sessions"));
     table_->setModel(sessionModel_);
     table_->setSortingEnabled(true);
     table_->horizontalHeader()->setSortIndicator(SessionTableModel::kFinished, Qt::DescendingOrder);
@@ -99,9 +99,9 @@ void ProgressWindow::buildControls() {
 
     missedList_ = new QTableWidget(0, 3, this);
     missedList_->setObjectName(QStringLiteral("missedProblems"));
-    missedList_->setAccessibleName(QStringLiteral("Problems missed most often"));
+    missedList_->setAccessibleName(ProgressWindow::tr("Problems missed most often"));
     missedList_->setHorizontalHeaderLabels(
-        {QStringLiteral("Problem"), QStringLiteral("Asked"), QStringLiteral("Missed")});
+        {ProgressWindow::tr("Problem"), ProgressWindow::tr("Asked"), ProgressWindow::tr("Missed")});
     missedList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     missedList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     missedList_->setTabKeyNavigation(false);
@@ -111,15 +111,15 @@ void ProgressWindow::buildControls() {
 
     missedStatus_ = new QLabel(this);
     missedStatus_->setObjectName(QStringLiteral("missedStatus"));
-    missedStatus_->setAccessibleName(QStringLiteral("Missed problems"));
+    missedStatus_->setAccessibleName(ProgressWindow::tr("Missed problems"));
 
     nameEdit_ = new QLineEdit(this);
     nameEdit_->setObjectName(QStringLiteral("nameEdit"));
-    nameEdit_->setAccessibleName(QStringLiteral("Name for the chosen sessions"));
+    nameEdit_->setAccessibleName(ProgressWindow::tr("Name for the chosen sessions"));
     nameEdit_->setMaxLength(200);
-    nameButton_ = new QPushButton(QStringLiteral("&Give them this name"), this);
+    nameButton_ = new QPushButton(ProgressWindow::tr("&Give them this name"), this);
     nameButton_->setObjectName(QStringLiteral("nameButton"));
-    nameButton_->setAccessibleName(QStringLiteral("Give the chosen sessions this name"));
+    nameButton_->setAccessibleName(ProgressWindow::tr("Give the chosen sessions this name"));
     connect(nameButton_, &QPushButton::clicked, this, &ProgressWindow::nameChosenSessions);
     connect(nameEdit_, &QLineEdit::textChanged, this, [this] { updateNaming(); });
     connect(nameEdit_, &QLineEdit::returnPressed, this, [this] {
@@ -129,9 +129,9 @@ void ProgressWindow::buildControls() {
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateNaming(); });
 
-    practiseButton_ = new QPushButton(QStringLiteral("&Practise missed problems"), this);
+    practiseButton_ = new QPushButton(ProgressWindow::tr("&Practise missed problems"), this);
     practiseButton_->setObjectName(QStringLiteral("practiseButton"));
-    practiseButton_->setAccessibleName(QStringLiteral("Practise missed problems"));
+    practiseButton_->setAccessibleName(ProgressWindow::tr("Practise missed problems"));
     connect(practiseButton_, &QPushButton::clicked, this, [this] {
         if (missed_.isEmpty())
             return;
@@ -139,21 +139,21 @@ void ProgressWindow::buildControls() {
         if (practise_)
             practise_(missed_);
     });
-    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_ = new QPushButton(ProgressWindow::tr("&Close"), this);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
-    closeButton_->setAccessibleName(QStringLiteral("Close the progress window"));
+    closeButton_->setAccessibleName(ProgressWindow::tr("Close the progress window"));
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(buddyLabel(QStringLiteral("P&upil:"), chooser_, this));
+    top->addWidget(buddyLabel(ProgressWindow::tr("P&upil:"), chooser_, this));
     top->addWidget(chooser_);
     top->addStretch();
 
     auto* lists = new QGridLayout;
-    lists->addWidget(buddyLabel(QStringLiteral("&Sessions:"), table_, this), 0, 0);
+    lists->addWidget(buddyLabel(ProgressWindow::tr("&Sessions:"), table_, this), 0, 0);
     lists->addWidget(table_, 1, 0);
-    lists->addWidget(buddyLabel(QStringLiteral("Problems &missed most often:"), missedList_, this),
-                     0, 1);
+    lists->addWidget(
+        buddyLabel(ProgressWindow::tr("Problems &missed most often:"), missedList_, this), 0, 1);
     lists->addWidget(missedList_, 1, 1);
     lists->addWidget(missedStatus_, 2, 1);
     lists->setColumnStretch(0, 3);
@@ -161,7 +161,7 @@ void ProgressWindow::buildControls() {
 
     auto* naming = new QHBoxLayout;
     naming->addWidget(
-        buddyLabel(QStringLiteral("&Name for the chosen sessions:"), nameEdit_, this));
+        buddyLabel(ProgressWindow::tr("&Name for the chosen sessions:"), nameEdit_, this));
     naming->addWidget(nameEdit_, 1);
     naming->addWidget(nameButton_);
 
@@ -202,8 +202,7 @@ void ProgressWindow::showReadProblem(const QString& problem) {
     if (!historyProblem_.isEmpty())
         lines << historyProblem_;
     if (!readProblem_.isEmpty())
-        lines << QStringLiteral("The history could not be read (") + readProblem_ +
-                     QStringLiteral(").");
+        lines << ProgressWindow::tr("The history could not be read (%1).").arg(readProblem_);
     problemLine_->setText(lines.join(QLatin1Char('\n')));
     problemLine_->setVisible(!lines.isEmpty());
 }
@@ -222,14 +221,14 @@ PupilFilter ProgressWindow::chosenFilter() const {
 void ProgressWindow::fillChooser(const PupilFilter& keep) {
     QString problem;
     if (!db_.isOpen())
-        problem = QStringLiteral("it is not open");
+        problem = ProgressWindow::tr("it is not open");
     else
         pupils_ = listPupils(db_, problem);
     int keepIndex = 0;
     {
         const QSignalBlocker quiet(chooser_);
         chooser_->clear();
-        chooser_->addItem(QStringLiteral("All pupils"));
+        chooser_->addItem(ProgressWindow::tr("All pupils"));
         for (const PupilChoice& pupil : pupils_) {
             chooser_->addItem(pupil.label);
             const PupilFilter& f = pupil.filter;
@@ -270,7 +269,7 @@ void ProgressWindow::countMissed(const PupilFilter& filter) {
     fillMissed();
     if (!db_.isOpen())
         return;
-    missedStatus_->setText(QStringLiteral("Counting..."));
+    missedStatus_->setText(ProgressWindow::tr("Counting..."));
     auto* watcher = new QFutureWatcher<MissedRead>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
@@ -300,7 +299,7 @@ void ProgressWindow::drawChart() {
     }
 
     auto* percentages = new QLineSeries;
-    percentages->setName(QStringLiteral("Percentage"));
+    percentages->setName(ProgressWindow::tr("Percentage"));
     // Dots show single sessions where they can be told apart; a long history is a line.
     percentages->setPointsVisible(charted_.size() <= 100);
     for (const ChartPoint& point : charted_)
@@ -321,14 +320,14 @@ void ProgressWindow::drawChart() {
 
     auto* time = new QDateTimeAxis;
     time->setFormat(QStringLiteral("yyyy-MM-dd"));
-    time->setTitleText(QStringLiteral("Finished"));
+    time->setTitleText(ProgressWindow::tr("Finished"));
     time->setRange(first.toLocalTime(), last.toLocalTime());
     time->setTickCount(5);
     auto* share = new QValueAxis;
     share->setRange(0, 100);
     share->setTickCount(6);
     share->setLabelFormat(QStringLiteral("%.0f"));
-    share->setTitleText(QStringLiteral("Percent"));
+    share->setTitleText(ProgressWindow::tr("Percent"));
     chart.addAxis(time, Qt::AlignBottom);
     chart.addAxis(share, Qt::AlignLeft);
 
@@ -336,8 +335,8 @@ void ProgressWindow::drawChart() {
     for (const GradeBoundary& boundary : kGradeBoundaries) {
         auto* line = new QLineSeries;
         const double percent = boundary.score * 100;
-        line->setName(QString::fromLatin1(boundary.letter) + QStringLiteral(" from ") +
-                      plainDecimal(percent) + QLatin1Char('%'));
+        line->setName(ProgressWindow::tr("%1 from %2%")
+                          .arg(QString::fromLatin1(boundary.letter), plainDecimal(percent)));
         line->append(static_cast<qreal>(first.toMSecsSinceEpoch()), percent);
         line->append(static_cast<qreal>(last.toMSecsSinceEpoch()), percent);
         QPen pen(Qt::DashLine);
@@ -358,8 +357,8 @@ void ProgressWindow::drawChart() {
     percentages->attachAxis(share);
 
     chartView_->setAccessibleDescription(
-        charted_.isEmpty() ? QStringLiteral("No sessions yet")
-                           : QStringLiteral("%1 sessions, the last at %2")
+        charted_.isEmpty() ? ProgressWindow::tr("No sessions yet")
+                           : ProgressWindow::tr("%1 sessions, the last at %2")
                                  .arg(charted_.size())
                                  .arg(percentText(charted_.last().percentage / 100)));
 }
@@ -367,7 +366,8 @@ void ProgressWindow::drawChart() {
 void ProgressWindow::fillMissed() {
     practiseButton_->setEnabled(!missed_.isEmpty());
     if (missedCounted_)
-        missedStatus_->setText(missed_.isEmpty() ? QStringLiteral("Nothing missed.") : QString());
+        missedStatus_->setText(missed_.isEmpty() ? ProgressWindow::tr("Nothing missed.")
+                                                 : QString());
     missedStatus_->setVisible(!missedStatus_->text().isEmpty());
     missedList_->setRowCount(0);
     missedList_->setRowCount(static_cast<int>(missed_.size()));

@@ -33,7 +33,7 @@ WelcomeScreen::WelcomeScreen() : Screen(welcomeLayout()) {
     QAction* about = help->addAction(tr("About"));
     about->setObjectName(QStringLiteral("mabout"));
     connect(about, &QAction::triggered, this, &WelcomeScreen::aboutRequested);
-    QAction* progress = help->addAction(QStringLiteral("Progress..."));
+    QAction* progress = help->addAction(tr("Progress..."));
     progress->setObjectName(QStringLiteral("mprogress"));
     connect(progress, &QAction::triggered, this, &WelcomeScreen::progressRequested);
 

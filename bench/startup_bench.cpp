@@ -19,7 +19,8 @@
 //
 // Runs of the two programs alternate, so that both see the same state of the machine.
 //
-// Run: startup_bench [--runs N] [--quiet-ms MS] [--trace] PROBE NUMBROOK TWO_WINDOWS
+// Run: startup_bench [--runs N] [--quiet-ms MS] [--trace] [--save-settled DIR]
+//                    PROBE NUMBROOK TWO_WINDOWS
 
 #include "Ratio.h"
 
@@ -38,7 +39,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -69,9 +70,10 @@ struct Run {
     double paintedMs = 0;     // first drawing on the screen
     double settledMs = 0;     // last drawing before the quiet interval
     double settledRssMiB = 0; // peak resident memory up to the last drawing
-    double maxRssMiB = 0;     // peak resident memory of the whole run
+    double endRssMiB = 0;     // peak resident memory of the whole run, read before the kill
     int changes = 0;          // damage rectangles reported
     std::vector<uint8_t> screen;
+    std::string differs; // how the screen at the stop differs from the settled one
 };
 
 double msSince(Clock::time_point start, Clock::time_point at = Clock::now()) {
@@ -191,13 +193,13 @@ public:
             }
         }
         run.screen = screenImage();
+        // Not wait4()'s maximum: a spawned child counts the memory of the benchmark itself
+        // until it has replaced its image.
+        run.endRssMiB = peakResidentMiB(pid).value_or(0);
 
         kill(pid, SIGKILL);
-        int status = 0;
-        rusage usage{};
-        while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
-        run.maxRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
 
         char stamps[128] = {};
         const ssize_t got = read(probe[0], stamps, sizeof stamps - 1);
@@ -319,6 +321,23 @@ std::string difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
     return text;
 }
 
+// A screen as a binary PPM, for a person (or cmp) to compare the settled screens of two builds.
+void saveScreen(const std::string& path, const std::vector<uint8_t>& pixels, int width) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::perror(path.c_str());
+        return;
+    }
+    const int height = static_cast<int>(pixels.size() / 4 / static_cast<std::size_t>(width));
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+        // The X server's 24-bit depth: blue, green, red and a pad byte.
+        const unsigned char rgb[3] = {pixels[i + 2], pixels[i + 1], pixels[i]};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    std::fclose(file);
+}
+
 // The caller's environment without a platform override, with a home, runtime directory and
 // sound driver of the benchmark's own, so nothing outside the run is read or needed.
 std::vector<std::string> programEnvironment(const std::filesystem::path& home,
@@ -346,6 +365,7 @@ int main(int argc, char** argv) {
     int runs = 21;
     int quietMs = 400;
     bool trace = false;
+    std::string saveTo;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -353,6 +373,8 @@ int main(int argc, char** argv) {
             trace = true;
         else if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--save-settled" && i + 1 < argc)
+            saveTo = argv[++i];
         else if (arg == "--quiet-ms" && i + 1 < argc)
             quietMs = std::max(50, std::atoi(argv[++i]));
         else
@@ -360,7 +382,7 @@ int main(int argc, char** argv) {
     }
     if (paths.size() != 3 || !std::getenv("DISPLAY")) {
         std::fprintf(stderr, "usage: DISPLAY=:n startup_bench [--runs N] [--quiet-ms MS] [--trace] "
-                             "PROBE NUMBROOK TWO_WINDOWS\n");
+                             "[--save-settled DIR] PROBE NUMBROOK TWO_WINDOWS\n");
         return 2;
     }
     const std::string probe = std::filesystem::absolute(paths[0]).string();
@@ -390,16 +412,27 @@ int main(int argc, char** argv) {
             productSettled = std::move(p.screen);
         }
     }
+    if (!saveTo.empty()) {
+        saveScreen(saveTo + "/two-windows.ppm", floorSettled, watch.width());
+        saveScreen(saveTo + "/numbrook.ppm", productSettled, watch.width());
+    }
     std::vector<Run> floorRuns;
     std::vector<Run> productRuns;
+    const auto measure = [&](const Program& program, const std::vector<uint8_t>& settled,
+                             std::vector<Run>& into) {
+        Run run = watch.run(program, environment, quietMs);
+        run.differs = difference(run.screen, settled, watch.width());
+        run.screen.clear();
+        into.push_back(std::move(run));
+    };
     for (int i = 0; i < runs; ++i) {
         // Alternate which goes first, so neither always follows the other.
         if (i % 2 == 0) {
-            floorRuns.push_back(watch.run(floor, environment, quietMs));
-            productRuns.push_back(watch.run(product, environment, quietMs));
+            measure(floor, floorSettled, floorRuns);
+            measure(product, productSettled, productRuns);
         } else {
-            productRuns.push_back(watch.run(product, environment, quietMs));
-            floorRuns.push_back(watch.run(floor, environment, quietMs));
+            measure(product, productSettled, productRuns);
+            measure(floor, floorSettled, floorRuns);
         }
     }
     std::filesystem::remove_all(home);
@@ -411,9 +444,8 @@ int main(int argc, char** argv) {
                 "first expose", "first paint", "settled (ms)", "min", "max", "RSS settled",
                 "RSS at end");
     bool allSettled = true;
-    for (const auto& [program, results, settled] :
-         {std::tuple{&floor, &floorRuns, &floorSettled},
-          std::tuple{&product, &productRuns, &productSettled}}) {
+    for (const auto& [program, results] :
+         {std::pair{&floor, &floorRuns}, std::pair{&product, &productRuns}}) {
         const std::vector<double> times = each(*results, [](const Run& r) { return r.settledMs; });
         std::printf("%-17s %12.1f %12.1f %12.1f %12.1f %12.1f %8.1f %8.1f %9.1f MiB %7.1f MiB\n",
                     program->label.c_str(), medianOf(*results, &Run::applicationMs),
@@ -421,10 +453,10 @@ int main(int argc, char** argv) {
                     medianOf(*results, &Run::paintedMs), median(times),
                     *std::min_element(times.begin(), times.end()),
                     *std::max_element(times.begin(), times.end()),
-                    medianOf(*results, &Run::settledRssMiB), medianOf(*results, &Run::maxRssMiB));
+                    medianOf(*results, &Run::settledRssMiB), medianOf(*results, &Run::endRssMiB));
         int same = 0;
         for (std::size_t i = 0; i < results->size(); ++i) {
-            const std::string differs = difference((*results)[i].screen, *settled, watch.width());
+            const std::string& differs = (*results)[i].differs;
             if (differs.empty())
                 ++same;
             else

@@ -1,15 +1,26 @@
-// Start-up and peak memory of the real program against a bare Qt window with a menu bar, both
-// watched from outside on the X server named by DISPLAY (scripts/bench.sh starts a private Xvfb).
+// Start-up and peak memory of the real program against two bare Qt windows (two_windows.cpp),
+// measured the way the pupil sees it: from the start of the process until the screen shows the
+// whole first screen, the backdrop over the display and the welcome screen on it, all painted.
+// Both are watched from outside on the X server named by DISPLAY (scripts/bench.sh starts a
+// private Xvfb).
 //
-// A run starts the clock just before the program is spawned and stops it when the X server
-// reports that the program's top-level window with the expected caption is mapped and that
-// everything inside it has been drawn since it was mapped. Drawing is seen through the DAMAGE
-// extension: every rectangle a client draws into the window is reported, so "painted" means the
-// reported rectangles cover the whole window. The program is killed at that moment and its peak
-// resident memory read from wait4(). Runs of the two programs alternate so that both see the
-// same state of the machine.
+// The clock starts just before the program is spawned. The X server's DAMAGE extension reports
+// every rectangle drawn anywhere on the screen (one damage object on the root window covers all
+// windows on it); the run stops once nothing has been drawn for a quiet interval, and the first
+// screen was settled at the last drawing before it. The screen is then read back and compared
+// with the settled screen of a warm-up run that waited much longer, so a stop in a pause of a
+// slow start-up shows as a run that differs. Peak memory is read from the kernel at every
+// drawing (VmHWM), so the figure is the peak up to the settled screen; the peak of the whole
+// run, up to the kill after the quiet interval, is shown beside it.
 //
-// Run: startup_bench [--runs N] [--trace] NUMBROOK BARE_WINDOW
+// The X server cannot see when main() reaches QApplication: startup_probe.so, preloaded into
+// both programs, stamps the clock around QApplication's constructor and writes the stamps to a
+// pipe.
+//
+// Runs of the two programs alternate, so that both see the same state of the machine.
+//
+// Run: startup_bench [--runs N] [--quiet-ms MS] [--trace] [--save-settled DIR]
+//                    PROBE NUMBROOK TWO_WINDOWS
 
 #include "Ratio.h"
 
@@ -22,13 +33,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -43,49 +54,45 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kRunTimeout = std::chrono::seconds(20);
 constexpr int kWarmUpRuns = 2;
+// The warm-up run that takes the settled screen waits this long for a last change.
+constexpr int kReferenceQuietMs = 2000;
+constexpr int kProbeFd = 3;
 
 struct Program {
     std::string label;
     std::string path;
-    std::string caption;
 };
 
 struct Run {
-    double windowMs = 0;  // first top-level window created
-    double mappedMs = 0;  // the captioned window mapped
-    double paintedMs = 0; // ... and drawn all over
-    double maxRssMiB = 0;
+    double applicationMs = 0; // main() reached QApplication
+    double builtMs = 0;       // QApplication built
+    double exposedMs = 0;     // first top-level window mapped, so exposed
+    double paintedMs = 0;     // first drawing on the screen
+    double settledMs = 0;     // last drawing before the quiet interval
+    double settledRssMiB = 0; // peak resident memory up to the last drawing
+    double endRssMiB = 0;     // peak resident memory of the whole run, read before the kill
+    int changes = 0;          // damage rectangles reported
+    std::vector<uint8_t> screen;
+    std::string differs; // how the screen at the stop differs from the settled one
 };
 
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+double msSince(Clock::time_point start, Clock::time_point at = Clock::now()) {
+    return std::chrono::duration<double, std::milli>(at - start).count();
 }
 
-// One top-level window of the program under watch.
-struct Window {
-    int width = 0;
-    int height = 0;
-    bool mapped = false;
-    std::string caption;
-    std::vector<unsigned char> drawn; // one flag a pixel, since the window was mapped
-    long drawnCount = 0;
+double msFromMonotonicNs(Clock::time_point start, long long ns) {
+    const Clock::time_point at{std::chrono::nanoseconds(ns)};
+    return msSince(start, at);
+}
 
-    void resetDrawn() {
-        drawn.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        drawnCount = 0;
-    }
-    void markDrawn(int x, int y, int w, int h) {
-        const int x1 = std::min(width, x + w);
-        const int y1 = std::min(height, y + h);
-        for (int row = std::max(0, y); row < y1; ++row)
-            for (int col = std::max(0, x); col < x1; ++col) {
-                unsigned char& flag = drawn[static_cast<std::size_t>(row) * width + col];
-                drawnCount += flag == 0;
-                flag = 1;
-            }
-    }
-    bool drawnAllOver() const { return width > 0 && drawnCount == long{width} * height; }
-};
+std::optional<double> peakResidentMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return std::nullopt;
+}
 
 class XServerWatch {
 public:
@@ -98,6 +105,8 @@ public:
         for (int i = 0; i < screenNumber; ++i)
             xcb_screen_next(&screens);
         root_ = screens.data->root;
+        width_ = screens.data->width_in_pixels;
+        height_ = screens.data->height_in_pixels;
 
         const xcb_query_extension_reply_t* damage =
             xcb_get_extension_data(connection_, &xcb_damage_id);
@@ -106,8 +115,10 @@ public:
         damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
         free(xcb_damage_query_version_reply(connection_,
                                             xcb_damage_query_version(connection_, 1, 1), nullptr));
-
-        netWmName_ = atom("_NET_WM_NAME");
+        // Raw rectangles: one event for every drawing anywhere on the screen, none merged away,
+        // nothing to acknowledge.
+        xcb_damage_create(connection_, xcb_generate_id(connection_), root_,
+                          XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(connection_);
@@ -116,15 +127,16 @@ public:
     XServerWatch(const XServerWatch&) = delete;
     XServerWatch& operator=(const XServerWatch&) = delete;
 
-    // Prints every event of every run with its time, and compares the window the run stopped
-    // at with itself half a second later, to show that the stop came at a whole first frame.
-    // The program then lives half a second longer, which raises its peak memory.
     void setTrace(bool on) { trace_ = on; }
+    int width() const { return width_; }
 
-    Run run(const Program& program, const std::vector<std::string>& environment) {
+    Run run(const Program& program, std::vector<std::string> environment, int quietMs) {
         drainEvents();
-        windows_.clear();
 
+        int probe[2];
+        if (pipe2(probe, O_CLOEXEC) != 0)
+            fail("cannot make a pipe");
+        environment.push_back("NUMBROOK_STARTUP_PROBE_FD=" + std::to_string(kProbeFd));
         std::vector<char*> envp;
         for (const std::string& entry : environment)
             envp.push_back(const_cast<char*>(entry.c_str()));
@@ -134,6 +146,7 @@ public:
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&files, probe[1], kProbeFd);
 
         Run run;
         const Clock::time_point start = Clock::now();
@@ -141,89 +154,66 @@ public:
         if (posix_spawn(&pid, program.path.c_str(), &files, nullptr, argv, envp.data()) != 0)
             fail("cannot start " + program.path);
         posix_spawn_file_actions_destroy(&files);
+        close(probe[1]);
 
-        bool sawWindow = false;
-        bool done = false;
-        while (!done) {
-            if (Clock::now() - start > kRunTimeout) {
+        std::optional<Clock::time_point> lastChange;
+        const auto quiet = std::chrono::milliseconds(quietMs);
+        for (;;) {
+            const Clock::time_point now = Clock::now();
+            if (now - start > kRunTimeout) {
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
-                fail(program.label + ": no painted window captioned '" + program.caption +
-                     "' within the time limit");
+                fail(program.label + ": the screen did not settle within the time limit");
             }
             std::unique_ptr<xcb_generic_event_t, decltype(&free)> event(
                 xcb_poll_for_event(connection_), &free);
             if (!event) {
                 if (xcb_connection_has_error(connection_))
                     fail("lost the X server");
+                if (lastChange && now - *lastChange >= quiet)
+                    break;
                 pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
-                poll(&fd, 1, 5);
+                poll(&fd, 1, 2);
                 continue;
             }
             const auto type = static_cast<uint8_t>(event->response_type & 0x7f);
             if (trace_)
                 traceEvent(start, event.get());
-            if (type == XCB_CREATE_NOTIFY) {
-                const auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event.get());
-                if (e->parent != root_)
-                    continue;
-                if (!sawWindow) {
-                    sawWindow = true;
-                    run.windowMs = msSince(start);
-                }
-                watch(e->window, e->width, e->height);
-            } else if (type == XCB_CONFIGURE_NOTIFY) {
-                const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event.get());
-                if (Window* w = find(e->window);
-                    w && (w->width != e->width || w->height != e->height)) {
-                    w->width = e->width;
-                    w->height = e->height;
-                    w->resetDrawn();
-                }
-            } else if (type == XCB_MAP_NOTIFY) {
-                const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
-                if (Window* w = find(e->window)) {
-                    w->mapped = true;
-                    w->resetDrawn();
-                    w->caption = captionOf(e->window);
-                    if (w->caption == program.caption)
-                        run.mappedMs = msSince(start);
-                }
-            } else if (type == XCB_UNMAP_NOTIFY) {
-                const auto* e = reinterpret_cast<xcb_unmap_notify_event_t*>(event.get());
-                if (Window* w = find(e->window))
-                    w->mapped = false;
-            } else if (type == XCB_PROPERTY_NOTIFY) {
-                const auto* e = reinterpret_cast<xcb_property_notify_event_t*>(event.get());
-                Window* w = find(e->window);
-                if (w && (e->atom == XCB_ATOM_WM_NAME || e->atom == netWmName_)) {
-                    const bool before = w->caption == program.caption;
-                    w->caption = captionOf(e->window);
-                    if (w->mapped && !before && w->caption == program.caption)
-                        run.mappedMs = msSince(start);
-                    done = w->mapped && w->caption == program.caption && w->drawnAllOver();
-                }
-            } else if (type == damageEvent_) {
-                const auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(event.get());
-                Window* w = find(e->drawable);
-                if (w && w->mapped) {
-                    w->markDrawn(e->area.x, e->area.y, e->area.width, e->area.height);
-                    done = w->caption == program.caption && w->drawnAllOver();
-                }
+            if (type == XCB_MAP_NOTIFY && run.exposedMs == 0) {
+                run.exposedMs = msSince(start, now);
+            } else if (type == damageEvent_ && run.exposedMs > 0) {
+                const Clock::time_point at = Clock::now();
+                lastChange = at;
+                if (run.paintedMs == 0)
+                    run.paintedMs = msSince(start, at);
+                run.settledMs = msSince(start, at);
+                ++run.changes;
+                if (const std::optional<double> rss = peakResidentMiB(pid))
+                    run.settledRssMiB = *rss;
             }
         }
-        run.paintedMs = msSince(start);
-        if (trace_)
-            checkComplete(program);
+        run.screen = screenImage();
+        // Not wait4()'s maximum: a spawned child counts the memory of the benchmark itself
+        // until it has replaced its image.
+        run.endRssMiB = peakResidentMiB(pid).value_or(0);
 
         kill(pid, SIGKILL);
-        int status = 0;
-        rusage usage{};
-        while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
-        run.maxRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-        if (run.mappedMs == 0)
-            run.mappedMs = run.paintedMs;
+
+        char stamps[128] = {};
+        const ssize_t got = read(probe[0], stamps, sizeof stamps - 1);
+        close(probe[0]);
+        long long enteredNs = 0;
+        long long builtNs = 0;
+        if (got <= 0 || std::sscanf(stamps, "%lld %lld", &enteredNs, &builtNs) != 2)
+            fail(program.label + ": the probe reported no QApplication (was it preloaded?)");
+        run.applicationMs = msFromMonotonicNs(start, enteredNs);
+        run.builtMs = msFromMonotonicNs(start, builtNs);
+        if (trace_)
+            std::printf("%8.2f QApplication entered, %.2f built; settled at %.2f after %d "
+                        "changes\n",
+                        run.applicationMs, run.builtMs, run.settledMs, run.changes);
         return run;
     }
 
@@ -233,94 +223,12 @@ private:
         std::exit(1);
     }
 
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            connection_,
-            xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        free(reply);
-        return result;
-    }
-
-    void watch(xcb_window_t window, int width, int height) {
-        Window& w = windows_[window];
-        w.width = width;
-        w.height = height;
-        w.resetDrawn();
-        // Raw rectangles: one event for every drawing, none merged away, no need to acknowledge.
-        xcb_damage_create(connection_, xcb_generate_id(connection_), window,
-                          XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(connection_);
-    }
-
-    Window* find(xcb_window_t window) {
-        auto it = windows_.find(window);
-        return it == windows_.end() ? nullptr : &it->second;
-    }
-
-    std::string captionOf(xcb_window_t window) {
-        for (xcb_atom_t property : {netWmName_, xcb_atom_t{XCB_ATOM_WM_NAME}}) {
-            auto* reply =
-                xcb_get_property_reply(connection_,
-                                       xcb_get_property(connection_, 0, window, property,
-                                                        XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-                                       nullptr);
-            std::string text;
-            if (reply && reply->format == 8)
-                text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                            static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-            free(reply);
-            if (!text.empty())
-                return text;
-        }
-        return {};
-    }
-
-    void drainEvents() {
-        // The previous program's windows go when the server notices it has gone.
-        const Clock::time_point quietFrom = Clock::now();
-        while (Clock::now() - quietFrom < std::chrono::milliseconds(50)) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
-                free(event);
-            usleep(5000);
-        }
-    }
-
-    void traceEvent(Clock::time_point start, const xcb_generic_event_t* event) {
-        const auto type = static_cast<uint8_t>(event->response_type & 0x7f);
-        const double at = msSince(start);
-        if (type == XCB_CREATE_NOTIFY) {
-            const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
-            std::printf("%8.2f create  0x%x parent 0x%x %dx%d\n", at, e->window, e->parent,
-                        e->width, e->height);
-        } else if (type == XCB_MAP_NOTIFY) {
-            const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            std::printf("%8.2f map     0x%x\n", at, e->window);
-        } else if (type == XCB_CONFIGURE_NOTIFY) {
-            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            std::printf("%8.2f config  0x%x %d,%d %dx%d\n", at, e->window, e->x, e->y, e->width,
-                        e->height);
-        } else if (type == XCB_PROPERTY_NOTIFY) {
-            const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            std::printf("%8.2f prop    0x%x atom %u\n", at, e->window, e->atom);
-        } else if (type == damageEvent_) {
-            const auto* e = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
-            std::printf("%8.2f damage  0x%x %d,%d %dx%d\n", at, e->drawable, e->area.x, e->area.y,
-                        e->area.width, e->area.height);
-        } else {
-            std::printf("%8.2f event %u\n", at, type);
-        }
-    }
-
-    std::vector<uint8_t> image(xcb_window_t window, const Window& w) {
-        auto* reply = xcb_get_image_reply(
-            connection_,
-            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                          static_cast<uint16_t>(w.width), static_cast<uint16_t>(w.height), ~0u),
-            nullptr);
+    std::vector<uint8_t> screenImage() {
+        auto* reply = xcb_get_image_reply(connection_,
+                                          xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                                        root_, 0, 0, static_cast<uint16_t>(width_),
+                                                        static_cast<uint16_t>(height_), ~0u),
+                                          nullptr);
         std::vector<uint8_t> pixels;
         if (reply)
             pixels.assign(xcb_get_image_data(reply),
@@ -329,56 +237,47 @@ private:
         return pixels;
     }
 
-    void checkComplete(const Program& program) {
-        for (auto& [id, w] : windows_) {
-            if (!w.mapped || w.caption != program.caption)
-                continue;
-            const std::vector<uint8_t> first = image(id, w);
-            const Clock::time_point stop = Clock::now();
-            while (Clock::now() - stop < std::chrono::milliseconds(500)) {
-                if (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-                    traceEvent(stop, event);
-                    free(event);
-                } else {
-                    usleep(1000);
-                }
+    void drainEvents() {
+        // The previous program's windows go, and the root is redrawn where they were, when the
+        // server notices it has gone: wait until the screen has been still for a while.
+        Clock::time_point quietFrom = Clock::now();
+        while (Clock::now() - quietFrom < std::chrono::milliseconds(100)) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                free(event);
+                quietFrom = Clock::now();
             }
-            const std::vector<uint8_t> later = image(id, w);
-            if (later.empty() || later.size() != first.size()) {
-                std::printf("window 0x%x is gone half a second after the stop\n", id);
-                continue;
-            }
-            // A focus frame drawn once the window is active is expected; more is a sign that the
-            // stop came before the first frame was whole.
-            int differing = 0;
-            int left = w.width, top = w.height, right = -1, bottom = -1;
-            for (std::size_t i = 0; i + 4 <= first.size(); i += 4) {
-                if (std::memcmp(&first[i], &later[i], 4) == 0)
-                    continue;
-                const int pixel = static_cast<int>(i / 4);
-                const int x = pixel % w.width;
-                const int y = pixel / w.width;
-                ++differing;
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-            if (differing == 0)
-                std::printf("window 0x%x looks the same half a second after the stop\n", id);
-            else
-                std::printf("window 0x%x: %d pixels differ half a second after the stop, within "
-                            "%d,%d to %d,%d\n",
-                            id, differing, left, top, right, bottom);
+            usleep(2000);
+        }
+    }
+
+    void traceEvent(Clock::time_point start, const xcb_generic_event_t* event) {
+        const auto type = static_cast<uint8_t>(event->response_type & 0x7f);
+        const double at = msSince(start);
+        if (type == XCB_CREATE_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+            std::printf("%8.2f create  0x%x %dx%d\n", at, e->window, e->width, e->height);
+        } else if (type == XCB_MAP_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            std::printf("%8.2f map     0x%x\n", at, e->window);
+        } else if (type == XCB_CONFIGURE_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            std::printf("%8.2f config  0x%x %d,%d %dx%d\n", at, e->window, e->x, e->y, e->width,
+                        e->height);
+        } else if (type == damageEvent_) {
+            const auto* e = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
+            std::printf("%8.2f damage  %d,%d %dx%d\n", at, e->area.x, e->area.y, e->area.width,
+                        e->area.height);
+        } else {
+            std::printf("%8.2f event %u\n", at, type);
         }
     }
 
     bool trace_ = false;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
+    int width_ = 0;
+    int height_ = 0;
     uint8_t damageEvent_ = 0;
-    xcb_atom_t netWmName_ = XCB_ATOM_NONE;
-    std::map<xcb_window_t, Window> windows_;
 };
 
 double median(std::vector<double> values) {
@@ -387,22 +286,68 @@ double median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::vector<double> field(const std::vector<Run>& runs, double Run::*member) {
+template <typename Of> std::vector<double> each(const std::vector<Run>& runs, Of of) {
     std::vector<double> values;
     for (const Run& run : runs)
-        values.push_back(run.*member);
+        values.push_back(of(run));
     return values;
+}
+
+double medianOf(const std::vector<Run>& runs, double Run::*member) {
+    return median(each(runs, [member](const Run& r) { return r.*member; }));
+}
+
+// Where two screens differ: how many pixels, and the box around them.
+std::string difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width) {
+    if (a.size() != b.size())
+        return "screen read back at another size";
+    int count = 0;
+    int left = width, top = 1 << 30, right = -1, bottom = -1;
+    for (std::size_t i = 0; i + 4 <= a.size(); i += 4) {
+        if (std::memcmp(&a[i], &b[i], 4) == 0)
+            continue;
+        const int pixel = static_cast<int>(i / 4);
+        ++count;
+        left = std::min(left, pixel % width);
+        right = std::max(right, pixel % width);
+        top = std::min(top, pixel / width);
+        bottom = std::max(bottom, pixel / width);
+    }
+    if (count == 0)
+        return {};
+    char text[128];
+    std::snprintf(text, sizeof text, "%d pixels differ within %d,%d to %d,%d", count, left, top,
+                  right, bottom);
+    return text;
+}
+
+// A screen as a binary PPM, for a person (or cmp) to compare the settled screens of two builds.
+void saveScreen(const std::string& path, const std::vector<uint8_t>& pixels, int width) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::perror(path.c_str());
+        return;
+    }
+    const int height = static_cast<int>(pixels.size() / 4 / static_cast<std::size_t>(width));
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+        // The X server's 24-bit depth: blue, green, red and a pad byte.
+        const unsigned char rgb[3] = {pixels[i + 2], pixels[i + 1], pixels[i]};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    std::fclose(file);
 }
 
 // The caller's environment without a platform override, with a home, runtime directory and
 // sound driver of the benchmark's own, so nothing outside the run is read or needed.
-std::vector<std::string> programEnvironment(const std::filesystem::path& home) {
+std::vector<std::string> programEnvironment(const std::filesystem::path& home,
+                                            const std::string& probe) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
         if (name != "QT_QPA_PLATFORM" && name != "HOME" && name != "XDG_RUNTIME_DIR" &&
-            name != "SDL_AUDIODRIVER")
+            name != "SDL_AUDIODRIVER" && name != "LD_PRELOAD")
             environment.push_back(text);
     }
     std::filesystem::create_directories(home / "runtime");
@@ -410,6 +355,7 @@ std::vector<std::string> programEnvironment(const std::filesystem::path& home) {
     environment.push_back("HOME=" + home.string());
     environment.push_back("XDG_RUNTIME_DIR=" + (home / "runtime").string());
     environment.push_back("SDL_AUDIODRIVER=dummy");
+    environment.push_back("LD_PRELOAD=" + probe);
     return environment;
 }
 
@@ -417,7 +363,9 @@ std::vector<std::string> programEnvironment(const std::filesystem::path& home) {
 
 int main(int argc, char** argv) {
     int runs = 21;
+    int quietMs = 400;
     bool trace = false;
+    std::string saveTo;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -425,16 +373,21 @@ int main(int argc, char** argv) {
             trace = true;
         else if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--save-settled" && i + 1 < argc)
+            saveTo = argv[++i];
+        else if (arg == "--quiet-ms" && i + 1 < argc)
+            quietMs = std::max(50, std::atoi(argv[++i]));
         else
             paths.push_back(arg);
     }
-    if (paths.size() != 2 || !std::getenv("DISPLAY")) {
-        std::fprintf(stderr,
-                     "usage: DISPLAY=:n startup_bench [--runs N] [--trace] NUMBROOK BARE_WINDOW\n");
+    if (paths.size() != 3 || !std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "usage: DISPLAY=:n startup_bench [--runs N] [--quiet-ms MS] [--trace] "
+                             "[--save-settled DIR] PROBE NUMBROOK TWO_WINDOWS\n");
         return 2;
     }
-    const Program product{"numbrook", paths[0], "NUMBROOK "};
-    const Program bare{"bare Qt window", paths[1], "bare window"};
+    const std::string probe = std::filesystem::absolute(paths[0]).string();
+    const Program product{"numbrook", paths[1]};
+    const Program floor{"two bare windows", paths[2]};
 
     char homeTemplate[] = "/tmp/numbrook-bench-XXXXXX";
     if (!mkdtemp(homeTemplate)) {
@@ -442,58 +395,114 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path home = homeTemplate;
-    const std::vector<std::string> environment = programEnvironment(home);
+    const std::vector<std::string> environment = programEnvironment(home, probe);
 
     XServerWatch watch;
     watch.setTrace(trace);
+    // The first warm-up run of each waits long for its last change: its screen is the settled
+    // screen every later run is compared with.
+    std::vector<uint8_t> productSettled;
+    std::vector<uint8_t> floorSettled;
     for (int i = 0; i < kWarmUpRuns; ++i) {
-        watch.run(bare, environment);
-        watch.run(product, environment);
+        const int quiet = i == 0 ? kReferenceQuietMs : quietMs;
+        Run f = watch.run(floor, environment, quiet);
+        Run p = watch.run(product, environment, quiet);
+        if (i == 0) {
+            floorSettled = std::move(f.screen);
+            productSettled = std::move(p.screen);
+        }
     }
-    std::vector<Run> bareRuns;
+    if (!saveTo.empty()) {
+        saveScreen(saveTo + "/two-windows.ppm", floorSettled, watch.width());
+        saveScreen(saveTo + "/numbrook.ppm", productSettled, watch.width());
+    }
+    std::vector<Run> floorRuns;
     std::vector<Run> productRuns;
+    const auto measure = [&](const Program& program, const std::vector<uint8_t>& settled,
+                             std::vector<Run>& into) {
+        Run run = watch.run(program, environment, quietMs);
+        run.differs = difference(run.screen, settled, watch.width());
+        run.screen.clear();
+        into.push_back(std::move(run));
+    };
     for (int i = 0; i < runs; ++i) {
         // Alternate which goes first, so neither always follows the other.
         if (i % 2 == 0) {
-            bareRuns.push_back(watch.run(bare, environment));
-            productRuns.push_back(watch.run(product, environment));
+            measure(floor, floorSettled, floorRuns);
+            measure(product, productSettled, productRuns);
         } else {
-            productRuns.push_back(watch.run(product, environment));
-            bareRuns.push_back(watch.run(bare, environment));
+            measure(product, productSettled, productRuns);
+            measure(floor, floorSettled, floorRuns);
         }
     }
     std::filesystem::remove_all(home);
 
     std::printf("start-up on X display %s, %d runs of each, alternating, after %d warm-up runs "
-                "each; medians\n",
-                std::getenv("DISPLAY"), runs, kWarmUpRuns);
-    std::printf("%-16s %14s %14s %16s %10s %10s %12s\n", "", "first window", "mapped",
-                "painted (ms)", "min", "max", "max RSS MiB");
+                "each; settled = last drawing before %d ms without any; medians\n",
+                std::getenv("DISPLAY"), runs, kWarmUpRuns, quietMs);
+    std::printf("%-17s %12s %12s %12s %12s %12s %8s %8s %13s %11s\n", "", "QApplication", "built",
+                "first expose", "first paint", "settled (ms)", "min", "max", "RSS settled",
+                "RSS at end");
+    bool allSettled = true;
     for (const auto& [program, results] :
-         {std::pair{&bare, &bareRuns}, std::pair{&product, &productRuns}}) {
-        const std::vector<double> painted = field(*results, &Run::paintedMs);
-        std::printf("%-16s %14.1f %14.1f %16.1f %10.1f %10.1f %12.1f\n", program->label.c_str(),
-                    median(field(*results, &Run::windowMs)),
-                    median(field(*results, &Run::mappedMs)), median(painted),
-                    *std::min_element(painted.begin(), painted.end()),
-                    *std::max_element(painted.begin(), painted.end()),
-                    median(field(*results, &Run::maxRssMiB)));
+         {std::pair{&floor, &floorRuns}, std::pair{&product, &productRuns}}) {
+        const std::vector<double> times = each(*results, [](const Run& r) { return r.settledMs; });
+        std::printf("%-17s %12.1f %12.1f %12.1f %12.1f %12.1f %8.1f %8.1f %9.1f MiB %7.1f MiB\n",
+                    program->label.c_str(), medianOf(*results, &Run::applicationMs),
+                    medianOf(*results, &Run::builtMs), medianOf(*results, &Run::exposedMs),
+                    medianOf(*results, &Run::paintedMs), median(times),
+                    *std::min_element(times.begin(), times.end()),
+                    *std::max_element(times.begin(), times.end()),
+                    medianOf(*results, &Run::settledRssMiB), medianOf(*results, &Run::endRssMiB));
+        int same = 0;
+        for (std::size_t i = 0; i < results->size(); ++i) {
+            const std::string& differs = (*results)[i].differs;
+            if (differs.empty())
+                ++same;
+            else
+                std::printf("  %s, run %zu: not the settled screen: %s\n", program->label.c_str(),
+                            i + 1, differs.c_str());
+        }
+        allSettled = allSettled && same == static_cast<int>(results->size());
+        std::printf("  %d of %zu runs stopped at the settled screen\n", same, results->size());
     }
-    const double timeRatio =
-        median(field(productRuns, &Run::paintedMs)) / median(field(bareRuns, &Run::paintedMs));
-    const double memoryRatio =
-        median(field(productRuns, &Run::maxRssMiB)) / median(field(bareRuns, &Run::maxRssMiB));
+
+    // Each phase run by run, then its median, so a slow run is not split across phases.
+    const auto phases = [](const std::vector<Run>& r) {
+        return std::tuple{
+            median(each(r, [](const Run& x) { return x.applicationMs; })),
+            median(each(r, [](const Run& x) { return x.exposedMs - x.applicationMs; })),
+            median(each(r, [](const Run& x) { return x.settledMs - x.exposedMs; }))};
+    };
+    const auto [fApp, fExpose, fSettle] = phases(floorRuns);
+    const auto [pApp, pExpose, pSettle] = phases(productRuns);
+    std::printf("\nphases, medians in ms: start to QApplication, QApplication to first expose, "
+                "first expose to settled\n");
+    std::printf("%-17s %8.1f %8.1f %8.1f\n", floor.label.c_str(), fApp, fExpose, fSettle);
+    std::printf("%-17s %8.1f %8.1f %8.1f\n", product.label.c_str(), pApp, pExpose, pSettle);
+
+    const double productTime = medianOf(productRuns, &Run::settledMs);
+    const double floorTime = medianOf(floorRuns, &Run::settledMs);
+    const double productRss = medianOf(productRuns, &Run::settledRssMiB);
+    const double floorRss = medianOf(floorRuns, &Run::settledRssMiB);
+    const double timeRatio = productTime / floorTime;
+    const double memoryRatio = productRss / floorRss;
     std::printf("\n");
     using numbrook::bench::format;
     numbrook::bench::printRatio(
-        "start-up to the first painted window", timeRatio, "bare Qt window with a menu bar",
-        format("%.1f ms against %.1f ms", median(field(productRuns, &Run::paintedMs)),
-               median(field(bareRuns, &Run::paintedMs))),
-        "<= 1.2x", numbrook::bench::verdict(timeRatio <= 1.2));
-    numbrook::bench::printRatio(
-        "peak memory (max RSS) of those runs", memoryRatio, "bare Qt window with a menu bar",
-        format("%.1f MiB against %.1f MiB", median(field(productRuns, &Run::maxRssMiB)),
-               median(field(bareRuns, &Run::maxRssMiB))),
-        "<= 1.3x", numbrook::bench::verdict(memoryRatio <= 1.3));
+        "start-up to the settled first screen", timeRatio, "two bare Qt windows",
+        format("%.1f ms against %.1f ms", productTime, floorTime) +
+            (allSettled ? "" : " (some runs stopped before the settled screen)"),
+        "<= 1.1x", numbrook::bench::verdict(timeRatio <= 1.1 && allSettled));
+    numbrook::bench::printRatio("peak memory (VmHWM) up to the settled first screen", memoryRatio,
+                                "two bare Qt windows",
+                                format("%.1f MiB against %.1f MiB", productRss, floorRss),
+                                "<= 1.1x", numbrook::bench::verdict(memoryRatio <= 1.1));
+    numbrook::bench::printRatio("start-up phases: to QApplication, to first expose, to settled",
+                                pSettle / fSettle, "two bare Qt windows, first expose to settled",
+                                format("%.1f / %.1f / ", pApp, pExpose) +
+                                    format("%.1f ms against ", pSettle) +
+                                    format("%.1f / %.1f / %.1f ms", fApp, fExpose, fSettle),
+                                "-", "-");
     return 0;
 }

@@ -9,28 +9,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBROOK_TESTS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target numbrook bare_window startup_bench click_bench \
+cmake --build "$build" -j "$(nproc)" --target numbrook two_windows startup_probe startup_bench click_bench \
     burst_bench pool_bench sound_bench session_memory_bench \
     results_history_bench progress_bench
 
 work=$(mktemp -d)
+. "$root/scripts/lib/private-xvfb.sh"
 cleanup() {
-    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null && wait "$x_pid" 2>/dev/null
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to fd 3, so no other program can take
-# the number between our choosing and its start.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 1 200); do
-    [ -s "$work/display" ] && break
-    kill -0 "$x_pid" 2>/dev/null || break
-    sleep 0.02
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=":$(tr -d '[:space:]' < "$work/display")"
+start_private_xvfb "$work" 1280x1024 || { echo "Xvfb did not start"; exit 1; }
+display=$x_display
 
 # Nothing of the user's session is read or needed: own home, runtime directory and display, no
 # sound server (the start-up runs use SDL's dummy driver, the sound benchmark its disk driver).
@@ -43,10 +35,14 @@ machine+=", $(. /etc/os-release && echo "$PRETTY_NAME")"
 machine+=", Qt $(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | cut -d+ -f1)"
 echo "== machine: $machine; load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
+# Names given on the command line (start-up, click, burst, pool, sound, session-memory) run
+# only those benchmarks.
+only=" $* "
 status=0
 run() {
     local name=$1
     shift
+    [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || return 0
     echo
     echo "== $name"
     if ! "$@" >"$work/$name.out" 2>"$work/$name.err"; then
@@ -58,7 +54,8 @@ run() {
     grep '^RATIO' "$work/$name.out" >>"$work/ratios" || true
 }
 
-run start-up "$build/bench/startup_bench" --runs 21 "$build/src/numbrook" "$build/bench/bare_window"
+run start-up "$build/bench/startup_bench" --runs 21 "$build/bench/startup_probe.so" \
+    "$build/src/numbrook" "$build/bench/two_windows"
 run click "$build/bench/click_bench"
 run burst "$build/bench/burst_bench"
 run pool "$build/bench/pool_bench"

@@ -2,10 +2,16 @@
 // the installed bitmap icons (and the program's pre-drawn pictures) always match the SVG and no
 // bitmap is kept in the repository.
 //
-//     render_icon <picture.svg> <size | WIDTHxHEIGHT> <out.png>
+//     render_icon <picture.svg> <size | WIDTHxHEIGHT> <out.png | out.rgb32>
+//
+// A target ending in .rgb32 gets the pixels as they are in memory instead: the width and the
+// height as two 32-bit numbers, then every pixel in QImage's RGB32 format (0xffRRGGBB, in this
+// machine's byte order), row after row. The program shows such a picture without decoding it;
+// only an opaque picture can be kept so.
 //
 // Run it on the offscreen platform (QT_QPA_PLATFORM=offscreen): it needs fonts, not a display.
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -29,6 +35,27 @@ bool hasVisiblePixel(const QImage& image) {
     return false;
 }
 
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 255)
+                return false;
+    return true;
+}
+
+bool saveRaw(const QImage& drawn, const QString& target) {
+    const QImage image = drawn.convertToFormat(QImage::Format_RGB32);
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const quint32 size[2] = {quint32(image.width()), quint32(image.height())};
+    bool written = file.write(reinterpret_cast<const char*>(size), sizeof size) == sizeof size;
+    const qint64 row = qint64(image.width()) * 4;
+    for (int y = 0; written && y < image.height(); ++y)
+        written = file.write(reinterpret_cast<const char*>(image.constScanLine(y)), row) == row;
+    return written && file.flush();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -36,7 +63,8 @@ int main(int argc, char* argv[]) {
     const QStringList args = QGuiApplication::arguments();
     if (args.size() != 4)
         return fail("usage",
-                    QStringLiteral("render_icon <picture.svg> <size | WIDTHxHEIGHT> <out.png>"));
+                    QStringLiteral(
+                        "render_icon <picture.svg> <size | WIDTHxHEIGHT> <out.png | out.rgb32>"));
 
     const QString source = args.at(1);
     const QStringList sides = args.at(2).split(QLatin1Char('x'));
@@ -64,6 +92,13 @@ int main(int argc, char* argv[]) {
     }
     if (!hasVisiblePixel(image))
         return fail("the SVG drew nothing", source);
+    if (target.endsWith(QLatin1String(".rgb32"))) {
+        if (!isOpaque(image))
+            return fail("not opaque, so it cannot be kept as RGB32", source);
+        if (!saveRaw(image, target))
+            return fail("cannot write", target);
+        return 0;
+    }
     if (!image.save(target, "PNG"))
         return fail("cannot write", target);
     return 0;

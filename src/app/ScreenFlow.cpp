@@ -27,11 +27,16 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
+#include <chrono>
 #include <stdexcept>
 
 namespace numbrook {
 
 namespace {
+
+// Time for the window system to activate the welcome screen after its first paint, far longer
+// than it takes; the pupil cannot act sooner.
+constexpr std::chrono::milliseconds kFirstScreenSettles{100};
 
 QString whereTheCertificateWent(const PrintOutcome& outcome) {
     using NotPrinted = PrintOutcome::NotPrinted;
@@ -135,8 +140,10 @@ WelcomeScreen* ScreenFlow::create(WelcomeScreen*) {
         services_.messages.show(helpMessage(), MessageButtons::QuestionOk, kProductTitle);
     });
     connect(s, &WelcomeScreen::firstPainted, this, [this] {
-        // After the frame is on screen, not inside its paint.
-        QTimer::singleShot(0, this, [this] {
+        // Not inside the first paint, and not before the first screen is whole: the focus frame
+        // follows the first paint as soon as the window system activates the window, and work
+        // started before it (the sound device's libraries on another thread) holds it up.
+        QTimer::singleShot(kFirstScreenSettles, this, [this] {
             if (auto hook = std::exchange(firstPaintHook_, nullptr))
                 hook();
         });

@@ -85,7 +85,7 @@ public:
     // What ending does to the process; tests replace it to observe the end.
     void setEndAction(std::function<void()> action) { endAction_ = std::move(action); }
 
-    // Hooks that run once, after the first painted frame of the welcome screen.
+    // Hooks that run once, shortly after the first painted frame of the welcome screen.
     void onFirstPaint(std::function<void()> hook) { firstPaintHook_ = std::move(hook); }
     // Runs each time the operation-choice screen opens, the first point at which a session
     // and so the history may be needed.

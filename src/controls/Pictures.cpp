@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
+#include <cstring>
 #include <memory>
 
 // Resources compiled into a static library are only registered when asked for by name.
@@ -59,8 +62,37 @@ QPixmap predrawn(const QString& name, qreal ratio) {
     ensureRegistered();
     if (ratio != 1.0 && ratio != 2.0)
         return {};
-    QPixmap pixmap(QStringLiteral(":/pictures/raster/%1@%2x.png").arg(name).arg(int(ratio)));
-    if (!pixmap.isNull())
+    // Plain RGB32 pixels after their width and height (tools/render_icon.cpp), stored
+    // uncompressed: the image is made around the program's own copy, so nothing is decoded or
+    // copied before the first paint.
+    const QResource resource(
+        QStringLiteral(":/pictures/raster/%1@%2x.rgb32").arg(name).arg(int(ratio)));
+    const qint64 length = resource.size();
+    const uchar* data = resource.data();
+    quint32 size[2] = {};
+    if (!data || resource.compressionAlgorithm() != QResource::NoCompression ||
+        length < qint64(sizeof size))
+        return {};
+    std::memcpy(size, data, sizeof size);
+    if (size[0] == 0 || size[1] == 0 || size[0] > 8192 || size[1] > 8192 ||
+        length != qint64(sizeof size) + qint64(size[0]) * size[1] * 4)
+        return {};
+    const uchar* pixels = data + sizeof size;
+    const int width = int(size[0]);
+    const int height = int(size[1]);
+    QImage image;
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0) {
+        image = QImage(pixels, width, height, QImage::Format_RGB32);
+    } else {
+        // A QImage around outside data needs it aligned: copy it once.
+        image = QImage(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.scanLine(y), pixels + qsizetype(y) * width * 4, size_t(width) * 4);
+    }
+    // Set on the image: set on the pixmap, it would detach it from the program's copy.
+    image.setDevicePixelRatio(ratio);
+    QPixmap pixmap = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
+    if (pixmap.devicePixelRatio() != ratio)
         pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }

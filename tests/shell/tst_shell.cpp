@@ -1,4 +1,5 @@
 #include "ProgramHarness.h"
+#include "ScreenCheck.h"
 #include "drill/DrillScreen.h"
 #include "platform/ProgramLocation.h"
 #include "results/ResultsScreen.h"
@@ -10,12 +11,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <optional>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -26,6 +29,7 @@ class ShellTest : public QObject {
 private Q_SLOTS:
     void startupShowsBackdropThenCentredWelcome();
     void startupSetsIdentityAndSeedsOnce();
+    void workAfterTheFirstFrameWaitsForItsPaint();
     void programDirectoryLosesOnlyATrailingSeparator_data();
     void programDirectoryLosesOnlyATrailingSeparator();
     void startupClosesDrillAndResultsScreens();
@@ -58,6 +62,26 @@ const QString kHelpMessage = QStringLiteral(
     "You can turn on or turn off the digital effect sound by point and click on the ear or "
     "speaker icon.\n\n"
     "For more help, please call us at (319) 555-0142 between 6 PM to 9 PM central time. ");
+
+// Notes whether the work after the first frame had already run when the welcome screen's
+// client area was first painted.
+class FirstPaintWatch final : public QObject {
+public:
+    explicit FirstPaintWatch(const int& runs) : runs_(runs) {}
+    std::optional<int> runsAtFirstPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !runsAtFirstPaint &&
+            qobject_cast<WelcomeScreen*>(watched->parent()) &&
+            watched->objectName() == QLatin1String("clientArea"))
+            runsAtFirstPaint = runs_;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const int& runs_;
+};
 
 bool sendCloseRequest(QWidget* window) {
     QCloseEvent event;
@@ -100,6 +124,30 @@ void ShellTest::startupSetsIdentityAndSeedsOnce() {
     QCOMPARE(about->control<QLabel>(QStringLiteral("Lbl_Version")).text(),
              QStringLiteral(" VER. 4.00"));
     QCOMPARE(h.random.reseeds(), 1);
+}
+
+void ShellTest::workAfterTheFirstFrameWaitsForItsPaint() {
+    ProgramHarness h;
+    int runs = 0;
+    h.flow.onFirstPaint([&runs] { ++runs; });
+    FirstPaintWatch watch(runs);
+    qApp->installEventFilter(&watch);
+    h.flow.start();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
+    WelcomeScreen& welcome = *h.flow.welcome().get();
+    QCOMPARE(runs, 0);
+    QElapsedTimer untilRun;
+    untilRun.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&welcome));
+    QTRY_COMPARE(runs, 1);
+    const int waited = int(untilRun.elapsed());
+    QVERIFY(watch.runsAtFirstPaint.has_value());
+    QCOMPARE(*watch.runsAtFirstPaint, 0);
+    // Later paints do not run it again, however long one waits after them.
+    welcome.clientArea().repaint();
+    QTest::qWait(3 * waited + 50);
+    QCOMPARE(runs, 1);
+    qApp->removeEventFilter(&watch);
 }
 
 void ShellTest::programDirectoryLosesOnlyATrailingSeparator_data() {

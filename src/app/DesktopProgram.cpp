@@ -38,22 +38,24 @@ DesktopProgram::~DesktopProgram() {
 }
 
 void DesktopProgram::start(bool openProgress) {
-    // Opening the sound device takes a while on some sound servers, and a hung one never
-    // answers: it is opened in the background once the pupil sees the welcome screen. The
-    // progress window needs the history, which is not loaded before that either.
-    parts_->flow.onFirstPaint([this, openProgress] {
+    // Nothing but the first screen comes before the first screen: the sound device, the
+    // settings file and the history wait until the pupil goes on. Opening the sound device
+    // takes a while on some sound servers, and a hung one never answers, so it is opened in the
+    // background as soon as a session may follow; the history (Qt SQL, the database) is loaded
+    // then too.
+    parts_->flow.onSessionSetup([this] {
         parts_->sound.startOpening();
-        if (openProgress)
-            parts_->flow.openProgress();
+        parts_->history.load();
     });
-    // The history (Qt SQL, the database) is loaded once a session may follow, in the
-    // background, and never before the first frame.
-    parts_->flow.onSessionSetup([this] { parts_->history.load(); });
+    // The progress window can start a practice without the operation-choice screen.
     parts_->flow.setProgressOpener([this](ScreenFlow::PractiseCall practise) {
+        parts_->sound.startOpening();
         parts_->history.whenReady([practise = std::move(practise)](HistoryModule& module) mutable {
             module.openProgressWindow(std::move(practise));
         });
     });
+    if (openProgress)
+        parts_->flow.onFirstPaint([this] { parts_->flow.openProgress(); });
     parts_->flow.start();
 }
 

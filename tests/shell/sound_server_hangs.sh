@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # sound_server_hangs.sh PROGRAM (run under scripts/with-xvfb.sh)
 # Starts the real program with a sound device that never opens: SDL's disk driver writing into
-# a FIFO that nobody reads, so opening it blocks for good. The welcome screen's menu must still
-# answer, "E&xit" must end the program, and so must SIGTERM.
+# a FIFO that nobody reads, so opening it blocks for good. Once the operation-choice screen has
+# started the opening, the welcome screen's menu must still answer: "E&xit" must end the
+# program, and so must SIGTERM.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -69,14 +70,15 @@ fail() {
 # The menu bar is reached by keyboard: Alt, then arrows along "Exit", "Help", "Continue".
 start_program
 welcome=$(wait_for_window 'NUMBROOK ') || fail "the welcome screen did not appear"
-wait_for_stuck_opening || fail "the program never started opening the sound device"
+# The device is opened once a session may follow: when the operation-choice screen opens.
 xdotool windowfocus --sync "$welcome" key alt key Right key Right key Return
 wait_for_window 'Numbrook' >/dev/null ||
     fail "the menu entry Continue did not open the operation-choice screen"
-echo "the menu answers while the sound device is still opening"
+wait_for_stuck_opening || fail "the program never started opening the sound device"
+echo "the sound device is opening, and stays stuck"
 
 xdotool windowfocus --sync "$welcome" key alt key Return key x
-wait_for_end || fail "the program did not end after E&xit"
+wait_for_end || fail "the program did not end after E&xit while the sound device was opening"
 [ "$status" -eq 0 ] || fail "the program ended with status $status after E&xit"
 echo "E&xit ended the program"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Plays the installed program as far as the first card, on the X server of scripts/with-xvfb.sh
-# (DISPLAY set), and says where that first session took its settings from.
+# Plays the installed program as far as the first card and answers it, on the X server of
+# scripts/with-xvfb.sh (DISPLAY set); checks that the installed history module kept the session,
+# and says where that first session took its settings from.
 #
 #     installed_settings.sh PROGRAM HOME [CONFIG_DIRS]
 #
@@ -60,6 +61,26 @@ for _ in $(seq 1 200); do
     sleep 0.05
 done
 [ -n "$drill" ] || { echo "the drill screen did not open"; cat "$log"; exit 1; }
+
+# The installed history module keeps the session: answer the card (a press in the card's first
+# moments is ignored), then wait for the record and its card in the user's data folder.
+sleep 0.6
+xdotool windowactivate --sync "$drill" >/dev/null 2>&1
+xdotool key a
+history="$home/.local/share/Ostrel Software/Numbrook/history.sqlite"
+kept=""
+for _ in $(seq 1 100); do
+    kept=$(python3 - "$history" 2>/dev/null <<'PY'
+import sqlite3, sys
+db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+print(db.execute("SELECT count(*) FROM sessions s JOIN cards c ON c.session_id = s.id").fetchone()[0])
+PY
+)
+    [ "${kept:-0}" -ge 1 ] 2>/dev/null && break
+    sleep 0.1
+done
+[ "${kept:-0}" -ge 1 ] 2>/dev/null ||
+    { echo "the installed program kept no session in $history"; cat "$log"; exit 1; }
 
 settings="$home/.config/Ostrel Software/Numbrook/ini"
 if [ -e "$settings" ]; then

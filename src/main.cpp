@@ -20,7 +20,11 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("com.ostrelsoftware.Numbrook"));
     numbrook::ProgramLanguage language;
     numbrook::applyProgramLanguage(language, QCoreApplication::arguments());
-    numbrook::DesktopProgram program;
-    program.start(QApplication::arguments().contains(QStringLiteral("--progress")));
-    return QApplication::exec();
+    int exitCode = 0;
+    {
+        numbrook::DesktopProgram program;
+        program.start(QApplication::arguments().contains(QStringLiteral("--progress")));
+        exitCode = QApplication::exec();
+    }
+    return numbrook::leaveQt(exitCode);
 }

@@ -11,6 +11,10 @@
 #include "platform/QtProgramLocation.h"
 #include "platform/SdlSoundDriver.h"
 
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+
 namespace numbrook {
 
 struct DesktopProgram::Parts {
@@ -57,6 +61,15 @@ void DesktopProgram::start(bool openProgress) {
     if (openProgress)
         parts_->flow.onFirstPaint([this] { parts_->flow.openProgress(); });
     parts_->flow.start();
+}
+
+int leaveQt(int exitCode) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }
 
 } // namespace numbrook

@@ -34,10 +34,12 @@ wait_for_window() {
     return 1
 }
 
-# Waits until one of the program's threads is stuck opening the FIFO, as it will stay; 10 s at
-# most. Only then does the menu tell whether that thread is the one that runs the screens.
+# Waits until one of the program's threads is stuck opening the FIFO, as it will stay; 30 s at
+# most (the history module is loaded at the same moment, and on two busy cores under the
+# sanitizers the two loads take turns). Only then does the menu tell whether that thread is the
+# one that runs the screens.
 wait_for_stuck_opening() {
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 600); do
         for task in /proc/"$app_pid"/task/*; do
             [ "$(cat "$task/wchan" 2>/dev/null)" = wait_for_partner ] && return 0
         done

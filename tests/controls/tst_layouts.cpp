@@ -1,4 +1,5 @@
 #include "ProgramHarness.h"
+#include "ShownText.h"
 #include "controls/LayoutBuilder.h"
 #include "controls/LineControl.h"
 #include "controls/PictureBox.h"
@@ -61,16 +62,6 @@ const char* expectedClass(ControlKind kind) {
         return "numbrook::LineControl";
     }
     return "";
-}
-
-QString shownText(QWidget* w) {
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* panel = qobject_cast<SSPanel*>(w))
-        return panel->text();
-    return {};
 }
 
 QColor textColourOf(QWidget* w) {
@@ -172,7 +163,7 @@ void LayoutTest::controlMatchesItsDesign() {
     }
 
     QCOMPARE(w->geometry(), twipsRect(design));
-    QCOMPARE(shownText(w), design.text);
+    QCOMPARE(testing::shownText(w), design.text);
     const FontPlan font = design.font.isSet() ? design.font : plan->font;
     QCOMPARE(w->font().pointSizeF(), font.points);
     QCOMPARE(w->font().bold(), font.bold);

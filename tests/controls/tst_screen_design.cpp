@@ -4,6 +4,7 @@
 // with itself.
 
 #include "ProgramHarness.h"
+#include "ShownText.h"
 #include "controls/LineControl.h"
 #include "controls/SSCheck.h"
 #include "controls/SSCommand.h"
@@ -59,16 +60,6 @@ Screen* reach(ProgramHarness& h, const QString& window) {
     QTest::mouseClick(&drill->control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
     ProgramHarness::settle();
     return h.flow.results().get();
-}
-
-QString captionOf(QWidget* w) {
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* panel = qobject_cast<SSPanel*>(w))
-        return panel->text();
-    return {};
 }
 
 QColor textColourOf(QWidget* w) {
@@ -263,7 +254,7 @@ void ScreenDesignTest::controlAsDesigned() {
     QCOMPARE(g.width() * kTwipsAPixel, width);
     QCOMPARE(g.height() * kTwipsAPixel, height);
     if (!caption.isNull())
-        QCOMPARE(captionOf(w), caption);
+        QCOMPARE(testing::shownText(w), caption);
     if (!face.isEmpty()) {
         QCOMPARE(w->font().family(), face);
         QCOMPARE(w->font().pointSizeF(), points);

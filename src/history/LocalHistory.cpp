@@ -127,6 +127,12 @@ QString localProblem(const QString& path, const QSqlError& error) {
     }
 }
 
+LocalFailure classifyLocalFailure(const QSqlError& error) {
+    if (damaged(error))
+        return LocalFailure::Damaged;
+    return mayPassLater(error) ? LocalFailure::Waits : LocalFailure::Refused;
+}
+
 bool mayPassLater(const QSqlError& error) {
     switch (primaryCode(error)) {
     case kBusy:

@@ -12,6 +12,9 @@ QString defaultHistoryFile();
 
 struct OpenOutcome {
     bool open = false;
+    // The file may not be used at all in this run (it belongs to another program): trying it
+    // again would change nothing.
+    bool offForTheRun = false;
     // What went wrong, or what was done about it, in words for the pupil or teacher; "" when
     // all went well.
     QString problem;
@@ -27,6 +30,14 @@ OpenOutcome openLocalHistory(const QString& connectionName, const QString& path)
 // A failed step on the local file in words: locked by another program, a folder that may not
 // be written, a full disk, or the driver's own words.
 QString localProblem(const QString& path, const QSqlError& error);
+
+// What a failed step on the local file means for the record it was writing.
+enum class LocalFailure {
+    Damaged, // the file is damaged: opened afresh (which moves it aside) and the record written again
+    Waits,   // locked, full, read-only for now: the record waits and is tried again
+    Refused, // the file refuses this record for good
+};
+LocalFailure classifyLocalFailure(const QSqlError& error);
 
 // Whether a failed step may succeed when tried again later (a lock, a full disk, a folder that
 // cannot be written for now), rather than failing the same way for ever.

@@ -12,12 +12,12 @@ QString defaultHistoryFile();
 
 struct OpenOutcome {
     bool open = false;
-    // The file may not be used at all in this run (it belongs to another program): trying it
-    // again would change nothing.
-    bool offForTheRun = false;
     // What went wrong, or what was done about it, in words for the pupil or teacher; "" when
     // all went well.
     QString problem;
+    // The file may not be used at all in this run (it belongs to another program): trying it
+    // again would change nothing.
+    bool offForTheRun = false;
 };
 
 // Opens (creating it and its folder on first use) the SQLite history file at `path` under

@@ -50,8 +50,12 @@ QString csvCell(const CsvCell& cell) {
     QString text = std::get<QString>(cell);
     if (startsLikeFormula(text))
         text.prepend(QLatin1Char('\''));
-    const bool needsQuotes = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-                             text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    // The semicolon too: spreadsheets in German and French locales split on it, and the part
+    // after one would be a cell of its own, run as a formula when it starts like one.
+    const bool needsQuotes = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('"') ||
+               c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
     if (!needsQuotes)
         return text;
     text.replace(QLatin1Char('"'), QStringLiteral("\"\""));

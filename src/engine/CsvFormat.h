@@ -12,8 +12,8 @@ using CsvCell = std::variant<QString, double>;
 
 // A cell as RFC 4180 writes it. Text that a spreadsheet would run as a formula (it begins with
 // =, +, -, @, a tab or a carriage return) gets a leading apostrophe, so it is shown as text;
-// text holding a comma, a double quote, a line feed or a carriage return is quoted, its
-// quotes doubled. Numbers are written with a point and without separators or exponent.
+// text holding a comma, a semicolon, a double quote, a line feed or a carriage return is
+// quoted, its quotes doubled. Numbers are written with a point and without separators or exponent.
 QString csvCell(const CsvCell& cell);
 
 // A whole line: the cells separated by commas and ended by CR LF.

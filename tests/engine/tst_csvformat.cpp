@@ -29,12 +29,20 @@ void CsvFormatTest::textCells_data() {
                                << "\"Ada\nByron\"";
     QTest::newRow("carriage return inside") << "Ada\rByron"
                                             << "\"Ada\rByron\"";
-    // Spreadsheets in German and French locales split on semicolons: unquoted, the part after
-    // one would be a cell of its own, read as a formula when it starts like one.
+    // Spreadsheets in German and French locales split on semicolons, quoted or not: the part
+    // after one is a cell of its own there, read as a formula when it starts like one.
     QTest::newRow("semicolon") << "Lovelace; Ada"
                                << "\"Lovelace; Ada\"";
     QTest::newRow("semicolon before a formula") << ";=1+1"
-                                                << "\";=1+1\"";
+                                                << "\";'=1+1\"";
+    QTest::newRow("semicolons around a formula") << "Ada;+1;@A1;-2"
+                                                 << "\"Ada;'+1;'@A1;'-2\"";
+    QTest::newRow("semicolon before a blank and a formula") << "Ada; =1"
+                                                            << "\"Ada; =1\"";
+    QTest::newRow("line feed before a formula") << "Ada\n=1+1"
+                                                << "\"Ada\n'=1+1\"";
+    QTest::newRow("carriage return before a formula") << "Ada\r\n@A1"
+                                                      << "\"Ada\r\n'@A1\"";
     QTest::newRow("semicolon alone") << ";"
                                      << "\";\"";
     QTest::newRow("formula with a semicolon") << "=SUM(A1;A2)"
@@ -88,7 +96,7 @@ void CsvFormatTest::numberCells() {
 void CsvFormatTest::rowsAreCommaSeparatedAndEndInCrLf() {
     QCOMPARE(csvRow({QStringLiteral("a,b"), 3.0, QString(), QStringLiteral("-x")}),
              QStringLiteral("\"a,b\",3,,'-x\r\n"));
-    QCOMPARE(csvRow({QStringLiteral("a;=1+1"), 2.0}), QStringLiteral("\"a;=1+1\",2\r\n"));
+    QCOMPARE(csvRow({QStringLiteral("a;=1+1"), 2.0}), QStringLiteral("\"a;'=1+1\",2\r\n"));
     QCOMPARE(csvRow({}), QStringLiteral("\r\n"));
 }
 

@@ -102,6 +102,8 @@ void ExportCommandTest::aFullDiskLeavesTheFileThere_data() {
     QTest::addColumn<qint64>("room"); // bytes left free on the disk for the export
     // Less than one buffer of the file: nothing reaches the disk before the file is finished.
     QTest::newRow("full before the first byte") << 1 << qint64(0);
+    // Room for part of one buffer: the reason is still the disk's, not just a short write.
+    QTest::newRow("full part way through a buffer") << 8 << qint64(4096);
     // Many buffers: the disk fills while the rows are written.
     QTest::newRow("full part way") << 150 << qint64(16384);
 }

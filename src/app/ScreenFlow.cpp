@@ -205,10 +205,11 @@ void ScreenFlow::beginDrill() {
     show(drill_);
 }
 
-void ScreenFlow::practise(QList<MissedProblem> missed) {
+void ScreenFlow::practise(QList<MissedProblem> missed, const QString& pupil) {
     if (ended_ || !startPracticeSession(*this, missed))
         return;
     practiceProblems_ = std::move(missed);
+    practicePupil_ = storedName(pupil);
     practising_ = true;
     poolRebuildPending_ = false;
     operationChoice_.unload();
@@ -224,10 +225,11 @@ void ScreenFlow::practise(QList<MissedProblem> missed) {
 void ScreenFlow::openProgress() {
     if (ended_ || !progressOpener_)
         return;
-    progressOpener_([flow = QPointer<ScreenFlow>(this)](QList<MissedProblem> missed) {
-        if (flow)
-            flow->practise(std::move(missed));
-    });
+    progressOpener_(
+        [flow = QPointer<ScreenFlow>(this)](QList<MissedProblem> missed, const QString& pupil) {
+            if (flow)
+                flow->practise(std::move(missed), pupil);
+        });
 }
 
 void ScreenFlow::reinitial() {
@@ -353,6 +355,9 @@ void ScreenFlow::recordSessionStart(bool chained) {
     record.smallest = smallest_;
     record.largest = largest_;
     record.practice = practising_;
+    // The pupil it was chosen for, so that the practice counts among their missed problems.
+    if (practising_)
+        record.pupil = practicePupil_;
     resultsSessionId_.clear();
     record_ = record;
     services_.history.sessionStarted(record);
@@ -420,9 +425,11 @@ void ScreenFlow::printCertificate(const QString& name) {
     ResultsScreen* screen = results_.get();
     if (!screen)
         return;
+    // The certificate shows the name as the box took it; the history keeps it cleaned.
     screen->showNameForPrinting(name);
-    if (!pupilKey(name).isEmpty() && !resultsSessionId_.isEmpty())
-        services_.history.pupilNamed(resultsSessionId_, name);
+    const QString stored = storedName(name);
+    if (!pupilKey(stored).isEmpty() && !resultsSessionId_.isEmpty())
+        services_.history.pupilNamed(resultsSessionId_, stored);
     const PrintOutcome outcome = services_.printer.printClientArea(screen->clientArea());
     // Printing nothing in silence would pass a failure off as success: say where the page went.
     if (outcome.kind != PrintOutcome::Kind::Printed)

@@ -109,16 +109,17 @@ public:
 
     // A practice of the missed problems the progress window hands over: it starts as a session
     // from the operation-choice screen does (session start now, sound on), over a pool of those
-    // problems alone. Another session chained to it practises them again. Nothing happens when
-    // none of them can be asked.
-    void practise(QList<MissedProblem> missed);
+    // problems alone, and is recorded under the name of the pupil they were chosen for ("" for
+    // none) until a name typed for a certificate replaces it. Another session chained to it
+    // practises them again, for the same pupil. Nothing happens when none of them can be asked.
+    void practise(QList<MissedProblem> missed, const QString& pupil = {});
     // Whether the session being drilled practises missed problems; the history records it.
     bool practising() const { return practising_; }
     void setPractising(bool practising) { practising_ = practising; }
 
     // The progress window lives with the history, which the program loads only after its first
     // frame: whoever loads it hands over how to open the window. `practise` starts a practice.
-    using PractiseCall = std::function<void(QList<MissedProblem>)>;
+    using PractiseCall = std::function<void(QList<MissedProblem> missed, QString pupil)>;
     void setProgressOpener(std::function<void(PractiseCall practise)> opener) {
         progressOpener_ = std::move(opener);
     }
@@ -199,6 +200,7 @@ private:
     // The session the results screen shows, for the name typed on its certificate.
     QString resultsSessionId_;
     QList<MissedProblem> practiceProblems_;
+    QString practicePupil_;
 };
 
 template <typename S> S* ScreenSlot<S>::touch(ScreenFlow& flow) {

@@ -8,7 +8,7 @@ namespace numbrook {
 
 namespace {
 
-bool startsLikeFormula(const QString& text) {
+bool startsLikeFormula(QStringView text) {
     if (text.isEmpty())
         return false;
     switch (text.front().unicode()) {
@@ -47,11 +47,26 @@ QString numberText(double value) {
 QString csvCell(const CsvCell& cell) {
     if (const double* number = std::get_if<double>(&cell))
         return numberText(*number);
-    QString text = std::get<QString>(cell);
-    if (startsLikeFormula(text))
-        text.prepend(QLatin1Char('\''));
-    const bool needsQuotes = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-                             text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    // A spreadsheet that splits on semicolons starts a cell after each one and a row after each
+    // line break, whatever the quotes around them (it reads quotes only at the start of one of
+    // its own cells): those starts get the apostrophe too.
+    const QString& given = std::get<QString>(cell);
+    QString text;
+    text.reserve(given.size() + 1);
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const bool cellStart = i == 0 || given.at(i - 1) == QLatin1Char(';') ||
+                               given.at(i - 1) == QLatin1Char('\n') ||
+                               given.at(i - 1) == QLatin1Char('\r');
+        if (cellStart && startsLikeFormula(QStringView(given).mid(i)))
+            text += QLatin1Char('\'');
+        text += given.at(i);
+    }
+    // The semicolon too: spreadsheets in German and French locales split on it, and the part
+    // after one would be a cell of its own, run as a formula when it starts like one.
+    const bool needsQuotes = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('"') ||
+               c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
     if (!needsQuotes)
         return text;
     text.replace(QLatin1Char('"'), QStringLiteral("\"\""));

@@ -26,7 +26,7 @@ struct CardRecord {
 struct SessionRecord {
     QString id;    // made when the session starts; unique across computers
     QString host;  // the computer's host name
-    QString pupil; // the name typed for the certificate, as typed; empty: none given
+    QString pupil; // the name typed for the certificate, as storedName keeps it; empty: none
     QDateTime startedUtc;
     QDateTime finishedUtc; // when the results screen appeared, or when the session was left
     OperationSet operations;
@@ -54,5 +54,15 @@ struct MissedProblem {
 // Who a pupil is: the name with surrounding blanks removed, matched without regard to case.
 // Empty for a session without a name.
 QString pupilKey(const QString& name);
+
+// The longest name the history keeps, in UTF-16 code units as QString counts them.
+inline constexpr qsizetype kStoredNameLength = 200;
+
+// A name as the history keeps it, wherever it was typed: without control characters (C0, DEL,
+// C1), line and paragraph separators, the marks, embeddings, overrides and isolates that turn
+// the direction of the text around them, and half surrogate pairs; trimmed; and at most
+// kStoredNameLength long, cut between characters. A name is one line that reads as typed in the
+// progress window's chooser and the CSV alike, whatever was pasted into the box.
+QString storedName(const QString& typed);
 
 } // namespace numbrook

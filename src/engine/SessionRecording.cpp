@@ -28,7 +28,10 @@ qint64 elapsedSeconds(QTime start, QTime now) {
 
 void closeRecord(SessionRecord& record, const DrillSession& session, bool finished, QTime start,
                  QTime now, const QDateTime& nowUtc) {
-    const int asked = finished ? session.questionsAsked() : session.questionNumber();
+    // The card on screen of a session left part way was not asked yet unless it was answered:
+    // counted unanswered it would be a miss the cards kept do not show.
+    const bool onScreenAnswered = !finished && session.card().answered;
+    const int asked = session.questionsAsked() + (onScreenAnswered ? 1 : 0);
     record.problemsAsked = asked;
     record.rightFirst = session.rightAnswers();
     record.percentage = 0;

@@ -69,6 +69,56 @@ QString localTime(const QString& utc) {
                           : QString();
 }
 
+// What is written out at a time.
+constexpr qsizetype kChunkBytes = 64 * 1024;
+
+QList<CsvCell> exportRow(const QSqlQuery& query) {
+    QList<CsvCell> row = {
+        query.value(0).toString(),
+        query.value(1).toString(),
+        query.value(2).toString(),
+        query.value(3).toString(),
+        localTime(query.value(3).toString()),
+        operationWords(query.value(4).toString()),
+        query.value(5).toDouble(),
+        query.value(6).toDouble(),
+        query.value(7).toDouble(),
+        query.value(8).toDouble(),
+        query.value(9).toDouble(),
+        query.value(10).toString(),
+        query.value(11).toDouble(),
+        yesNo(query.value(12)),
+        yesNo(query.value(13)),
+    };
+    const bool hasCard = !query.value(14).isNull();
+    if (hasCard) {
+        row << query.value(14).toDouble() << query.value(15).toString()
+            << query.value(16).toDouble() << numberOrEmpty(query.value(17))
+            << yesNo(query.value(18));
+    } else {
+        row << QString() << QString() << QString() << QString() << QString();
+    }
+    return row;
+}
+
+bool writeAll(QSaveFile& file, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QString cannotWrite(const QString& path, const QString& why) {
+    return QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
+}
+
+QString cannotRead(const QSqlQuery& query) {
+    return QStringLiteral("the history cannot be read: ") + query.lastError().text();
+}
+
 } // namespace
 
 QString exportHistoryCsv(QSqlDatabase& db, const QString& path) {
@@ -80,44 +130,39 @@ QString exportHistoryCsv(QSqlDatabase& db, const QString& path) {
             " s.finished, s.practice, c.number, c.problem, c.right_answer, c.first_answer,"
             " c.correct FROM sessions s LEFT JOIN cards c ON c.session_id = s.id"
             " ORDER BY s.finished_utc, s.id, c.number")))
-        return QStringLiteral("the history cannot be read: ") + query.lastError().text();
+        return cannotRead(query);
 
+    // Unbuffered, with a buffer of its own: a write that the disk cuts short is tried again for
+    // the rest, which then fails with the system's reason ("No space left on device"), where
+    // QFile's buffer would report only that the write was short.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
-    file.write(csvRow(kHeader).toUtf8());
-    while (query.next()) {
-        const bool hasCard = !query.value(14).isNull();
-        QList<CsvCell> row = {
-            query.value(0).toString(),
-            query.value(1).toString(),
-            query.value(2).toString(),
-            query.value(3).toString(),
-            localTime(query.value(3).toString()),
-            operationWords(query.value(4).toString()),
-            query.value(5).toDouble(),
-            query.value(6).toDouble(),
-            query.value(7).toDouble(),
-            query.value(8).toDouble(),
-            query.value(9).toDouble(),
-            query.value(10).toString(),
-            query.value(11).toDouble(),
-            yesNo(query.value(12)),
-            yesNo(query.value(13)),
-        };
-        if (hasCard) {
-            row << query.value(14).toDouble() << query.value(15).toString()
-                << query.value(16).toDouble() << numberOrEmpty(query.value(17))
-                << yesNo(query.value(18));
-        } else {
-            row << QString() << QString() << QString() << QString() << QString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return cannotWrite(path, file.errorString());
+    QByteArray pending = csvRow(kHeader).toUtf8();
+    bool written = true;
+    while (written && query.next()) {
+        pending += csvRow(exportRow(query)).toUtf8();
+        if (pending.size() >= kChunkBytes) {
+            written = writeAll(file, pending);
+            pending.clear();
         }
-        file.write(csvRow(row).toUtf8());
+    }
+    // A step that fails part way ends the rows as the last one would.
+    const bool read = !query.lastError().isValid();
+    if (written && read)
+        written = writeAll(file, pending);
+    // QSaveFile::commit() overlooks a failure to write out a buffer (a full disk) and would put
+    // the short file in the place of the one there; on any failure the new file is given up and
+    // the one there left as it was.
+    if (written)
+        written = file.flush();
+    if (!written || !read) {
+        const QString problem = written ? cannotRead(query) : cannotWrite(path, file.errorString());
+        file.cancelWriting();
+        return problem;
     }
     if (!file.commit())
-        return QStringLiteral("cannot write %1: %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
+        return cannotWrite(path, file.errorString());
     return {};
 }
 

@@ -30,7 +30,7 @@ public:
         writer_.finishWrites(limit);
     }
 
-    void openProgressWindow(std::function<void(QList<MissedProblem>)> practise) override {
+    void openProgressWindow(std::function<void(QList<MissedProblem>, QString)> practise) override {
         QString problem;
         if (!QSqlDatabase::contains(kProgressConnection) ||
             !QSqlDatabase::database(kProgressConnection, false).isOpen())

@@ -21,8 +21,10 @@ public:
     virtual void finishWrites(std::chrono::milliseconds limit) = 0;
 
     // Opens the progress window, or raises it when it is open. `practise` is called with the
-    // chosen pupil's most-missed problems when the pupil asks to practise them.
-    virtual void openProgressWindow(std::function<void(QList<MissedProblem>)> practise) = 0;
+    // chosen pupil's most-missed problems and name ("" for all pupils or the sessions without a
+    // name) when the pupil asks to practise them.
+    virtual void openProgressWindow(
+        std::function<void(QList<MissedProblem> missed, QString pupil)> practise) = 0;
 
     // Writes every kept session as CSV to `path`. Returns "" on success, else one line saying
     // what went wrong.

@@ -33,6 +33,17 @@ void showProgressWindow(const QString& connectionName, const QString& problem,
     window->activateWindow();
 }
 
+void showProgressWindow(const QString& connectionName, const QString& problem,
+                        std::function<void(QList<MissedProblem>, QString pupil)> practise) {
+    // The window asks for a practice from its own button, so it is the open one, and its
+    // chooser still shows the pupil whose problems it hands over.
+    showProgressWindow(
+        connectionName, problem, [practise = std::move(practise)](QList<MissedProblem> missed) {
+            const ProgressWindow* window = progressWindow();
+            practise(std::move(missed), window ? window->chosenPupilName() : QString());
+        });
+}
+
 ProgressWindow* progressWindow() {
     return openWindow().data();
 }

@@ -13,6 +13,10 @@ namespace numbrook {
 // ("" when nothing did). `practise` gets the chosen pupil's most-missed problems.
 void showProgressWindow(const QString& connectionName, const QString& problem,
                         std::function<void(QList<MissedProblem>)> practise);
+// The same, with the name of the pupil chosen when the practice was asked for ("" for all
+// pupils or the sessions without a name), for the practice's record.
+void showProgressWindow(const QString& connectionName, const QString& problem,
+                        std::function<void(QList<MissedProblem>, QString pupil)> practise);
 
 class ProgressWindow;
 // The open progress window, or null.

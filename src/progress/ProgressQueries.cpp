@@ -96,7 +96,8 @@ QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error) {
         name.addBindValue(choice.filter.host);
         if (!run(name, QStringLiteral("cannot read a pupil's name"), error))
             return {};
-        choice.label = name.next() ? name.value(0).toString().trimmed() : choice.filter.key;
+        choice.name = name.next() ? name.value(0).toString().trimmed() : choice.filter.key;
+        choice.label = choice.name;
     }
 
     for (PupilChoice& choice : pupils) {
@@ -189,7 +190,7 @@ MissedRead readMissedProblemsApart(const QString& connectionName, const PupilFil
 }
 
 QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name) {
-    const QString typed = name.trimmed();
+    const QString typed = storedName(name);
     if (typed.isEmpty())
         return QCoreApplication::translate("numbrook::ProgressQueries", "Type a name first.");
     if (!db.transaction())

@@ -30,6 +30,7 @@ struct PupilFilter {
 // One entry of the pupil chooser.
 struct PupilChoice {
     PupilFilter filter;
+    QString name;  // as last typed; "" for the sessions without a name
     QString label; // the name as last typed, "(no name)", and the computer where needed
     int sessions = 0;
 };

@@ -218,6 +218,13 @@ PupilFilter ProgressWindow::chosenFilter() const {
     return pupils_.at(index - 1).filter;
 }
 
+QString ProgressWindow::chosenPupilName() const {
+    const int index = chooser_->currentIndex();
+    if (index <= 0 || index > pupils_.size())
+        return {};
+    return pupils_.at(index - 1).name;
+}
+
 void ProgressWindow::fillChooser(const PupilFilter& keep) {
     QString problem;
     if (!db_.isOpen())

@@ -43,6 +43,9 @@ public:
     void reload();
 
     const QList<PupilChoice>& pupils() const { return pupils_; }
+    // The chosen pupil's name as last typed, which a practice started now is recorded under;
+    // "" with all pupils or the sessions without a name chosen.
+    QString chosenPupilName() const;
     const QList<MissedProblem>& missed() const { return missed_; }
     const QList<ChartPoint>& charted() const { return charted_; }
     SessionTableModel& sessions() const { return *sessionModel_; }

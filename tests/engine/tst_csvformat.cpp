@@ -29,6 +29,26 @@ void CsvFormatTest::textCells_data() {
                                << "\"Ada\nByron\"";
     QTest::newRow("carriage return inside") << "Ada\rByron"
                                             << "\"Ada\rByron\"";
+    // Spreadsheets in German and French locales split on semicolons, quoted or not: the part
+    // after one is a cell of its own there, read as a formula when it starts like one.
+    QTest::newRow("semicolon") << "Lovelace; Ada"
+                               << "\"Lovelace; Ada\"";
+    QTest::newRow("semicolon before a formula") << ";=1+1"
+                                                << "\";'=1+1\"";
+    QTest::newRow("semicolons around a formula") << "Ada;+1;@A1;-2"
+                                                 << "\"Ada;'+1;'@A1;'-2\"";
+    QTest::newRow("semicolon before a blank and a formula") << "Ada; =1"
+                                                            << "\"Ada; =1\"";
+    QTest::newRow("line feed before a formula") << "Ada\n=1+1"
+                                                << "\"Ada\n'=1+1\"";
+    QTest::newRow("carriage return before a formula") << "Ada\r\n@A1"
+                                                      << "\"Ada\r\n'@A1\"";
+    QTest::newRow("semicolon alone") << ";"
+                                     << "\";\"";
+    QTest::newRow("formula with a semicolon") << "=SUM(A1;A2)"
+                                              << "\"'=SUM(A1;A2)\"";
+    QTest::newRow("at with a semicolon and a quote") << "@x;\"y\""
+                                                     << "\"'@x;\"\"y\"\"\"";
     QTest::newRow("non-Latin") << QStringLiteral("Зоя 李") << QStringLiteral("Зоя 李");
     QTest::newRow("formula") << "=1+2"
                              << "'=1+2";
@@ -76,6 +96,7 @@ void CsvFormatTest::numberCells() {
 void CsvFormatTest::rowsAreCommaSeparatedAndEndInCrLf() {
     QCOMPARE(csvRow({QStringLiteral("a,b"), 3.0, QString(), QStringLiteral("-x")}),
              QStringLiteral("\"a,b\",3,,'-x\r\n"));
+    QCOMPARE(csvRow({QStringLiteral("a;=1+1"), 2.0}), QStringLiteral("\"a;'=1+1\",2\r\n"));
     QCOMPARE(csvRow({}), QStringLiteral("\r\n"));
 }
 

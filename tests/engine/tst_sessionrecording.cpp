@@ -59,7 +59,8 @@ void SessionRecordingTest::aCardKeepsWhatItShowedAndTheFirstAnswer() {
 void SessionRecordingTest::closingCountsTheSession_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("answers"); // per card: r right, w wrong, - none; a session over
-                                          // ends with every card moved past
+                                          // ends with every card moved past, one left part way
+                                          // on its last card
     QTest::addColumn<bool>("finished");
     QTest::addColumn<int>("asked");
     QTest::addColumn<int>("right");
@@ -69,7 +70,15 @@ void SessionRecordingTest::closingCountsTheSession_data() {
     QTest::newRow("2 of 3") << 3 << "rr-" << true << 3 << 2 << 67.0 << "GOOD TRY";
     QTest::newRow("1 of 8 rounds up") << 8 << "r-------" << true << 8 << 1 << 13.0 << "GOOD TRY";
     QTest::newRow("left on the second card") << 5 << "rw" << false << 2 << 1 << 50.0 << "";
-    QTest::newRow("left on the first card, unanswered") << 5 << "" << false << 1 << 0 << 0.0 << "";
+    QTest::newRow("left on the first card, unanswered") << 5 << "-" << false << 0 << 0 << 0.0 << "";
+    QTest::newRow("left on a sixth card, unanswered")
+        << 10 << "rrrrw-" << false << 5 << 4 << 80.0 << "";
+    QTest::newRow("left on a sixth card, answered right")
+        << 10 << "rrrrwr" << false << 6 << 5 << 83.0 << "";
+    QTest::newRow("a card passed unanswered counts, not right")
+        << 10 << "r-r-" << false << 3 << 2 << 67.0 << "";
+    QTest::newRow("left on the last card, unanswered")
+        << 3 << "rr-" << false << 2 << 2 << 100.0 << "";
 }
 
 void SessionRecordingTest::closingCountsTheSession() {

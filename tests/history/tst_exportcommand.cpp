@@ -1,4 +1,6 @@
 #include "HistoryFixtures.h"
+#include "SkipOutsideCi.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void exportsWithoutADisplay();
     void failsWithOneLine_data();
     void failsWithOneLine();
+    void aFullDiskLeavesTheFileThere_data();
+    void aFullDiskLeavesTheFileThere();
 
 private:
     void run(const QStringList& arguments);
@@ -91,6 +95,63 @@ void ExportCommandTest::failsWithOneLine() {
     QCOMPARE(program_.exitCode(), 1);
     QTEST(program_.readAllStandardError(), "message");
     QCOMPARE(program_.readAllStandardOutput(), QByteArray());
+}
+
+void ExportCommandTest::aFullDiskLeavesTheFileThere_data() {
+    QTest::addColumn<int>("sessions");
+    QTest::addColumn<qint64>("room"); // bytes left free on the disk for the export
+    // Less than one buffer of the file: nothing reaches the disk before the file is finished.
+    QTest::newRow("full before the first byte") << 1 << qint64(0);
+    // Room for part of one buffer: the reason is still the disk's, not just a short write.
+    QTest::newRow("full part way through a buffer") << 8 << qint64(4096);
+    // Many buffers: the disk fills while the rows are written.
+    QTest::newRow("full part way") << 150 << qint64(16384);
+}
+
+void ExportCommandTest::aFullDiskLeavesTheFileThere() {
+    QFETCH(int, sessions);
+    QFETCH(qint64, room);
+    QVERIFY(openLocalHistory(QStringLiteral("store"), historyFile()).open);
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("store"), false);
+        QVERIFY(db.transaction());
+        for (int i = 0; i < sessions; ++i) {
+            const SessionRecord s = sampleSession(QStringLiteral("s-%1").arg(i));
+            QVERIFY(!writeSession(db, s).isValid());
+            for (int card = 1; card <= 10; ++card)
+                QVERIFY(!writeCard(db, s.id, sampleCard(card, QStringLiteral("3 - 15"), -12, -11))
+                             .isValid());
+        }
+        QVERIFY(db.commit());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("store"));
+
+    SmallDisk disk(256 * 1024);
+    NUMBROOK_REQUIRE_OUTSIDE_CI(disk.mounted(), disk.problem());
+    const QString csv = disk.filePath(QStringLiteral("class 4.csv"));
+    QByteArray earlier;
+    for (int line = 0; line < 100; ++line)
+        earlier += "an export of last week," + QByteArray::number(line) + "\r\n";
+    {
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), qint64(earlier.size()));
+    }
+    QVERIFY2(disk.fillLeaving(room), qPrintable(disk.problem()));
+    QVERIFY(disk.freeBytes() <= room);
+
+    run({QStringLiteral("--export-history"), csv});
+    QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program_.readAllStandardError(),
+             "numbrook: cannot write " + QFile::encodeName(csv) + ": No space left on device\n");
+    QCOMPARE(program_.exitCode(), 1);
+    QCOMPARE(program_.readAllStandardOutput(), QByteArray());
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+    // Nor is a half-written copy left beside it.
+    QCOMPARE(disk.entries(), QStringList{QStringLiteral("class 4.csv")});
 }
 
 QTEST_GUILESS_MAIN(ExportCommandTest)

@@ -17,12 +17,14 @@ using namespace numbrook::testing;
 namespace {
 
 // Reads a CSV file with Python's csv module and prints its rows as JSON, each cell as the
-// spreadsheet would take it: a number where float() reads the cell, else the text.
+// spreadsheet would take it: a number where float() reads the cell, else the text. A second
+// argument names the character the spreadsheet splits on, a comma unless given.
 const char kReader[] = R"(
 import csv, json, sys
 rows = []
+delimiter = sys.argv[2] if len(sys.argv) > 2 else ','
 with open(sys.argv[1], newline='', encoding='utf-8') as f:
-    for row in csv.reader(f):
+    for row in csv.reader(f, delimiter=delimiter):
         cells = []
         for cell in row:
             try:
@@ -40,10 +42,13 @@ class HistoryExportTest : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void namesAndAnswersSurviveARoundTripThroughPython();
+    void noCellStartsLikeAFormula_data();
+    void noCellStartsLikeAFormula();
     void aFailedExportLeavesTheOldFile();
+    void aHistoryDamagedPartWayLeavesTheOldFile();
 
 private:
-    QJsonArray readWithPython(const QString& csv);
+    QJsonArray readWithPython(const QString& csv, const QString& delimiter = QStringLiteral(","));
     QTemporaryDir dir_;
     QString python_;
 };
@@ -55,9 +60,9 @@ void HistoryExportTest::initTestCase() {
         openLocalHistory(QStringLiteral("store"), dir_.filePath(QStringLiteral("h.sqlite"))).open);
 }
 
-QJsonArray HistoryExportTest::readWithPython(const QString& csv) {
+QJsonArray HistoryExportTest::readWithPython(const QString& csv, const QString& delimiter) {
     QProcess python;
-    python.start(python_, {QStringLiteral("-c"), QString::fromUtf8(kReader), csv});
+    python.start(python_, {QStringLiteral("-c"), QString::fromUtf8(kReader), csv, delimiter});
     if (!python.waitForFinished(20000) || python.exitCode() != 0) {
         qWarning() << python.readAllStandardError();
         return {};
@@ -140,6 +145,60 @@ void HistoryExportTest::namesAndAnswersSurviveARoundTripThroughPython() {
     QVERIFY(bytes.contains(",3 - 15,-12,-12,yes\r\n"));
 }
 
+void HistoryExportTest::noCellStartsLikeAFormula_data() {
+    QTest::addColumn<QString>("delimiter");
+    QTest::newRow("split on commas") << QStringLiteral(",");
+    // As spreadsheets in German and French locales open a CSV file.
+    QTest::newRow("split on semicolons") << QStringLiteral(";");
+}
+
+void HistoryExportTest::noCellStartsLikeAFormula() {
+    QFETCH(QString, delimiter);
+    NUMBROOK_REQUIRE_OUTSIDE_CI(!python_.isEmpty(), QStringLiteral("python3 is not installed"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString connection = QStringLiteral("hostile names");
+    {
+        QVERIFY(openLocalHistory(connection, dir.filePath(QStringLiteral("h.sqlite"))).open);
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        const QStringList names = {
+            QStringLiteral(";=1+1"),          QStringLiteral("Ada;=HYPERLINK(\"x\");"),
+            QStringLiteral("=1;+2;-3;@4"),    QStringLiteral("Ada\n=1+1"),
+            QStringLiteral("Ada\r\n-1;\t=2"), QStringLiteral("\"Ada\";@SUM(A1)"),
+        };
+        for (int i = 0; i < names.size(); ++i) {
+            SessionRecord s = sampleSession(QStringLiteral("s-%1").arg(i));
+            s.pupil = names.at(i);
+            QVERIFY(!writeSession(db, s).isValid());
+            QVERIFY(
+                !writeCard(db, s.id, sampleCard(1, QStringLiteral("3 - 15"), -12, -11)).isValid());
+        }
+        const QString csv = dir.filePath(QStringLiteral("history.csv"));
+        QCOMPARE(exportHistoryCsv(db, csv), QString());
+        db.close();
+
+        const QJsonArray rows = readWithPython(csv, delimiter);
+        QVERIFY(rows.size() > names.size());
+        for (const QJsonValue& row : rows) {
+            for (const QJsonValue& cell : row.toArray()) {
+                // A number is a number, not a formula: "-12" is the right answer.
+                const QString text = cell.toString();
+                QVERIFY2(cell.isDouble() || text.isEmpty() ||
+                             !QStringLiteral("=+-@\t\r").contains(text.front()),
+                         qPrintable(text));
+            }
+        }
+        if (delimiter == QLatin1String(",")) {
+            // Split as written, every name comes back whole.
+            for (int i = 0; i < names.size(); ++i)
+                QVERIFY2(rows.at(1 + i).toArray().at(2).toString().remove(QLatin1Char('\'')) ==
+                             names.at(i),
+                         qPrintable(rows.at(1 + i).toArray().at(2).toString()));
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
 void HistoryExportTest::aFailedExportLeavesTheOldFile() {
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("store"), false);
     const QString folder = dir_.filePath(QStringLiteral("gone"));
@@ -153,6 +212,59 @@ void HistoryExportTest::aFailedExportLeavesTheOldFile() {
     QVERIFY(!exportHistoryCsv(db, taken).isEmpty());
     QVERIFY(QFileInfo(taken).isDir());
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("h.sqlite"), QStringLiteral("history.csv")}));
+}
+
+void HistoryExportTest::aHistoryDamagedPartWayLeavesTheOldFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("h.sqlite"));
+    const QString connection = QStringLiteral("damaged");
+    {
+        QVERIFY(openLocalHistory(connection, file).open);
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QVERIFY(db.transaction());
+        for (int i = 0; i < 400; ++i) {
+            SessionRecord s = sampleSession(QStringLiteral("s-%1").arg(i, 3, 10, QLatin1Char('0')));
+            s.finishedUtc = s.finishedUtc.addSecs(60 * i);
+            QVERIFY(!writeSession(db, s).isValid());
+            for (int card = 1; card <= 10; ++card)
+                QVERIFY(!writeCard(db, s.id, sampleCard(card, QStringLiteral("3 - 15"), -12, -11))
+                             .isValid());
+        }
+        QVERIFY(db.commit());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    // The last page holds the cards written last, which the export reaches last.
+    {
+        QFile damage(file);
+        QVERIFY(damage.open(QIODevice::ReadWrite));
+        QVERIFY(damage.seek(damage.size() - 4096));
+        QCOMPARE(damage.write(QByteArray(4096, '\xA5')), qint64(4096));
+    }
+
+    const QString csv = dir.filePath(QStringLiteral("history.csv"));
+    {
+        QFile earlier(csv);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("last week's export\r\n");
+    }
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        problem = exportHistoryCsv(db, csv);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    QVERIFY2(problem.startsWith(QStringLiteral("the history cannot be read: ")),
+             qPrintable(problem));
+    QFile kept(csv);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("last week's export\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
              (QStringList{QStringLiteral("h.sqlite"), QStringLiteral("history.csv")}));
 }
 

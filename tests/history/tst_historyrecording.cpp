@@ -4,11 +4,18 @@
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
+#include "engine/CsvFormat.h"
+#include "history/HistoryExport.h"
 #include "history/HistoryWriter.h"
+#include "progress/ProgressEntry.h"
+#include "progress/ProgressQueries.h"
+#include "progress/ProgressWindow.h"
 #include "results/ResultsScreen.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +25,8 @@ using namespace numbrook::testing;
 using namespace std::chrono_literals;
 
 namespace {
+
+const QString kProgressConnection = QStringLiteral("progress");
 
 const QString kGoodTry =
     QStringLiteral("GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
@@ -42,12 +51,19 @@ private Q_SLOTS:
     void aSessionLeftWithExitIsKeptUnfinished();
     void aChainedSessionRecordsItsOwnTime();
     void aPracticeSessionSaysSo();
+    void aPracticeIsRecordedForThePupilChosen_data();
+    void aPracticeIsRecordedForThePupilChosen();
+    void aNameTypedForTheCertificateIsStoredCleaned();
+    void aNameGivenInTheProgressWindowIsStoredCleaned();
     void theDrillGoesOnWhileTheFileIsLocked();
 
 private:
     ShownCard shownCard();
     void press(int position);
     void next();
+    void pressF2();
+    void keepSession(const QString& id, const QString& pupil, const QString& problem, double left,
+                     double right);
     QString file() const { return dir_->filePath(QStringLiteral("history.sqlite")); }
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -65,6 +81,11 @@ void HistoryRecordingTest::init() {
 }
 
 void HistoryRecordingTest::cleanup() {
+    closeProgressWindow();
+    if (QSqlDatabase::contains(kProgressConnection)) {
+        QSqlDatabase::database(kProgressConnection, false).close();
+        QSqlDatabase::removeDatabase(kProgressConnection);
+    }
     h_.reset();
     if (writer_)
         writer_->finishWrites(200ms);
@@ -93,6 +114,44 @@ void HistoryRecordingTest::next() {
                            .control<SSCommand>(QStringLiteral("Command3D5")),
                       Qt::LeftButton);
     ProgramHarness::settle();
+}
+
+void HistoryRecordingTest::pressF2() {
+    ResultsScreen& results = openScreen(h_->flow.results(), "the results screen");
+    QApplication::setActiveWindow(&results);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &results, Qt::Key_F2);
+}
+
+// A finished session of this computer's, one card missed at the first answer.
+void HistoryRecordingTest::keepSession(const QString& id, const QString& pupil,
+                                       const QString& problem, double left, double right) {
+    const QString connection = QStringLiteral("keep");
+    {
+        QVERIFY(openLocalHistory(connection, file()).open);
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        SessionRecord s;
+        s.id = id;
+        s.host = QSysInfo::machineHostName();
+        s.pupil = pupil;
+        s.startedUtc = QDateTime(QDate(2026, 12, 21), QTime(9, 0), Qt::UTC);
+        s.finishedUtc = s.startedUtc.addSecs(60);
+        s.operations = OperationSet{Operation::Addition};
+        s.problemsAsked = 1;
+        s.finished = true;
+        QVERIFY(!writeSession(db, s).isValid());
+        CardRecord c;
+        c.number = 1;
+        c.problem = problem;
+        c.operation = Operation::Addition;
+        c.left = left;
+        c.right = right;
+        c.rightAnswer = left + right;
+        c.firstAnswer = left + right + 1;
+        QVERIFY(!writeCard(db, id, c).isValid());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void HistoryRecordingTest::aWholeSessionIsRecordedWithItsCardsAndName() {
@@ -135,7 +194,7 @@ void HistoryRecordingTest::aWholeSessionIsRecordedWithItsCardsAndName() {
     QVERIFY(kept);
     const SessionRecord& s = kept->session;
     QCOMPARE(s.host, QSysInfo::machineHostName());
-    QCOMPARE(s.pupil, QStringLiteral("  Zoë Ångström "));
+    QCOMPARE(s.pupil, QStringLiteral("Zoë Ångström"));
     QCOMPARE(check.value(QStringLiteral("SELECT pupil_key FROM sessions")).toString(),
              QStringLiteral("zoë ångström"));
     // The test's clock: 22 December 2026, 09:00 local time, and the test runs in UTC.
@@ -262,6 +321,157 @@ void HistoryRecordingTest::aPracticeSessionSaysSo() {
     QVERIFY(h.history.events.at(0).session.practice);
     QVERIFY(h.history.events.at(1).session.practice);
     QCOMPARE(h.history.events.at(1).session.percentage, 0.0);
+}
+
+void HistoryRecordingTest::aPracticeIsRecordedForThePupilChosen_data() {
+    QTest::addColumn<QString>("chosen");      // in the progress window's chooser
+    QTest::addColumn<QString>("certificate"); // the name typed for it, "" for none printed
+    QTest::addColumn<int>("sessions");        // the practice, and another chained to it
+    QTest::addColumn<QString>("recorded");    // the practice's pupil; "" for none
+    const QString mira = QStringLiteral("Mira");
+    QTest::newRow("a pupil") << mira << QString() << 1 << mira;
+    QTest::newRow("a pupil, practising twice") << mira << QString() << 2 << mira;
+    QTest::newRow("a pupil, then a certificate")
+        << mira << QStringLiteral("Mira K.") << 1 << QStringLiteral("Mira K.");
+    QTest::newRow("all pupils") << QStringLiteral("All pupils") << QString() << 1 << QString();
+    QTest::newRow("the sessions without a name")
+        << QStringLiteral("(no name)") << QString() << 1 << QString();
+}
+
+// From the progress window's chooser, through the practice on screen, into the file: the
+// practice counts among the missed problems of the pupil it was started for.
+void HistoryRecordingTest::aPracticeIsRecordedForThePupilChosen() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, certificate);
+    QFETCH(int, sessions);
+    QFETCH(QString, recorded);
+    keepSession(QStringLiteral("mira-1"), QStringLiteral("Mira"), QStringLiteral("3 + 4"), 3, 4);
+    keepSession(QStringLiteral("ben-1"), QStringLiteral("Ben"), QStringLiteral("5 + 6"), 5, 6);
+    keepSession(QStringLiteral("nobody-1"), QString(), QStringLiteral("2 + 2"), 2, 2);
+    QVERIFY(openLocalHistory(kProgressConnection, file()).open);
+
+    ProgramHarness& h = *h_;
+    h.writeSettings("1,9,5\r\n");
+    h.flow.setProgressOpener([](ScreenFlow::PractiseCall practise) {
+        showProgressWindow(kProgressConnection, QString(), std::move(practise));
+    });
+    h.flow.start();
+    h.flow.openProgress();
+    ProgressWindow* window = progressWindow();
+    QVERIFY(window);
+    auto* chooser = window->findChild<QComboBox*>(QStringLiteral("pupilChooser"));
+    QVERIFY(chooser);
+    const int index = chooser->findText(chosen);
+    QVERIFY2(index >= 0, qPrintable(chosen));
+    chooser->setCurrentIndex(index);
+    QVERIFY(QTest::qWaitFor([window] { return window->missedCounted(); }, 10000));
+    QVERIFY(!window->missed().isEmpty());
+    const int practised = int(window->missed().size());
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("practiseButton")),
+                      Qt::LeftButton);
+    ProgramHarness::settle();
+    for (int session = 1; session <= sessions; ++session) {
+        if (session > 1) {
+            h.messages.answers.push_back(kYesPressed);
+            QTest::mouseClick(&openScreen(h.flow.results(), "the results screen")
+                                   .control<SSPanel>(QStringLiteral("Panel3D1")),
+                              Qt::LeftButton);
+            ProgramHarness::settle();
+        }
+        for (int card = 0; card < practised; ++card) {
+            NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of the practice");
+            press(shownCard().right % 4 + 1);
+            next();
+        }
+        NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the practice");
+    }
+    if (!certificate.isEmpty()) {
+        h.input.queue({certificate});
+        h.messages.answers.push_back(kNoPressed);
+        pressF2();
+        QVERIFY(h.ended());
+    }
+
+    QVERIFY2(writer_->waitUntilWritten(20s), qPrintable(writer_->problem()));
+    TestConnection check(QStringLiteral("check"), file());
+    QSqlQuery practices(check.db());
+    QVERIFY(practices.exec(QStringLiteral("SELECT pupil FROM sessions WHERE practice = 1")));
+    int practicesKept = 0;
+    while (practices.next()) {
+        ++practicesKept;
+        QCOMPARE(practices.value(0).isNull(), recorded.isEmpty());
+        QCOMPARE(practices.value(0).toString(), recorded);
+    }
+    QCOMPARE(practicesKept, sessions);
+    if (recorded.isEmpty())
+        return;
+    // The pupil's missed problems now count the practice too.
+    QSqlDatabase db = check.db();
+    QString error;
+    const QList<MissedProblem> missed = missedProblems(
+        db, PupilFilter::pupil(recorded.toLower(), QSysInfo::machineHostName()), 50, error);
+    QCOMPARE(error, QString());
+    QCOMPARE(missed.size(), 1);
+    QCOMPARE(missed.first().problem, QStringLiteral("3 + 4"));
+    QCOMPARE(missed.first().timesAsked, recorded == QLatin1String("Mira") ? 1 + sessions : 1);
+}
+
+void HistoryRecordingTest::aNameTypedForTheCertificateIsStoredCleaned() {
+    // 10 kB of a name with NUL, an escape sequence, CR LF and a right-to-left override in it.
+    const QString piece = QStringLiteral("Ada") + QChar(0) + QStringLiteral("\x1b[2J\r\n") +
+                          QChar(0x202E) + QStringLiteral("Lovelace ");
+    const QString typed = piece.repeated(10 * 1024 / int(piece.size()));
+    QVERIFY(typed.size() * 2 >= 10 * 1024);
+    // What stays of it: the visible characters, 200 of them.
+    const QString kept = QStringLiteral("Ada[2JLovelace ").repeated(20).left(200);
+
+    ProgramHarness& h = *h_;
+    h.writeSettings("1,9,1\r\n");
+    h.startSession();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen at the first card");
+    press(shownCard().right);
+    next();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen");
+    h.input.queue({typed});
+    h.messages.answers.push_back(kNoPressed);
+    pressF2();
+    QVERIFY(h.ended());
+    // The certificate shows what the box took.
+    QCOMPARE(h.printer.pages.size(), std::size_t{1});
+    QCOMPARE(h.printer.pages.at(0).texts.value(QStringLiteral("Panel3D7")), typed);
+
+    QVERIFY2(writer_->waitUntilWritten(20s), qPrintable(writer_->problem()));
+    TestConnection check(QStringLiteral("check"), file());
+    QCOMPARE(check.value(QStringLiteral("SELECT pupil FROM sessions")).toString(), kept);
+    QCOMPARE(check.value(QStringLiteral("SELECT pupil_key FROM sessions")).toString(),
+             kept.trimmed().toLower());
+    QCOMPARE(check.value(QStringLiteral("SELECT max(length(pupil)) FROM sessions")).toInt(), 200);
+    // One line of the CSV for the one card, the name in it as kept.
+    QSqlDatabase db = check.db();
+    const QString csv = dir_->filePath(QStringLiteral("history.csv"));
+    QCOMPARE(exportHistoryCsv(db, csv), QString());
+    QFile exported(csv);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = exported.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(1).contains("," + csvCell(kept).toUtf8() + ","));
+}
+
+void HistoryRecordingTest::aNameGivenInTheProgressWindowIsStoredCleaned() {
+    keepSession(QStringLiteral("nobody-1"), QString(), QStringLiteral("2 + 2"), 2, 2);
+    QVERIFY(openLocalHistory(kProgressConnection, file()).open);
+    QSqlDatabase db = QSqlDatabase::database(kProgressConnection, false);
+    const QString typed =
+        QChar(0x202E) + QStringLiteral(" Ada\x1b\r\n") + QString(300, QLatin1Char('b')) + QChar(0);
+    QCOMPARE(nameSessions(db, {QStringLiteral("nobody-1")}, typed), QString());
+    const QString kept = QStringLiteral("Ada") + QString(197, QLatin1Char('b'));
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("SELECT pupil, pupil_key FROM sessions")) && query.next());
+    QCOMPARE(query.value(0).toString(), kept);
+    QCOMPARE(query.value(1).toString(), kept.toLower());
+    // Nothing but what is removed is no name at all.
+    QVERIFY(!nameSessions(db, {QStringLiteral("nobody-1")}, QStringLiteral("\x01\u202E\r\n"))
+                 .isEmpty());
 }
 
 void HistoryRecordingTest::theDrillGoesOnWhileTheFileIsLocked() {

@@ -15,7 +15,7 @@ class RememberingModule final : public numbrook::HistoryModule, public numbrook:
 public:
     numbrook::HistoryRecorder& recorder() override { return *this; }
     void finishWrites(std::chrono::milliseconds) override { note(QStringLiteral("finish")); }
-    void openProgressWindow(std::function<void(QList<numbrook::MissedProblem>)>) override {
+    void openProgressWindow(std::function<void(QList<numbrook::MissedProblem>, QString)>) override {
         note(QStringLiteral("progress"));
     }
     QString exportCsv(const QString&) override {

@@ -236,7 +236,7 @@ void PracticeSessionTest::helpProgressOpensTheWindowThatStartsPractice() {
     QCOMPARE(opened, 1);
     QVERIFY(h.flow.welcome().exists());
     QVERIFY(practise);
-    practise(kMissed.mid(1, 1));
+    practise(kMissed.mid(1, 1), QString());
     h.settle();
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of the practice");
     QCOMPARE(h.flow.drill().get()->control<QLabel>(QStringLiteral("Label1")).text(),

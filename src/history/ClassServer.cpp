@@ -163,9 +163,12 @@ ClassServerSettings readClassServerSettings(const QString& path) {
     // all, and a pipe would be opened without waiting and then refused on the open file.
     struct stat looked {};
     if (::stat(name.constData(), &looked) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) // a dangling link too
-            return {};
-        return refused(cannotRead(path));
+        // A link leading nowhere was set up to lead somewhere (a share not mounted, say): it is
+        // said, not taken for no server at all.
+        struct stat link {};
+        const bool missing =
+            (errno == ENOENT || errno == ENOTDIR) && ::lstat(name.constData(), &link) != 0;
+        return missing ? ClassServerSettings{} : refused(cannotRead(path));
     }
     if (!S_ISREG(looked.st_mode))
         return refused(notPlain(path));

@@ -152,21 +152,26 @@ void ClassServerSettingsTest::readingFallsBackToThisComputersFileOrRefuses() {
 void ClassServerSettingsTest::onlyAPlainFileIsRead_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<bool>("configured");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("a plain file") << "file" << true << false;
+    QTest::addColumn<QString>("problem"); // %1: the settings file
+    const QString notPlain = QStringLiteral("The class server settings %1 are not a plain file "
+                                            "(they are a pipe, a device or a folder), so no class "
+                                            "server is used.");
+    QTest::newRow("a plain file") << "file" << true << "";
     // A link an administrator set up to a shared file is read like the file itself.
-    QTest::newRow("a link to a plain file") << "link" << true << false;
-    QTest::newRow("a dangling link: no server") << "dangling link" << false << false;
-    QTest::newRow("a pipe") << "pipe" << false << true;
-    QTest::newRow("a pipe something feeds") << "fed pipe" << false << true;
-    QTest::newRow("a folder") << "folder" << false << true;
-    QTest::newRow("a device") << "device" << false << true;
+    QTest::newRow("a link to a plain file") << "link" << true << "";
+    // One leading nowhere (to a share not mounted, say) is said, not taken for no server.
+    QTest::newRow("a dangling link")
+        << "dangling link" << false << "The class server settings in %1 cannot be read.";
+    QTest::newRow("a pipe") << "pipe" << false << notPlain;
+    QTest::newRow("a pipe something feeds") << "fed pipe" << false << notPlain;
+    QTest::newRow("a folder") << "folder" << false << notPlain;
+    QTest::newRow("a device") << "device" << false << notPlain;
 }
 
 void ClassServerSettingsTest::onlyAPlainFileIsRead() {
     QFETCH(QString, what);
     QFETCH(bool, configured);
-    QFETCH(bool, refused);
+    QFETCH(QString, problem);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("class-server.conf"));
@@ -201,11 +206,7 @@ void ClassServerSettingsTest::onlyAPlainFileIsRead() {
     QCOMPARE(s.configured, configured);
     if (configured)
         QCOMPARE(s.host, QStringLiteral("school"));
-    QCOMPARE(s.problem, refused ? QStringLiteral("The class server settings %1 are not a plain "
-                                                 "file (they are a pipe, a device or a folder), "
-                                                 "so no class server is used.")
-                                      .arg(path)
-                                : QString());
+    QCOMPARE(s.problem, problem.isEmpty() ? problem : problem.arg(path));
     if (what == QLatin1String("fed pipe"))
         QCOMPARE(pipe->unread(), text);
     if (what == QLatin1String("dangling link"))

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 namespace numbrook {
@@ -349,8 +350,17 @@ OpenOutcome openLocalHistory(const QString& connectionName, const QString& path,
         }
         if (checked.isValid() || damage == KnownDamage::MetByAWrite) {
             db.close();
+            // The writer and the progress window may find the same damage at once: one of them
+            // salvages, and the other then opens the fresh file the first put in place.
+            static std::mutex salvaging;
+            std::unique_lock lock(salvaging);
+            if (!stillTheSame(path, file)) {
+                damage = KnownDamage::None;
+                continue;
+            }
             const QString aside = movedAsideName(path);
             const SalvageOutcome salvaged = salvageHistoryFile(path, aside);
+            lock.unlock();
             if (salvaged.notMoved)
                 return {false, QCoreApplication::translate(
                                    "numbrook::LocalHistory",

@@ -13,9 +13,6 @@
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
-#include <functional>
-#include <limits>
-#include <optional>
 #include <unistd.h>
 
 namespace numbrook {
@@ -106,98 +103,21 @@ QString connectionName(const char* what) {
     return QStringLiteral("numbrook-salvage-%1-%2").arg(QLatin1String(what)).arg(++connectionCount);
 }
 
-// What a seek to the first row past a rowid finds.
-struct Seek {
-    bool fails = false;
-    std::optional<qint64> row; // none: no row lies past it
-};
-
-Seek seekPast(QSqlDatabase& db, const Table& table, qint64 after) {
-    QSqlQuery probe(db);
-    probe.setForwardOnly(true);
-    if (!probe.prepare(QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid > ? "
-                                      "ORDER BY rowid LIMIT 1")
-                           .arg(QLatin1String(table.name))))
-        return {true, {}};
-    probe.addBindValue(after);
-    if (!probe.exec())
-        return {true, {}};
-    if (probe.next())
-        return {false, probe.value(0).toLongLong()};
-    return {probe.lastError().isValid(), {}};
-}
-
-// The first row past `after` that a seek reaches again, beyond a stretch where seeks fail: the
-// stretch's end is found by doubling the distance and then halving it, so that a good stretch
-// right after a damaged one is not jumped over.
-std::optional<qint64> nextReachable(QSqlDatabase& db, const Table& table, qint64 after) {
-    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
-    Seek found = seekPast(db, table, after);
-    if (!found.fails)
-        return found.row;
-    qint64 failing = after;
-    qint64 reached = after;
-    for (qint64 step = 1;; step *= 2) {
-        if (after > kLargest - step)
-            return std::nullopt;
-        reached = after + step;
-        found = seekPast(db, table, reached);
-        if (!found.fails)
-            break;
-        failing = reached;
-        if (step > kLargest / 2)
-            return std::nullopt;
-    }
-    while (reached - failing > 1) {
-        const qint64 middle = failing + (reached - failing) / 2;
-        const Seek there = seekPast(db, table, middle);
-        if (there.fails) {
-            failing = middle;
-        } else {
-            reached = middle;
-            found = there;
-        }
-    }
-    return found.row;
-}
-
-// Reads the rows of `table` in rowid order, stepping over the stretches that fail (a damaged
-// leaf page, a row whose overflow page is damaged). Returns whether the table read from start to
-// end.
+// Reads the rows of `table` until the first that fails; whether it read to the end. Rows past
+// a damaged page are left to the reading of the pages themselves, which reaches every leaf.
 bool readTable(QSqlDatabase& db, const Table& table, Collected& rows) {
-    const QString select =
-        QStringLiteral("SELECT rowid, %1 FROM %2 NOT INDEXED WHERE rowid > ? "
-                       "ORDER BY rowid")
-            .arg(table.columns.join(QStringLiteral(", ")), QLatin1String(table.name));
-    bool whole = true;
-    // Rowids are given from 1 upwards; every round moves past at least one of them.
-    qint64 after = 0;
-    while (true) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        bool clean = query.prepare(select);
-        if (clean) {
-            query.addBindValue(after);
-            clean = query.exec();
-        }
-        bool readAny = false;
-        while (clean && query.next()) {
-            after = query.value(0).toLongLong();
-            readAny = true;
-            QVariantList row;
-            for (int i = 1; i <= table.columns.size(); ++i)
-                row.append(query.value(i));
-            rows.add(std::move(row));
-        }
-        if (clean && !query.lastError().isValid())
-            return whole;
-        whole = false;
-        // A round that read nothing failed on the very row it was sent to: that one is skipped.
-        const std::optional<qint64> next = nextReachable(db, table, readAny ? after : after + 1);
-        if (!next || *next <= after)
-            return false;
-        after = *next - 1;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 NOT INDEXED")
+                        .arg(table.columns.join(QStringLiteral(", ")), QLatin1String(table.name))))
+        return false;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < table.columns.size(); ++i)
+            row.append(query.value(i));
+        rows.add(std::move(row));
     }
+    return !query.lastError().isValid();
 }
 
 // The damaged file read without its journal and without locks: `immutable` keeps SQLite from

@@ -19,8 +19,8 @@ struct SalvagedRows {
 };
 
 // Every session, card and outbox row that still reads in the damaged history at `path`: first
-// through SQLite, table by table, stepping over the stretches that fail; then straight from the
-// file's table pages, for rows whose way in (an interior page) is what was damaged. The file is
+// through SQLite, table by table, up to the first row that fails; then straight from the file's
+// table pages, for the rows past a damaged page or under a damaged interior page. The file is
 // only read, its journal ignored and its locks not taken: it is about to be moved aside.
 SalvagedRows readWhatStillReads(const QString& path);
 

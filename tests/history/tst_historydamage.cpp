@@ -66,6 +66,13 @@ bool overwritePage(const QString& path, int page, bool seenByOthers = false) {
     return file.seek(24) && file.write(counter) == 4 && file.seek(92) && file.write(counter) == 4;
 }
 
+OpenOutcome openAndClose(const QString& path) {
+    const OpenOutcome outcome = openLocalHistory(QStringLiteral("store"), path);
+    QSqlDatabase::database(QStringLiteral("store"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("store"));
+    return outcome;
+}
+
 } // namespace
 
 class HistoryDamageTest : public QObject {
@@ -76,6 +83,8 @@ private Q_SLOTS:
     void aDamagedPageIsSalvagedAtOpen_data();
     void aDamagedPageIsSalvagedAtOpen();
     void damageMetByALaterWriteKeepsTheRecord();
+    void damageTheOpenCheckCannotSeeIsSalvagedWhenAWriteMeetsIt();
+    void rowsDeletedBeforeTheDamageStayDeleted();
     void theJournalIsMovedAsideWithTheFile();
     void theMovedAsideCopiesAreListedOldestFirst();
 
@@ -213,6 +222,68 @@ void HistoryDamageTest::damageMetByALaterWriteKeepsTheRecord() {
              QVariant(QStringLiteral("Dora")));
     QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(), kSessions * 3 + 1);
     writer.finishWrites(200ms);
+}
+
+void HistoryDamageTest::damageTheOpenCheckCannotSeeIsSalvagedWhenAWriteMeetsIt() {
+    QVERIFY(fillHistory(file(), kSessions));
+    {
+        // An index whose rows no longer match what the schema says it holds: every page reads,
+        // so the quick check at open finds nothing, but changing a session needs an index row
+        // that is not there, and SQLite answers that the file is malformed.
+        TestConnection tamper(QStringLiteral("tamper"), file());
+        QVERIFY(tamper.exec(QStringLiteral("PRAGMA writable_schema = ON")));
+        QVERIFY(tamper.exec(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX "
+                                           "sessions_by_time ON sessions (started_utc)' WHERE "
+                                           "name = 'sessions_by_time'")));
+    }
+    HistoryWriter writer(places(), 50ms);
+    writer.sessionStarted(sampleSession(QStringLiteral("s-new")));
+    QVERIFY(writer.waitUntilWritten(20s));
+    QCOMPARE(writer.problem(), QString());
+    QVERIFY(movedAsideCopies(file()).isEmpty());
+
+    SessionRecord changed = sampleSession(QStringLiteral("s-001"));
+    changed.startedUtc = changed.startedUtc.addDays(1);
+    changed.grade = QStringLiteral("A");
+    writer.sessionEnded(changed);
+    QVERIFY(writer.waitUntilWritten(20s));
+    QCOMPARE(movedAsideCopies(file()).size(), 1);
+    QVERIFY2(writer.problem().startsWith(QStringLiteral("The history file was damaged.")),
+             qPrintable(writer.problem()));
+    TestConnection check(QStringLiteral("check"), file());
+    QCOMPARE(check.value(QStringLiteral("SELECT grade FROM sessions WHERE id = 's-001'")),
+             QVariant(QStringLiteral("A")));
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), kSessions + 1);
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(), kSessions * 3);
+    QCOMPARE(check.value(QStringLiteral("PRAGMA integrity_check")), QVariant(QStringLiteral("ok")));
+    writer.finishWrites(200ms);
+}
+
+void HistoryDamageTest::rowsDeletedBeforeTheDamageStayDeleted() {
+    QVERIFY(fillHistory(file(), kSessions));
+    {
+        // Without secure_delete (the default of SQLite's own builds, though not of Debian's) the
+        // pages freed keep their rows until they are used again.
+        TestConnection prune(QStringLiteral("prune"), file());
+        QVERIFY(prune.exec(QStringLiteral("PRAGMA secure_delete = OFF")));
+        QVERIFY(prune.exec(QStringLiteral("DELETE FROM cards WHERE session_id > 's-020'")));
+        QVERIFY(prune.exec(QStringLiteral("DELETE FROM sessions WHERE id > 's-020'")));
+        QVERIFY(prune.value(QStringLiteral("PRAGMA freelist_count")).toInt() > 0);
+    }
+    const auto sessions = rowsOf(file(), QStringLiteral("sessions"), QStringLiteral("id"));
+    const auto [page, lost] = firstLeafOf(file(), QStringLiteral("sessions"));
+    QVERIFY(page > 0 && lost > 0);
+    QVERIFY(overwritePage(file(), page));
+
+    const OpenOutcome opened = openAndClose(file());
+    QVERIFY2(opened.open, qPrintable(opened.problem));
+    const auto kept = rowsOf(file(), QStringLiteral("sessions"), QStringLiteral("id"));
+    QCOMPARE(kept.size(), sessions.size() - lost);
+    for (const QString& id : kept.keys())
+        QVERIFY2(sessions.contains(id), qPrintable(id));
+    const auto cards =
+        rowsOf(file(), QStringLiteral("cards"), QStringLiteral("session_id || '|' || number"));
+    QCOMPARE(cards.size(), 20 * 3);
 }
 
 void HistoryDamageTest::theJournalIsMovedAsideWithTheFile() {

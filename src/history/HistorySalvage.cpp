@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace numbrook {
@@ -275,7 +276,6 @@ SalvageOutcome salvageHistoryFile(const QString& path, const QString& aside) {
         discard();
         return outcome;
     }
-    outcome.sessions = int(rows.sessions.size());
 
     // The journal first: left beside the fresh file it would be taken for the fresh file's own
     // and rolled back into it.

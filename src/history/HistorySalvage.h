@@ -26,7 +26,6 @@ SalvagedRows readWhatStillReads(const QString& path);
 
 struct SalvageOutcome {
     bool done = false;
-    int sessions = 0;      // how many sessions the fresh file holds
     QSqlError failure;     // why the fresh file could not be written (a full disk, say)
     bool notMoved = false; // the fresh file was written but the damaged one could not be moved
 };

@@ -17,7 +17,6 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <mutex>
-#include <optional>
 
 namespace numbrook {
 

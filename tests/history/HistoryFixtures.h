@@ -91,7 +91,7 @@ inline QMap<QString, QVariantList> rowsOf(const QString& path, const QString& ta
 }
 
 // A history file as a class uses it: `count` sessions with three cards each, all waiting for
-// the class server, written in one transaction. False when it could not be made.
+// the class server, written in one transaction; the second session's row is longer than a page. False when it could not be made.
 inline bool fillHistory(const QString& path, int count) {
     const QString name = QStringLiteral("fill");
     bool filled = openLocalHistory(name, path).open;
@@ -102,6 +102,9 @@ inline bool fillHistory(const QString& path, int count) {
             SessionRecord s = sampleSession(QStringLiteral("s-%1").arg(i, 3, 10, QLatin1Char('0')));
             s.pupil = QStringLiteral("Pupil %1").arg(i);
             s.rightFirst = i % 5;
+            // One row longer than a page, which SQLite keeps on a chain of overflow pages.
+            if (i == 2)
+                s.grade = QString(10000, QLatin1Char('g'));
             filled = !writeSession(db, s).isValid() && !markForServer(db, s.id).isValid();
             for (int n = 1; filled && n <= 3; ++n)
                 filled = !writeCard(db, s.id,

@@ -178,6 +178,10 @@
         <source>The class server&apos;s history cannot be used: it could not be made ready for this Numbrook.</source>
         <translation>Der Verlauf auf dem Klassenserver ist nicht nutzbar: Er konnte für dieses Numbrook nicht vorbereitet werden.</translation>
     </message>
+    <message>
+        <source>The class server settings %1 are not a plain file (they are a pipe, a device or a folder), so no class server is used.</source>
+        <translation>Die Einstellungen des Klassenservers %1 sind keine gewöhnliche Datei (sondern eine Pipe, ein Gerät oder ein Ordner). Es wird kein Klassenserver benutzt.</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::DrillFeedback</name>
@@ -302,11 +306,27 @@
     </message>
     <message>
         <source>The history file was damaged. It was kept as %1 and a new one was started.</source>
-        <translation>Die Verlaufsdatei war beschädigt. Sie wurde als %1 aufbewahrt und eine neue angelegt.</translation>
+        <translation type="vanished">Die Verlaufsdatei war beschädigt. Sie wurde als %1 aufbewahrt und eine neue angelegt.</translation>
     </message>
     <message>
         <source>The history cannot be used: </source>
         <translation>Der Verlauf ist nicht nutzbar: </translation>
+    </message>
+    <message>
+        <source>The history file %1 is damaged. What can still be read of it is copied into a new file, and the sessions are written there.</source>
+        <translation>Die Verlaufsdatei %1 ist beschädigt. Was sich noch lesen lässt, wird in eine neue Datei übernommen, und die Runden werden dort geschrieben.</translation>
+    </message>
+    <message>
+        <source>The history is off for this run: %1 is not a plain file (it is a link, a pipe, a device or a folder). Numbrook keeps its history only in a file of its own.</source>
+        <translation>Der Verlauf ist für diesen Start ausgeschaltet: %1 ist keine gewöhnliche Datei (sondern eine Verknüpfung, eine Pipe, ein Gerät oder ein Ordner). Numbrook führt seinen Verlauf nur in einer eigenen Datei.</translation>
+    </message>
+    <message>
+        <source>The history is off for this run: %1 holds another program&apos;s database, which Numbrook leaves as it is. Move that file away to keep the history there again.</source>
+        <translation>Der Verlauf ist für diesen Start ausgeschaltet: %1 enthält die Datenbank eines anderen Programms, die Numbrook unverändert lässt. Verschiebe diese Datei, damit der Verlauf dort wieder geführt wird.</translation>
+    </message>
+    <message>
+        <source>The history file was damaged. It was kept as %1, and what could still be read of it was copied into a new one.</source>
+        <translation>Die Verlaufsdatei war beschädigt. Sie wurde als %1 aufbewahrt, und was sich noch lesen ließ, wurde in eine neue übernommen.</translation>
     </message>
 </context>
 <context>

@@ -178,6 +178,10 @@
         <source>The class server&apos;s history cannot be used: it could not be made ready for this Numbrook.</source>
         <translation>No se puede usar el historial del servidor de la clase: no se pudo preparar para este Numbrook.</translation>
     </message>
+    <message>
+        <source>The class server settings %1 are not a plain file (they are a pipe, a device or a folder), so no class server is used.</source>
+        <translation>Los ajustes del servidor de la clase %1 no son un archivo normal (son una tubería, un dispositivo o una carpeta), así que no se usa ningún servidor de la clase.</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::DrillFeedback</name>
@@ -302,11 +306,27 @@
     </message>
     <message>
         <source>The history file was damaged. It was kept as %1 and a new one was started.</source>
-        <translation>El archivo del historial estaba dañado. Se guardó como %1 y se empezó uno nuevo.</translation>
+        <translation type="vanished">El archivo del historial estaba dañado. Se guardó como %1 y se empezó uno nuevo.</translation>
     </message>
     <message>
         <source>The history cannot be used: </source>
         <translation>No se puede usar el historial: </translation>
+    </message>
+    <message>
+        <source>The history file %1 is damaged. What can still be read of it is copied into a new file, and the sessions are written there.</source>
+        <translation>El archivo del historial %1 está dañado. Lo que aún se puede leer se copia en un archivo nuevo, y las sesiones se escriben allí.</translation>
+    </message>
+    <message>
+        <source>The history is off for this run: %1 is not a plain file (it is a link, a pipe, a device or a folder). Numbrook keeps its history only in a file of its own.</source>
+        <translation>El historial está apagado esta vez: %1 no es un archivo normal (es un enlace, una tubería, un dispositivo o una carpeta). Numbrook guarda su historial solo en un archivo propio.</translation>
+    </message>
+    <message>
+        <source>The history is off for this run: %1 holds another program&apos;s database, which Numbrook leaves as it is. Move that file away to keep the history there again.</source>
+        <translation>El historial está apagado esta vez: %1 contiene la base de datos de otro programa, que Numbrook deja tal como está. Mueve ese archivo para que el historial vuelva a guardarse allí.</translation>
+    </message>
+    <message>
+        <source>The history file was damaged. It was kept as %1, and what could still be read of it was copied into a new one.</source>
+        <translation>El archivo del historial estaba dañado. Se guardó como %1, y lo que aún se podía leer se copió en uno nuevo.</translation>
     </message>
 </context>
 <context>

@@ -178,6 +178,10 @@
         <source>The class server&apos;s history cannot be used: it could not be made ready for this Numbrook.</source>
         <translation>L&apos;historique du serveur de la classe est inutilisable : il n&apos;a pas pu être préparé pour ce Numbrook.</translation>
     </message>
+    <message>
+        <source>The class server settings %1 are not a plain file (they are a pipe, a device or a folder), so no class server is used.</source>
+        <translation>Les réglages du serveur de la classe %1 ne sont pas un fichier ordinaire (mais un tube, un périphérique ou un dossier) : aucun serveur de la classe n&apos;est utilisé.</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::DrillFeedback</name>
@@ -302,11 +306,27 @@
     </message>
     <message>
         <source>The history file was damaged. It was kept as %1 and a new one was started.</source>
-        <translation>Le fichier d&apos;historique était abîmé. Il a été gardé sous le nom %1 et un nouveau a été commencé.</translation>
+        <translation type="vanished">Le fichier d&apos;historique était abîmé. Il a été gardé sous le nom %1 et un nouveau a été commencé.</translation>
     </message>
     <message>
         <source>The history cannot be used: </source>
         <translation>L&apos;historique est inutilisable : </translation>
+    </message>
+    <message>
+        <source>The history file %1 is damaged. What can still be read of it is copied into a new file, and the sessions are written there.</source>
+        <translation>Le fichier d&apos;historique %1 est abîmé. Ce qui peut encore en être lu est copié dans un nouveau fichier, où les séances sont écrites.</translation>
+    </message>
+    <message>
+        <source>The history is off for this run: %1 is not a plain file (it is a link, a pipe, a device or a folder). Numbrook keeps its history only in a file of its own.</source>
+        <translation>L&apos;historique est arrêté pour cette fois : %1 n&apos;est pas un fichier ordinaire (mais un lien, un tube, un périphérique ou un dossier). Numbrook ne garde son historique que dans un fichier à lui.</translation>
+    </message>
+    <message>
+        <source>The history is off for this run: %1 holds another program&apos;s database, which Numbrook leaves as it is. Move that file away to keep the history there again.</source>
+        <translation>L&apos;historique est arrêté pour cette fois : %1 contient la base de données d&apos;un autre programme, que Numbrook laisse telle quelle. Déplace ce fichier pour que l&apos;historique y soit de nouveau gardé.</translation>
+    </message>
+    <message>
+        <source>The history file was damaged. It was kept as %1, and what could still be read of it was copied into a new one.</source>
+        <translation>Le fichier d&apos;historique était abîmé. Il a été gardé sous le nom %1, et ce qui pouvait encore en être lu a été copié dans un nouveau.</translation>
     </message>
 </context>
 <context>

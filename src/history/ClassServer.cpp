@@ -9,6 +9,10 @@
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace numbrook {
 
@@ -38,6 +42,20 @@ QString quotedValue(const QString& value) {
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString cannotRead(const QString& path) {
+    return QCoreApplication::translate("numbrook::ClassServer",
+                                       "The class server settings in %1 cannot be read.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString notPlain(const QString& path) {
+    return QCoreApplication::translate("numbrook::ClassServer",
+                                       "The class server settings %1 are not a plain file (they "
+                                       "are a pipe, a device or a folder), so no class server is "
+                                       "used.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -140,17 +158,47 @@ ClassServerSettings parseClassServerSettings(const QString& text) {
 }
 
 ClassServerSettings readClassServerSettings(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(
-            QCoreApplication::translate("numbrook::ClassServer",
-                                        "The class server settings in %1 cannot be read.")
-                .arg(QDir::toNativeSeparators(path)));
+    const QByteArray name = QFile::encodeName(path);
+    // A look at what the name leads to before anything is opened: a device is never opened at
+    // all, and a pipe would be opened without waiting and then refused on the open file.
+    struct stat looked {};
+    if (::stat(name.constData(), &looked) != 0) {
+        // A link leading nowhere was set up to lead somewhere (a share not mounted, say): it is
+        // said, not taken for no server at all.
+        struct stat link {};
+        const bool missing =
+            (errno == ENOENT || errno == ENOTDIR) && ::lstat(name.constData(), &link) != 0;
+        return missing ? ClassServerSettings{} : refused(cannotRead(path));
+    }
+    if (!S_ISREG(looked.st_mode))
+        return refused(notPlain(path));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ClassServerSettings{} : refused(cannotRead(path));
+    struct stat opened {};
+    QByteArray bytes;
+    const bool plain = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                       opened.st_dev == looked.st_dev && opened.st_ino == looked.st_ino;
+    bool readWhole = plain;
     // The settings are a few lines; anything much larger is not a settings file.
-    const QByteArray bytes = file.read(64 * 1024);
-    return parseClassServerSettings(QString::fromUtf8(bytes));
+    constexpr qsizetype kLargest = 64 * 1024;
+    char chunk[4096];
+    while (readWhole && bytes.size() < kLargest) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            readWhole = false;
+        if (n <= 0)
+            break;
+        bytes.append(chunk, n);
+    }
+    ::close(fd);
+    if (!plain)
+        return refused(notPlain(path));
+    if (!readWhole)
+        return refused(cannotRead(path));
+    return parseClassServerSettings(QString::fromUtf8(bytes.left(kLargest)));
 }
 
 QString openClassServer(const QString& connectionName, const ClassServerSettings& settings,

@@ -189,9 +189,11 @@ private:
 
     // Writes the queued records one by one; false when one could not be written, which then
     // stays first in the queue.
-    bool writeLocal() {
+    bool writeLocal() { return writeLocal(KnownDamage::None); }
+
+    bool writeLocal(KnownDamage damage) {
         if (!localOpen_) {
-            const OpenOutcome outcome = openLocalHistory(localName_, s_.places.localFile);
+            const OpenOutcome outcome = openLocalHistory(localName_, s_.places.localFile, damage);
             localOpen_ = outcome.open;
             std::lock_guard lock(s_.mutex);
             if (outcome.open) {
@@ -224,8 +226,15 @@ private:
                 if (failure.isValid())
                     db.rollback();
             }
+            if (failure.isValid() && damage == KnownDamage::None &&
+                classifyLocalFailure(failure) == LocalFailure::Damaged) {
+                // What still reads is copied into a fresh file, which takes the record again.
+                db.close();
+                localOpen_ = false;
+                return writeLocal(KnownDamage::MetByAWrite);
+            }
             std::lock_guard lock(s_.mutex);
-            if (failure.isValid() && !mayPassLater(failure)) {
+            if (failure.isValid() && classifyLocalFailure(failure) == LocalFailure::Refused) {
                 // A record the file refuses for good is dropped, so that it cannot hold up
                 // every record after it.
                 s_.localProblem = localProblem(s_.places.localFile, failure);

@@ -4,8 +4,11 @@
 #include "history/HistoryRecords.h"
 #include "history/LocalHistory.h"
 
+#include <QFile>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -68,5 +71,52 @@ public:
 private:
     QString name_;
 };
+
+// Every row of a table of the history at path, by its key columns joined with "|", each row as
+// its columns in the schema's order.
+inline QMap<QString, QVariantList> rowsOf(const QString& path, const QString& table,
+                                          const QString& key) {
+    QMap<QString, QVariantList> rows;
+    TestConnection check(QStringLiteral("rows-of"), path);
+    QSqlQuery query(check.db());
+    if (!query.exec(QStringLiteral("SELECT %1 AS row_key, * FROM %2").arg(key, table)))
+        return rows;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 1; i < query.record().count(); ++i)
+            row.append(query.value(i));
+        rows.insert(query.value(0).toString(), row);
+    }
+    return rows;
+}
+
+// A history file as a class uses it: `count` sessions with three cards each, all waiting for
+// the class server, written in one transaction; the second session's row is longer than a page. False when it could not be made.
+inline bool fillHistory(const QString& path, int count) {
+    const QString name = QStringLiteral("fill");
+    bool filled = openLocalHistory(name, path).open;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        filled = filled && db.transaction();
+        for (int i = 1; filled && i <= count; ++i) {
+            SessionRecord s = sampleSession(QStringLiteral("s-%1").arg(i, 3, 10, QLatin1Char('0')));
+            s.pupil = QStringLiteral("Pupil %1").arg(i);
+            s.rightFirst = i % 5;
+            // One row longer than a page, which SQLite keeps on a chain of overflow pages.
+            if (i == 2)
+                s.grade = QString(10000, QLatin1Char('g'));
+            filled = !writeSession(db, s).isValid() && !markForServer(db, s.id).isValid();
+            for (int n = 1; filled && n <= 3; ++n)
+                filled = !writeCard(db, s.id,
+                                    sampleCard(n, QStringLiteral("%1 + %2").arg(i).arg(n), i + n,
+                                               double(i + n - (n == 2))))
+                              .isValid();
+        }
+        filled = filled && db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return filled;
+}
 
 } // namespace numbrook::testing

@@ -1,12 +1,18 @@
+#include "../platform/FileSystemFixtures.h"
+#include "HistoryFixtures.h"
 #include "history/ClassServer.h"
 #include "history/HistoryReading.h"
+#include "history/HistoryWriter.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace numbrook;
+using namespace numbrook::testing;
+using namespace std::chrono_literals;
 
 class ClassServerSettingsTest : public QObject {
     Q_OBJECT
@@ -17,6 +23,9 @@ private Q_SLOTS:
     void refusesWhatCannotBeUsed();
     void anUnreachableServerIsReportedWithoutItsOptions();
     void readingFallsBackToThisComputersFileOrRefuses();
+    void onlyAPlainFileIsRead_data();
+    void onlyAPlainFileIsRead();
+    void aPipeHoldsUpNeitherTheWriterNorTheReading();
 };
 
 void ClassServerSettingsTest::readsKeywordValueOptions_data() {
@@ -138,6 +147,95 @@ void ClassServerSettingsTest::readingFallsBackToThisComputersFileOrRefuses() {
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reading"));
+}
+
+void ClassServerSettingsTest::onlyAPlainFileIsRead_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<QString>("problem"); // %1: the settings file
+    const QString notPlain = QStringLiteral("The class server settings %1 are not a plain file "
+                                            "(they are a pipe, a device or a folder), so no class "
+                                            "server is used.");
+    QTest::newRow("a plain file") << "file" << true << "";
+    // A link an administrator set up to a shared file is read like the file itself.
+    QTest::newRow("a link to a plain file") << "link" << true << "";
+    // One leading nowhere (to a share not mounted, say) is said, not taken for no server.
+    QTest::newRow("a dangling link")
+        << "dangling link" << false << "The class server settings in %1 cannot be read.";
+    QTest::newRow("a pipe") << "pipe" << false << notPlain;
+    QTest::newRow("a pipe something feeds") << "fed pipe" << false << notPlain;
+    QTest::newRow("a folder") << "folder" << false << notPlain;
+    QTest::newRow("a device") << "device" << false << notPlain;
+}
+
+void ClassServerSettingsTest::onlyAPlainFileIsRead() {
+    QFETCH(QString, what);
+    QFETCH(bool, configured);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("class-server.conf"));
+    const QString target = dir.filePath(QStringLiteral("shared.conf"));
+    const QByteArray text = "host=school dbname=numbrook\n";
+    std::unique_ptr<WatchedFifo> pipe;
+    if (what == QLatin1String("file")) {
+        QVERIFY(putFile(path, text));
+    } else if (what == QLatin1String("link")) {
+        QVERIFY(putFile(target, text));
+        QVERIFY(makeLink(target, path));
+    } else if (what == QLatin1String("dangling link")) {
+        QVERIFY(makeLink(target, path));
+    } else if (what.endsWith(QLatin1String("pipe"))) {
+        pipe = std::make_unique<WatchedFifo>(path);
+        QVERIFY(pipe->made());
+        if (what == QLatin1String("fed pipe"))
+            QVERIFY(pipe->feed(text));
+    } else if (what == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (what == QLatin1String("device")) {
+        NUMBROOK_REQUIRE_OUTSIDE_CI(makeNullDevice(path),
+                                    QStringLiteral("only root makes a device"));
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const ClassServerSettings s = readClassServerSettings(path);
+    QVERIFY(clock.elapsed() < 3000);
+    if (pipe)
+        QVERIFY(pipe->nobodyWaited());
+    QCOMPARE(s.configured, configured);
+    if (configured)
+        QCOMPARE(s.host, QStringLiteral("school"));
+    QCOMPARE(s.problem, problem.isEmpty() ? problem : problem.arg(path));
+    if (what == QLatin1String("fed pipe"))
+        QCOMPARE(pipe->unread(), text);
+    if (what == QLatin1String("dangling link"))
+        QCOMPARE(entryKind(target), QStringLiteral("missing"));
+}
+
+void ClassServerSettingsTest::aPipeHoldsUpNeitherTheWriterNorTheReading() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const HistoryPlaces places{dir.filePath(QStringLiteral("data/history.sqlite")),
+                               dir.filePath(QStringLiteral("class-server.conf"))};
+    WatchedFifo pipe(places.classServerFile);
+    QVERIFY(pipe.made());
+    {
+        HistoryWriter writer(places, 50ms);
+        writer.sessionStarted(sampleSession(QStringLiteral("s-1")));
+        QVERIFY(writer.waitUntilWritten(3s));
+        QVERIFY2(writer.problem().contains(QLatin1String("not a plain file")),
+                 qPrintable(writer.problem()));
+        writer.finishWrites(200ms);
+    }
+    const ReadingOutcome reading =
+        openHistoryForReading(QStringLiteral("reading"), places, WhenServerFails::ReadLocalFile);
+    QVERIFY(reading.open);
+    QVERIFY2(reading.problem.contains(QLatin1String("not a plain file")),
+             qPrintable(reading.problem));
+    QSqlDatabase::database(QStringLiteral("reading"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("reading"));
+    QVERIFY(pipe.nobodyWaited());
 }
 
 QTEST_GUILESS_MAIN(ClassServerSettingsTest)

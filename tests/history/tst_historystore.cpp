@@ -1,5 +1,7 @@
 #include "FileSizeLimit.h"
 #include "HistoryFixtures.h"
+#include "SkipOutsideCi.h"
+#include "SmallDisk.h"
 #include "history/HistorySchema.h"
 #include "history/HistoryWriter.h"
 
@@ -14,6 +16,8 @@ using namespace numbrook;
 using namespace numbrook::testing;
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(numbrook::LocalFailure)
+
 class HistoryStoreTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -27,6 +31,10 @@ private Q_SLOTS:
     void aDamagedFileIsMovedAside();
     void aLockedFileIsWrittenOnceItIsFree();
     void aFullDiskKeepsTheRecordsUntilThereIsRoom();
+    void eachResultCodeIsDamageAWaitOrARefusal_data();
+    void eachResultCodeIsDamageAWaitOrARefusal();
+    void aFileAtItsLargestSizeIsFullForSQLite();
+    void aRealFullDiskKeepsTheRecordsUntilThereIsRoom();
 
 private:
     QString file() const { return dir_->filePath(QStringLiteral("data/history.sqlite")); }
@@ -279,6 +287,150 @@ void HistoryStoreTest::aFullDiskKeepsTheRecordsUntilThereIsRoom() {
     TestConnection check(QStringLiteral("check"), file());
     QCOMPARE(check.value(QStringLiteral("SELECT length(grade) FROM sessions")).toInt(), 65536);
     writer.finishWrites(200ms);
+}
+
+void HistoryStoreTest::eachResultCodeIsDamageAWaitOrARefusal_data() {
+    QTest::addColumn<QString>("code"); // as the driver gives it, extended; "" where it drops it
+    QTest::addColumn<QString>("sqliteText");
+    QTest::addColumn<LocalFailure>("failure");
+    QTest::addColumn<QString>("message"); // %1: the file, %2: its folder
+    const QString damaged = QStringLiteral("The history file %1 is damaged. What can still be read "
+                                           "of it is copied into a new file, and the sessions are "
+                                           "written there.");
+    const QString inUse = QStringLiteral("The history file is in use by another program. The "
+                                         "sessions are kept and written as soon as it is free.");
+    const QString mayNotBeWritten = QStringLiteral("The history cannot be written: the folder %2 "
+                                                   "or the file in it may not be written.");
+    const QString full = QStringLiteral("The disk that holds the history (%2) is full. The "
+                                        "sessions are kept and written once there is room.");
+    const QString ioError = QStringLiteral("The history file in %2 could not be written: the disk "
+                                           "may be full or gone. The sessions are kept and written "
+                                           "as soon as it can be.");
+    const QString refused = QStringLiteral("The history could not be written: ");
+    auto row = [](const char* name, const char* code, const char* text, LocalFailure failure,
+                  const QString& message) {
+        QTest::newRow(name) << QString::fromLatin1(code) << QString::fromLatin1(text) << failure
+                            << message;
+    };
+    row("CORRUPT", "11", "database disk image is malformed", LocalFailure::Damaged, damaged);
+    row("CORRUPT_INDEX", "779", "database disk image is malformed", LocalFailure::Damaged, damaged);
+    row("NOTADB", "26", "file is not a database", LocalFailure::Damaged, damaged);
+    row("BUSY", "5", "database is locked", LocalFailure::Waits, inUse);
+    row("BUSY_SNAPSHOT", "517", "database is locked", LocalFailure::Waits, inUse);
+    row("LOCKED", "6", "database table is locked", LocalFailure::Waits, inUse);
+    row("LOCKED_SHAREDCACHE", "262", "database table is locked", LocalFailure::Waits, inUse);
+    row("READONLY", "8", "attempt to write a readonly database", LocalFailure::Waits,
+        mayNotBeWritten);
+    row("READONLY_DBMOVED", "1032", "attempt to write a readonly database", LocalFailure::Waits,
+        mayNotBeWritten);
+    row("CANTOPEN", "14", "unable to open database file", LocalFailure::Waits, mayNotBeWritten);
+    row("CANTOPEN_ISDIR", "526", "unable to open database file", LocalFailure::Waits,
+        mayNotBeWritten);
+    row("FULL", "13", "database or disk is full", LocalFailure::Waits, full);
+    row("IOERR", "10", "disk I/O error", LocalFailure::Waits, ioError);
+    row("IOERR_WRITE", "778", "disk I/O error", LocalFailure::Waits, ioError);
+    row("IOERR_FSYNC", "1034", "disk I/O error", LocalFailure::Waits, ioError);
+    // A failed commit or transaction comes with SQLite's words and no code.
+    row("commit: malformed", "", "database disk image is malformed", LocalFailure::Damaged,
+        damaged);
+    row("commit: not a database", "", "file is not a database", LocalFailure::Damaged, damaged);
+    row("commit: locked", "", "database is locked", LocalFailure::Waits, inUse);
+    row("commit: table locked", "", "database table is locked", LocalFailure::Waits, inUse);
+    row("commit: read-only", "", "attempt to write a readonly database", LocalFailure::Waits,
+        mayNotBeWritten);
+    row("commit: cannot open", "", "unable to open database file", LocalFailure::Waits,
+        mayNotBeWritten);
+    row("commit: full", "", "database or disk is full", LocalFailure::Waits, full);
+    row("commit: I/O", "", "disk I/O error", LocalFailure::Waits, ioError);
+    // Everything else is this record's own: trying it again would fail the same way.
+    row("CONSTRAINT_UNIQUE", "2067", "UNIQUE constraint failed: sessions.id", LocalFailure::Refused,
+        refused);
+    row("CONSTRAINT_FOREIGNKEY", "787", "FOREIGN KEY constraint failed", LocalFailure::Refused,
+        refused);
+    row("TOOBIG", "18", "string or blob too big", LocalFailure::Refused, refused);
+    row("ERROR", "1", "no such table: sessions", LocalFailure::Refused, refused);
+    row("no code, other words", "", "out of sorts", LocalFailure::Refused, refused);
+}
+
+void HistoryStoreTest::eachResultCodeIsDamageAWaitOrARefusal() {
+    QFETCH(QString, code);
+    QFETCH(QString, sqliteText);
+    QFETCH(LocalFailure, failure);
+    QFETCH(QString, message);
+    const QSqlError error(QStringLiteral("Unable to fetch row"), sqliteText,
+                          QSqlError::StatementError, code);
+    QCOMPARE(classifyLocalFailure(error), failure);
+    QCOMPARE(mayPassLater(error), failure == LocalFailure::Waits);
+    const QString expected =
+        failure == LocalFailure::Refused
+            ? message + error.text()
+            : QString(message)
+                  .replace(QLatin1String("%1"), file())
+                  .replace(QLatin1String("%2"), QFileInfo(file()).absolutePath());
+    QCOMPARE(localProblem(file(), error), expected);
+}
+
+void HistoryStoreTest::aFileAtItsLargestSizeIsFullForSQLite() {
+    const OpenOutcome opened = openLocalHistory(QStringLiteral("store"), file());
+    QVERIFY2(opened.open, qPrintable(opened.problem));
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("store"), false);
+        // The file may not grow by a page: SQLite itself answers SQLITE_FULL.
+        QSqlQuery pragma(db);
+        QVERIFY(pragma.exec(QStringLiteral("PRAGMA page_count")) && pragma.next());
+        const int pages = pragma.value(0).toInt();
+        QVERIFY(pragma.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+        SessionRecord big = sampleSession(QStringLiteral("s-6"));
+        big.grade = QString(64 * 1024, QLatin1Char('g')); // more than the file may grow by
+        const QSqlError full = writeSession(db, big);
+        QCOMPARE(full.nativeErrorCode().toInt() & 0xff, 13);
+        QCOMPARE(classifyLocalFailure(full), LocalFailure::Waits);
+        QCOMPARE(localProblem(file(), full),
+                 QStringLiteral("The disk that holds the history (%1) is full. The sessions are "
+                                "kept and written once there is room.")
+                     .arg(QFileInfo(file()).absolutePath()));
+        QVERIFY(pragma.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages * 100)));
+        QVERIFY(!writeSession(db, big).isValid());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("store"));
+    TestConnection check(QStringLiteral("check"), file());
+    QCOMPARE(check.value(QStringLiteral("SELECT length(grade) FROM sessions")).toInt(), 65536);
+}
+
+void HistoryStoreTest::aRealFullDiskKeepsTheRecordsUntilThereIsRoom() {
+    SmallDisk disk(512 * 1024);
+    NUMBROOK_REQUIRE_OUTSIDE_CI(disk.mounted(), disk.problem());
+    const QString path = disk.path() + QStringLiteral("/data/history.sqlite");
+    const HistoryPlaces onDisk{path, dir_->filePath(QStringLiteral("no-class-server.conf"))};
+    QVERIFY(fillHistory(path, 3));
+    QVERIFY2(disk.fillLeaving(0), qPrintable(disk.problem()));
+
+    HistoryWriter writer(onDisk, 50ms);
+    SessionRecord started = sampleSession(QStringLiteral("s-7"));
+    started.finished = false;
+    writer.sessionStarted(started);
+    writer.cardAnswered(started.id, sampleCard(1, QStringLiteral("6 + 1"), 7, 7));
+    writer.sessionEnded(sampleSession(started.id));
+    QTRY_COMPARE_WITH_TIMEOUT(writer.problem(),
+                              QStringLiteral("The disk that holds the history (%1) is full. The "
+                                             "sessions are kept and written once there is room.")
+                                  .arg(QFileInfo(path).absolutePath()),
+                              20000);
+    QVERIFY(!writer.waitUntilWritten(0ms));
+
+    disk.makeRoom();
+    writer.retryNow();
+    QVERIFY(writer.waitUntilWritten(20s));
+    QCOMPARE(writer.problem(), QString());
+    writer.finishWrites(200ms);
+    TestConnection check(QStringLiteral("check"), path);
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 4);
+    QCOMPARE(
+        check.value(QStringLiteral("SELECT count(*) FROM cards WHERE session_id = 's-7'")).toInt(),
+        1);
+    QCOMPARE(check.value(QStringLiteral("SELECT finished FROM sessions WHERE id = 's-7'")).toInt(),
+             1);
 }
 
 QTEST_GUILESS_MAIN(HistoryStoreTest)

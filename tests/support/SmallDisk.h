@@ -90,6 +90,9 @@ public:
         return true;
     }
 
+    // Gives the filler's room back.
+    void makeRoom() { QFile::remove(filePath(QStringLiteral(".filler"))); }
+
     qint64 freeBytes() const {
         struct statvfs disk {};
         if (::statvfs(where().constData(), &disk) != 0)

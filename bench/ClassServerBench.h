@@ -6,11 +6,13 @@
 // backend that serves a connection, found by its application_name.
 
 #include "engine/SessionRecord.h"
+#include "platform/HistoryRecorder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,7 +20,6 @@
 #include <QVariant>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace numbrook::bench {
 
@@ -126,12 +127,16 @@ public:
 
 private:
     void runScript(const char* variable) const {
-        const QByteArray script = qgetenv(variable);
+        const QString script = qEnvironmentVariable(variable);
         if (script.isEmpty())
             fail(bench_, QStringLiteral("%1 is not set").arg(QLatin1String(variable)));
-        const std::string command = "'" + script.toStdString() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            fail(bench_, QStringLiteral("%1 failed").arg(QLatin1String(script)));
+        QProcess run;
+        run.setStandardOutputFile(QProcess::nullDevice());
+        run.setStandardErrorFile(QProcess::nullDevice());
+        run.start(script, {});
+        if (!run.waitForFinished(60'000) || run.exitStatus() != QProcess::NormalExit ||
+            run.exitCode() != 0)
+            fail(bench_, script + QStringLiteral(" failed"));
     }
 
     const char* bench_;
@@ -170,6 +175,44 @@ inline CardRecord benchCard(int number) {
     c.firstAnswer = number == 1 ? c.rightAnswer + 1 : c.rightAnswer;
     c.correct = number != 1;
     return c;
+}
+
+// What the drill reports for one finished session, named at the certificate.
+inline void reportSession(HistoryRecorder& history, const QString& id, const QString& host,
+                          int cards) {
+    SessionRecord session = benchSession(id, host, cards);
+    const QString pupil = session.pupil;
+    session.pupil.clear();
+    session.finished = false;
+    session.problemsAsked = 0;
+    session.rightFirst = 0;
+    session.percentage = 0;
+    history.sessionStarted(session);
+    for (int n = 1; n <= cards; ++n)
+        history.cardAnswered(id, benchCard(n));
+    SessionRecord ended = benchSession(id, host, cards);
+    ended.pupil.clear();
+    history.sessionEnded(ended);
+    history.pupilNamed(id, pupil);
+}
+
+// A count from an SQLite file, on a connection of the bench's own; -1 when it cannot be read.
+inline qint64 countInFile(const QString& path, const QString& sql) {
+    const QString name = QStringLiteral("bench-file-count");
+    qint64 count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next())
+                count = query.value(0).toLongLong();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return count;
 }
 
 } // namespace numbrook::bench

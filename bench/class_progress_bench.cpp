@@ -233,7 +233,8 @@ double openOnce(WelcomeScreen& welcome) {
         for (QLabel* label : table->window()->findChildren<QLabel*>())
             if (label->isVisible() && !label->text().isEmpty())
                 texts << label->text();
-        std::fprintf(stderr, "%s: the session table holds %d rows after %d s; the window says: %s\n",
+        std::fprintf(stderr,
+                     "%s: the session table holds %d rows after %d s; the window says: %s\n",
                      kBench, table->model() ? table->model()->rowCount() : -1, kGiveUpMs / 1000,
                      qPrintable(texts.join(QStringLiteral(" | "))));
     } else {

@@ -5,6 +5,7 @@
 
 #include "HistoryFixture.h"
 #include "Ratio.h"
+#include "history/LocalHistory.h"
 #include "progress/ProgressEntry.h"
 #include "progress/ProgressWindow.h"
 
@@ -90,6 +91,13 @@ int main(int argc, char* argv[]) {
     QElapsedTimer filling;
     filling.start();
     insertGeneratedHistory(big, 10'000, 50, 30);
+    for (const QString& name : {QStringLiteral("small"), QStringLiteral("big")}) {
+        const OpenOutcome opened = openLocalHistory(name, folder.filePath(name + ".sqlite"));
+        if (!opened.open) {
+            std::fprintf(stderr, "progress_bench: %s\n", qPrintable(opened.problem));
+            return 1;
+        }
+    }
     std::printf("big history of 10000 sessions, 500000 cards made in %.1f s\n",
                 static_cast<double>(filling.elapsed()) / 1000);
 

@@ -188,6 +188,7 @@ OpenOutcome openLocalHistory(const QString& connectionName, const QString& path)
             return {false, localProblem(path, db.lastError())};
     }
     QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -256"));
     const QString schemaProblem = prepareHistorySchema(db);
     if (!schemaProblem.isEmpty()) {
         db.close();

@@ -96,12 +96,14 @@ public:
         qint64 pid = 0;
         {
             QSqlDatabase db = connect(name, QStringLiteral("postgres"));
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity"
-                                         " WHERE application_name = ? ORDER BY backend_start"));
-            query.addBindValue(applicationName);
-            if (query.exec() && query.next())
-                pid = query.value(0).toLongLong();
+            {
+                QSqlQuery query(db);
+                query.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity"
+                                             " WHERE application_name = ? ORDER BY backend_start"));
+                query.addBindValue(applicationName);
+                if (query.exec() && query.next())
+                    pid = query.value(0).toLongLong();
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase(name);

@@ -196,13 +196,13 @@ void waitForQuietServer(const PrivateServer& server, const QString& database) {
     const QString name = QStringLiteral("bench-quiet");
     {
         QSqlDatabase db = server.connect(name, database, QStringLiteral("numbrook-bench-watcher"));
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE state = 'active'"
-                                     " AND application_name = ?"));
-        query.addBindValue(kApplicationName);
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < kGiveUpMs) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity"
+                                         " WHERE state = 'active' AND application_name = ?"));
+            query.addBindValue(kApplicationName);
             if (!query.exec() || !query.next() || query.value(0).toLongLong() == 0)
                 break;
             QTest::qWait(20);

@@ -14,9 +14,7 @@
 #include "controls/PictureBox.h"
 #include "controls/SSCommand.h"
 
-#include <QEvent>
 #include <QScreen>
-#include <QWindow>
 #include <cstdio>
 
 using namespace numbrook;
@@ -28,38 +26,6 @@ constexpr int kClicksPerKind = 25;
 constexpr double kFrameMs = 16;
 const QColor kPressedCaption(255, 0, 0);
 const QColor kFaceYellow(255, 255, 0);
-
-// Notes which of the watched widgets have painted since the last reset.
-class PaintSpy final : public QObject {
-public:
-    void watch(QWidget& a, QWidget& b) {
-        first_ = &a;
-        second_ = &b;
-        a.installEventFilter(this);
-        b.installEventFilter(this);
-        firstPainted_ = secondPainted_ = false;
-    }
-    void unwatch() {
-        first_->removeEventFilter(this);
-        second_->removeEventFilter(this);
-    }
-    bool bothPainted() const { return firstPainted_ && secondPainted_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            firstPainted_ = firstPainted_ || watched == first_;
-            secondPainted_ = secondPainted_ || watched == second_;
-        }
-        return false;
-    }
-
-private:
-    QWidget* first_ = nullptr;
-    QWidget* second_ = nullptr;
-    bool firstPainted_ = false;
-    bool secondPainted_ = false;
-};
 
 bool showsColour(const QImage& shown, const QRect& area, const QColor& colour) {
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -83,37 +49,20 @@ int main(int argc, char** argv) {
     OnDrill h;
     DrillScreen& drill = h.drill();
     QTest::mouseClick(&drill.control<PictureBox>(QStringLiteral("Picture8")), Qt::LeftButton);
-    QWindow& window = *drill.windowHandle();
 
     const double plainMs = plainRepaintMs(drill);
     Kind kinds[] = {{"wrong answer", false, {}, 0}, {"right answer", true, {}, 0}};
-    PaintSpy spy;
     for (int click = 0; click < 2 * kClicksPerKind; ++click) {
         Kind& kind = kinds[click % 2];
-        h.flow.ShowQuestion();
-        drill.feedback().resetAnswerCaptions();
-        h.waitUntilQuiet();
-
-        const int correct = h.session().card().correctPosition;
-        const int k = kind.right ? correct : correct % 4 + 1;
-        auto& button = drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(k));
-        auto& face = drill.control<PictureBox>(QStringLiteral("Picture%1").arg(k));
-        const QPoint at = button.mapTo(&drill, button.rect().center());
-        spy.watch(button, face);
-
-        QElapsedTimer timer;
-        timer.start();
-        QTest::mousePress(&window, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(&window, Qt::LeftButton, {}, at);
-        while (!spy.bothPainted() && timer.elapsed() < 2000)
-            QApplication::processEvents();
-        const double ms = elapsedMs(timer);
-        spy.unwatch();
-        if (!spy.bothPainted()) {
+        const Click done = clickAnswer(h, kind.right);
+        const int k = done.position;
+        if (!done.painted) {
             std::fprintf(stderr, "click_bench: button %d or its face was never painted\n", k);
             return 1;
         }
-        kind.times.push_back(ms);
+        kind.times.push_back(done.ms);
+        auto& button = drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(k));
+        auto& face = drill.control<PictureBox>(QStringLiteral("Picture%1").arg(k));
 
         const QImage shown = drill.screen()->grabWindow(drill.winId()).toImage();
         const QRect faceArea(face.mapTo(&drill, QPoint(0, 0)), face.size());

@@ -5,6 +5,7 @@
 
 #include "HistoryFixture.h"
 #include "Ratio.h"
+#include "history/LocalHistory.h"
 #include "progress/ProgressEntry.h"
 #include "progress/ProgressWindow.h"
 
@@ -38,6 +39,7 @@ protected:
 struct Opening {
     double firstFrameMs = 0;
     double missedCountedMs = 0; // the missed problems are counted apart and listed afterwards
+    double firstOpeningMs = 0;  // the run's first opening: nothing of the file in SQLite's cache
 };
 
 Opening openOnce(const QString& connection) {
@@ -68,13 +70,15 @@ double median(std::vector<double> values) {
 Opening medianOpening(const QString& connection) {
     std::vector<double> frames;
     std::vector<double> counted;
-    openOnce(connection); // the first opening also loads the chart's and the table's code
+    // The first opening also loads the chart's and the table's code (over the small history,
+    // measured first).
+    const double firstMs = openOnce(connection).firstFrameMs;
     for (int run = 0; run < kRuns; ++run) {
         const Opening opening = openOnce(connection);
         frames.push_back(opening.firstFrameMs);
         counted.push_back(opening.missedCountedMs);
     }
-    return {median(frames), median(counted)};
+    return {median(frames), median(counted), firstMs};
 }
 
 } // namespace
@@ -90,6 +94,13 @@ int main(int argc, char* argv[]) {
     QElapsedTimer filling;
     filling.start();
     insertGeneratedHistory(big, 10'000, 50, 30);
+    for (const QString& name : {QStringLiteral("small"), QStringLiteral("big")}) {
+        const OpenOutcome opened = openLocalHistory(name, folder.filePath(name + ".sqlite"));
+        if (!opened.open) {
+            std::fprintf(stderr, "progress_bench: %s\n", qPrintable(opened.problem));
+            return 1;
+        }
+    }
     std::printf("big history of 10000 sessions, 500000 cards made in %.1f s\n",
                 static_cast<double>(filling.elapsed()) / 1000);
 
@@ -100,6 +111,9 @@ int main(int argc, char* argv[]) {
     std::printf("progress window, first frame: %.1f ms over 10 sessions, %.1f ms over 10000 "
                 "sessions and 500000 cards (median of %d)\n",
                 smallMs, bigMs, kRuns);
+    std::printf("the first opening of the big history in the run, its file not yet in SQLite's "
+                "cache: %.1f ms\n",
+                big10k.firstOpeningMs);
     std::printf("missed problems listed: %.1f ms over 10 sessions, %.1f ms over 10000 sessions "
                 "(all pupils, counted apart from the window)\n",
                 small10.missedCountedMs, big10k.missedCountedMs);

@@ -20,10 +20,28 @@
 // back to the welcome screen and through the operation choice again. Every message box opens
 // the program's own Qt dialog too, closed by a click on its button, while the harness gives the
 // answer.
-// Run: session_memory_bench [--sessions N] [--cards N] [--pixmap-cache-kib N] (on the display
-// QT_QPA_PLATFORM / DISPLAY names; scripts/bench.sh uses Xvfb). The program runs without Qt's
-// pixmap cache; --pixmap-cache-kib gives it back with that limit (10240 is Qt's default), to see
-// what the cache did over the sessions.
+//
+// The harness records what the drill reports to the history (RecordingHistory); that log is
+// the bench's own and is emptied after every session, as the logs of the boxes and the sound
+// are. --keep-harness-log keeps it, as the bench did before: it then grows by the dozen events
+// of every session, in steps where its vector doubles, and that is all of the growth seen then.
+//
+// --history sends the drill's records on to the real history writer, into an SQLite file in the
+// temporary home (no class server), and every reading waits until the writer has written all
+// it was given. Two more columns then tell what SQLite holds: all the memory it has from malloc
+// (sqlite3_status MEMORY_USED) and, of that, its page cache (PAGECACHE_OVERFLOW: with no page
+// cache memory configured, every cached page is malloc'd). A cache that fills toward its limit
+// (cache_size, by default 2000 KiB a connection) and then stops shows as a column that climbs and
+// levels off at that limit; a leak climbs in "in use" but not in these. --sqlite-cache-kib N sets
+// cache_size to N KiB on every SQLite connection as it is opened (an automatic extension, run
+// before the program's own statements on the connection: a cache_size the program sets itself
+// wins), to see whether a smaller limit makes the growth stop sooner.
+//
+// Run: session_memory_bench [--sessions N] [--cards N] [--pixmap-cache-kib N] [--history]
+// [--sqlite-cache-kib N] [--keep-harness-log] [--print-every N] (on the display QT_QPA_PLATFORM /
+// DISPLAY names; scripts/bench.sh uses Xvfb). The program runs without Qt's pixmap cache;
+// --pixmap-cache-kib gives it back with that limit (10240 is Qt's default), to see what the
+// cache did over the sessions.
 
 // QPixmapCache::totalUsed() is exported but declared only for Qt's own tests.
 #define Q_TEST_QPIXMAPCACHE
@@ -34,6 +52,7 @@
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
+#include "history/HistoryWriter.h"
 #include "platform/QtCertificatePrinter.h"
 #include "platform/QtDialogs.h"
 #include "results/ResultsScreen.h"
@@ -55,6 +74,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <malloc.h>
 #include <map>
 #include <mutex>
@@ -72,6 +92,7 @@ using namespace numbrook;
 using namespace numbrook::testing;
 using numbrook::bench::format;
 using numbrook::bench::printRatio;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -115,6 +136,45 @@ long total(const std::map<std::string, long>& counts) {
     for (const auto& entry : counts)
         sum += entry.second;
     return sum;
+}
+
+// SQLite as the history's driver loads it (libsqlite3.so.0, shared with Qt's plugin), reached at
+// run time so that the bench needs no SQLite headers or link of its own.
+struct Sqlite {
+    using Status64 = int (*)(int op, long long* current, long long* highwater, int reset);
+    using Exec = int (*)(void* db, const char* sql, void* callback, void* argument, char** error);
+    using AutoExtension = int (*)(void (*entry)());
+    static constexpr int kMemoryUsed = 0;        // SQLITE_STATUS_MEMORY_USED
+    static constexpr int kPageCacheOverflow = 2; // SQLITE_STATUS_PAGECACHE_OVERFLOW
+
+    void* library = nullptr;
+    Status64 status64 = nullptr;
+    Exec exec = nullptr;
+    AutoExtension autoExtension = nullptr;
+
+    bool load() {
+        library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_GLOBAL);
+        if (!library)
+            return false;
+        status64 = reinterpret_cast<Status64>(dlsym(library, "sqlite3_status64"));
+        exec = reinterpret_cast<Exec>(dlsym(library, "sqlite3_exec"));
+        autoExtension = reinterpret_cast<AutoExtension>(dlsym(library, "sqlite3_auto_extension"));
+        return status64 && exec && autoExtension;
+    }
+    double kib(int op) const {
+        long long current = 0;
+        long long highwater = 0;
+        if (!status64 || status64(op, &current, &highwater, 0) != 0)
+            return 0;
+        return double(current) / 1024;
+    }
+};
+Sqlite g_sqlite;
+char g_cacheSizePragma[64];
+
+// An automatic extension: called by sqlite3_open for every connection, before it is handed back.
+int setCacheSize(void* db, char**, const void*) {
+    return g_sqlite.exec(db, g_cacheSizePragma, nullptr, nullptr, nullptr);
 }
 
 const QString kSavedAsPdf =
@@ -168,6 +228,8 @@ struct Reading {
     double heapInUseKiB = 0;
     double heapFreeKiB = 0;
     double pixmapCacheMiB = 0; // as Qt counts it: whole MiB, rounded up
+    double sqliteKiB = 0;
+    double pageCacheKiB = 0;
     long objects = 0;
     long widgets = 0;
 };
@@ -182,15 +244,17 @@ Reading readMemory(int session) {
     r.heapFreeKiB = double(m.fordblks) / 1024;
     r.trimmedAnonKiB = trimmedAnonKiB();
     r.pixmapCacheMiB = QPixmapCache::totalUsed();
+    r.sqliteKiB = g_sqlite.kib(Sqlite::kMemoryUsed);
+    r.pageCacheKiB = g_sqlite.kib(Sqlite::kPageCacheOverflow);
     r.objects = total(objectsByClass());
     r.widgets = long(QApplication::allWidgets().size());
     return r;
 }
 
 void printReading(const Reading& r) {
-    std::printf("%7d %9.0f %9.0f %12.0f %11.0f %9.0f %10.0f %9ld %8ld\n", r.session, r.rssKiB,
-                r.anonKiB, r.trimmedAnonKiB, r.heapInUseKiB, r.heapFreeKiB, r.pixmapCacheMiB,
-                r.objects, r.widgets);
+    std::printf("%7d %9.0f %9.0f %12.0f %11.0f %9.0f %10.0f %9ld %8ld %10.0f %11.0f\n", r.session,
+                r.rssKiB, r.anonKiB, r.trimmedAnonKiB, r.heapInUseKiB, r.heapFreeKiB,
+                r.pixmapCacheMiB, r.objects, r.widgets, r.sqliteKiB, r.pageCacheKiB);
     std::fflush(stdout);
 }
 
@@ -229,7 +293,8 @@ void openRealBox(const ShownMessage& message) {
 
 class SessionChain {
 public:
-    SessionChain(ProgramHarness& h, int cards) : h_(h), cards_(cards) {}
+    SessionChain(ProgramHarness& h, int cards, bool keepHarnessLog)
+        : h_(h), cards_(cards), keepHarnessLog_(keepHarnessLog) {}
 
     void startFromWelcome() {
         h_.flow.welcome().get()->action(QStringLiteral("mcontinue")).trigger();
@@ -262,6 +327,8 @@ public:
         h_.sound.clear();
         h_.messages.shown.clear();
         h_.input.asked.clear();
+        if (!keepHarnessLog_)
+            h_.history.events.clear();
     }
 
 private:
@@ -343,8 +410,17 @@ private:
 
     ProgramHarness& h_;
     const int cards_;
+    const bool keepHarnessLog_;
     int session_ = 0;
 };
+
+bool flag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    }
+    return false;
+}
 
 int argument(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -389,6 +465,29 @@ void printGrowth(const std::string& what, const std::vector<Reading>& readings, 
                numbrook::bench::verdict(second < kLevelledOffKiB));
 }
 
+// The growth a session over each stretch: 20 to 100, then every hundred sessions.
+void printStretches(const std::vector<Reading>& readings, int sessions) {
+    std::vector<int> ends;
+    for (int s = 100; s < sessions; s += 100)
+        ends.push_back(s);
+    ends.push_back(sessions);
+    std::printf("growth a session, KiB:\n%11s %9s %11s %10s %11s\n", "sessions", "RSS", "in use",
+                "SQLite", "page cache");
+    int from = kBaselineSession;
+    for (int to : ends) {
+        if (to <= from)
+            continue;
+        const Reading& a = readingAt(readings, from);
+        const Reading& b = readingAt(readings, to);
+        std::printf("%5d-%-5d %9.2f %11.2f %10.2f %11.2f\n", from, to,
+                    perSession(a, b, &Reading::rssKiB), perSession(a, b, &Reading::heapInUseKiB),
+                    perSession(a, b, &Reading::sqliteKiB),
+                    perSession(a, b, &Reading::pageCacheKiB));
+        from = to;
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -397,10 +496,23 @@ int main(int argc, char** argv) {
     const int middle = std::max(sessions / 2 / kReadEvery * kReadEvery, 3 * kReadEvery);
     const int cards = std::clamp(argument(argc, argv, "--cards", 10), 1, 50);
     const int cacheKiB = argument(argc, argv, "--pixmap-cache-kib", -1);
+    const bool withHistory = flag(argc, argv, "--history");
+    const bool keepHarnessLog = flag(argc, argv, "--keep-harness-log");
+    const int sqliteCacheKiB = argument(argc, argv, "--sqlite-cache-kib", -1);
+    const int printEvery =
+        std::max(kReadEvery, argument(argc, argv, "--print-every", sessions > 200 ? 50 : 10) /
+                                 kReadEvery * kReadEvery);
     if (qtHookData[kHookDataSize] <= kRemoveQObjectHook)
         fail("this Qt has no QObject hooks", 0);
     qtHookData[kAddQObjectHook] = reinterpret_cast<quintptr>(&objectAdded);
     qtHookData[kRemoveQObjectHook] = reinterpret_cast<quintptr>(&objectRemoved);
+    if ((withHistory || sqliteCacheKiB >= 0) && !g_sqlite.load())
+        fail("libsqlite3.so.0 cannot be loaded", 0);
+    if (sqliteCacheKiB >= 0) {
+        std::snprintf(g_cacheSizePragma, sizeof g_cacheSizePragma, "PRAGMA cache_size = -%d",
+                      sqliteCacheKiB);
+        g_sqlite.autoExtension(reinterpret_cast<void (*)()>(&setCacheSize));
+    }
 
     TemporaryHome home;
     home.cutOffPrinters();
@@ -414,39 +526,72 @@ int main(int argc, char** argv) {
     std::map<std::string, long> classesAtBase;
     std::map<std::string, long> classesAtEnd;
     int cacheLimitKiB = 0;
+    bool allWritten = true;
+    QString writerProblem;
     {
+        std::unique_ptr<HistoryWriter> writer;
+        if (withHistory)
+            writer = std::make_unique<HistoryWriter>(
+                HistoryPlaces{home.path() + QStringLiteral("/history.sqlite"),
+                              home.path() + QStringLiteral("/no-class-server.conf")});
+        // What the writer was given is in the file before each reading, so that the readings
+        // compare the same state.
+        auto readNow = [&](int session) {
+            if (writer)
+                allWritten = writer->waitUntilWritten(10s) && allWritten;
+            readings.push_back(readMemory(session));
+            if (session % printEvery == 0 || session == kBaselineSession)
+                printReading(readings.back());
+        };
         ProgramHarness h(&printer);
+        h.history.forwardTo = writer.get();
         if (cacheKiB >= 0)
             QPixmapCache::setCacheLimit(cacheKiB);
         cacheLimitKiB = QPixmapCache::cacheLimit();
-        std::printf("memory after each tenth of %d sessions chained by \"another session\" "
-                    "(platform %s, %d cards a session, Qt's pixmap cache limit %d KiB)\n\n",
-                    sessions, qPrintable(QApplication::platformName()), cards, cacheLimitKiB);
-        std::printf("%7s %9s %9s %12s %11s %9s %10s %9s %8s\n", "session", "RSS KiB", "anon KiB",
-                    "anon trimmed", "in use KiB", "free KiB", "pixmap MiB", "QObjects", "widgets");
+        std::printf("memory after every %dth of %d sessions chained by \"another session\" "
+                    "(platform %s, %d cards a session, Qt's pixmap cache limit %d KiB; history: "
+                    "%s; SQLite cache_size: %s; the harness's log of the history events: %s)\n\n",
+                    printEvery, sessions, qPrintable(QApplication::platformName()), cards,
+                    cacheLimitKiB, withHistory ? "written to an SQLite file" : "none",
+                    sqliteCacheKiB >= 0 ? format("%.0f KiB", sqliteCacheKiB).c_str()
+                                        : "as the program leaves it",
+                    keepHarnessLog ? "kept" : "emptied after each session");
+        std::printf("%7s %9s %9s %12s %11s %9s %10s %9s %8s %10s %11s\n", "session", "RSS KiB",
+                    "anon KiB", "anon trimmed", "in use KiB", "free KiB", "pixmap MiB", "QObjects",
+                    "widgets", "SQLite KiB", "pcache KiB");
         h.writeSettings(QByteArrayLiteral("1,9,") + QByteArray::number(cards) + "\r\n");
         h.messages.onShow = openRealBox;
         h.flow.start();
         letEventsRun(h);
-        readings.push_back(readMemory(0));
-        printReading(readings.back());
-        SessionChain chain(h, cards);
+        readNow(0);
+        SessionChain chain(h, cards, keepHarnessLog);
         chain.startFromWelcome();
         for (int s = 1; s <= sessions; ++s) {
             chain.play();
-            if (s % kReadEvery == 0) {
-                readings.push_back(readMemory(s));
-                printReading(readings.back());
-            }
+            if (s % kReadEvery == 0)
+                readNow(s);
             if (s == kBaselineSession)
                 classesAtBase = objectsByClass();
             if (s == sessions)
                 classesAtEnd = objectsByClass();
         }
+        if (writer) {
+            allWritten = writer->waitUntilWritten(10s) && allWritten;
+            writerProblem = writer->problem();
+            writer->finishWrites(2s);
+        }
     }
     std::printf("\n(session 0: the welcome screen just shown; anon trimmed: the anonymous part "
                 "after malloc_trim(0); in use and free: malloc's own count; pixmap: what Qt's "
-                "pixmap cache holds)\n\n");
+                "pixmap cache holds; SQLite: what SQLite has from malloc, pcache: of that, its "
+                "page cache)\n\n");
+    if (withHistory)
+        std::printf(
+            "history: %s%s\n\n",
+            allWritten ? "every record written before each reading"
+                       : "NOT every record written before each reading",
+            writerProblem.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + writerProblem + ")"));
+    printStretches(readings, sessions);
 
     const Reading& base = readingAt(readings, kBaselineSession);
     const Reading& end = readingAt(readings, sessions);
@@ -459,6 +604,8 @@ int main(int argc, char** argv) {
                "none set", "-");
     printGrowth("resident memory", readings, middle, sessions, &Reading::rssKiB);
     printGrowth("heap in use", readings, middle, sessions, &Reading::heapInUseKiB);
+    if (withHistory)
+        printGrowth("SQLite's memory", readings, middle, sessions, &Reading::sqliteKiB);
     if (cacheLimitKiB > 0)
         printRatio(format("Qt's pixmap cache after session %.0f", sessions),
                    end.pixmapCacheMiB * 1024 / cacheLimitKiB, "its limit",

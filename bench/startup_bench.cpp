@@ -39,8 +39,8 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <tuple>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 #include <xcb/damage.h>

@@ -1,17 +1,36 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Numbrook and its benchmarks in a Release build (build-bench/)
-# and runs every benchmark; the window benchmarks run on a private Xvfb. Each benchmark sets its
-# figure against a baseline measured in the same run, and a table of the ratios closes the
-# output. Benchmarks are not tests: nothing here fails on a slow figure.
+# and runs every benchmark; the window benchmarks run on a private Xvfb, the class-server ones
+# against a private PostgreSQL (scripts/with-private-postgres.sh, started and stopped here).
+# Each benchmark sets its figure against a baseline measured in the same run, and a table of the
+# ratios closes the output. Benchmarks are not tests: nothing here fails on a slow figure.
+#
+# Names on the command line run only those benchmarks: start-up, click, burst, pool, sound,
+# session-memory, results-history, progress, and the history's: class-progress, class-writers,
+# outbox-drain, stalled-click and history-memory, which "history" names all together.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-packages.sh"
+
+history_benches="class-progress class-writers outbox-drain stalled-click history-memory"
+server_benches="class-progress class-writers outbox-drain stalled-click"
+only=" $* "
+[[ "$only" == *" history "* ]] && only+="$history_benches "
+needs_server=0
+for name in $server_benches; do
+    [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] && needs_server=1
+done
+# The class server's benchmarks run against a server of their own, for this run only.
+if [ $needs_server = 1 ] && [ -z "${NUMBROOK_TEST_PG_HOST:-}${NUMBROOK_TEST_PG_UNAVAILABLE:-}" ]; then
+    exec "$root/scripts/with-private-postgres.sh" "$0" "$@"
+fi
 
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBROOK_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target numbrook two_windows startup_probe startup_bench click_bench \
     burst_bench pool_bench sound_bench session_memory_bench \
-    results_history_bench progress_bench
+    results_history_bench progress_bench numbrook-history class_progress_bench class_writers_bench \
+    outbox_drain_bench stalled_server_click_bench
 
 work=$(mktemp -d)
 . "$root/scripts/lib/private-xvfb.sh"
@@ -35,9 +54,6 @@ machine+=", $(. /etc/os-release && echo "$PRETTY_NAME")"
 machine+=", Qt $(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | cut -d+ -f1)"
 echo "== machine: $machine; load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Names given on the command line (start-up, click, burst, pool, sound, session-memory) run
-# only those benchmarks.
-only=" $* "
 status=0
 run() {
     local name=$1
@@ -63,6 +79,13 @@ run sound "$build/bench/sound_bench"
 run session-memory "$build/bench/session_memory_bench"
 run results-history "$build/bench/results_history_bench"
 run progress "$build/bench/progress_bench"
+# The history at class scale and with the class server in trouble, then the memory over 1000
+# sessions with the history written (about 11 minutes).
+run class-progress "$build/bench/class_progress_bench"
+run class-writers "$build/bench/class_writers_bench"
+run outbox-drain "$build/bench/outbox_drain_bench"
+run stalled-click "$build/bench/stalled_server_click_bench"
+run history-memory "$build/bench/session_memory_bench" --sessions 1000 --history
 
 echo
 echo "== ratios ($machine; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -379,6 +379,10 @@ OpenOutcome openLocalHistory(const QString& connectionName, const QString& path,
         }
 
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // The writer's connection lives for the whole run: SQLite's default page cache (2 MiB)
+        // would fill a little with every session written. A quarter of a mebibyte holds the
+        // pages one session touches.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -256"));
         const QString schemaProblem = prepareHistorySchema(db);
         if (!schemaProblem.isEmpty()) {
             db.close();

@@ -3,7 +3,6 @@
 #include "progress/ProgressWindow.h"
 
 #include <QPointer>
-#include <QSqlDatabase>
 
 namespace numbrook {
 
@@ -14,14 +13,11 @@ QPointer<ProgressWindow>& openWindow() {
     return window;
 }
 
-} // namespace
-
-void showProgressWindow(const QString& connectionName, const QString& problem,
-                        std::function<void(QList<MissedProblem>)> practise) {
+void showWindow(ProgressSource source, const QString& problem,
+                std::function<void(QList<MissedProblem>)> practise) {
     QPointer<ProgressWindow>& window = openWindow();
     if (!window) {
-        window =
-            new ProgressWindow(QSqlDatabase::database(connectionName, false), std::move(practise));
+        window = new ProgressWindow(std::move(source), std::move(practise));
         window->setAttribute(Qt::WA_DeleteOnClose);
     } else {
         window->setPractise(std::move(practise));
@@ -31,6 +27,18 @@ void showProgressWindow(const QString& connectionName, const QString& problem,
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+} // namespace
+
+void showProgressWindow(const HistoryPlaces& places, const QString& problem,
+                        std::function<void(QList<MissedProblem>)> practise) {
+    showWindow(ProgressSource::history(places), problem, std::move(practise));
+}
+
+void showProgressWindow(const QString& connectionName, const QString& problem,
+                        std::function<void(QList<MissedProblem>)> practise) {
+    showWindow(ProgressSource::copyOf(connectionName), problem, std::move(practise));
 }
 
 ProgressWindow* progressWindow() {

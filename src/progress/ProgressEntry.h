@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SessionRecord.h"
+#include "history/HistoryWriter.h"
 
 #include <QList>
 #include <QString>
@@ -8,9 +9,14 @@
 
 namespace numbrook {
 
-// Opens the progress window over the history database open under `connectionName`, or raises
-// it when it is open. `problem` says in words what went wrong with the history, if anything
-// ("" when nothing did). `practise` gets the chosen pupil's most-missed problems.
+// Opens the progress window over the history at `places` (the class server when one is set,
+// else this computer's file), or raises it, reading it again, when it is open. Returns at once:
+// the window reads on a thread of its own. `problem` says in words what went wrong with the
+// history, if anything ("" when nothing did). `practise` gets the chosen pupil's most-missed
+// problems.
+void showProgressWindow(const HistoryPlaces& places, const QString& problem,
+                        std::function<void(QList<MissedProblem>)> practise);
+// The same over a copy of the history database open under `connectionName`.
 void showProgressWindow(const QString& connectionName, const QString& problem,
                         std::function<void(QList<MissedProblem>)> practise);
 

@@ -54,6 +54,9 @@ ProgressWindow::ProgressWindow(ProgressSource source,
     setAccessibleName(ProgressWindow::tr("Numbrook progress"));
     buildControls();
     connectReader();
+    // Until the answers come, the window shows what an empty history would.
+    chooser_->addItem(ProgressWindow::tr("All pupils"));
+    drawChart();
     readEverything(PupilFilter::all());
     // The first reading shows at once: the window has nothing else to show yet.
     showReading(true);
@@ -335,27 +338,30 @@ PupilFilter ProgressWindow::chosenFilter() const {
 
 void ProgressWindow::readEverything(const PupilFilter& keep) {
     keep_ = keep;
-    // The table's rows first, then the chooser, then the count, which takes longest.
     shown_ = keep;
-    missed_.clear();
-    missedCounted_ = false;
-    fillMissed();
+    // The table's rows first, then the chooser, then the count, which takes longest.
     reader_->readChart(keep, kChartedSessions);
     reader_->readSessions(keep, sessionModel_->sortColumn(), sessionModel_->sortOrder());
     reader_->readPupils();
-    reader_->readMissed(keep, kListedProblems);
+    countMissed(keep);
     updateNaming();
 }
 
 void ProgressWindow::readViews(const PupilFilter& filter) {
     shown_ = filter;
+    reader_->readChart(filter, kChartedSessions);
+    reader_->readSessions(filter, sessionModel_->sortColumn(), sessionModel_->sortOrder());
+    countMissed(filter);
+    updateNaming();
+}
+
+void ProgressWindow::countMissed(const PupilFilter& filter) {
     missed_.clear();
     missedCounted_ = false;
     fillMissed();
-    reader_->readChart(filter, kChartedSessions);
-    reader_->readSessions(filter, sessionModel_->sortColumn(), sessionModel_->sortOrder());
+    missedStatus_->setText(ProgressWindow::tr("Counting..."));
+    missedStatus_->show();
     reader_->readMissed(filter, kListedProblems);
-    updateNaming();
 }
 
 void ProgressWindow::fillChooser(const QList<PupilChoice>& pupils) {
@@ -459,9 +465,11 @@ void ProgressWindow::drawChart() {
 
 void ProgressWindow::fillMissed() {
     practiseButton_->setEnabled(!missed_.isEmpty());
+    // A count that failed says so on the problem line, not "Nothing missed.".
     if (missedCounted_)
-        missedStatus_->setText(missed_.isEmpty() ? ProgressWindow::tr("Nothing missed.")
-                                                 : QString());
+        missedStatus_->setText(missed_.isEmpty() && readProblems_[kMissedProblem].isEmpty()
+                                   ? ProgressWindow::tr("Nothing missed.")
+                                   : QString());
     missedStatus_->setVisible(!missedStatus_->text().isEmpty());
     missedList_->setRowCount(0);
     missedList_->setRowCount(static_cast<int>(missed_.size()));

@@ -80,6 +80,7 @@ private:
     void connectReader();
     void readEverything(const PupilFilter& keep);
     void readViews(const PupilFilter& filter);
+    void countMissed(const PupilFilter& filter);
     void fillChooser(const QList<PupilChoice>& pupils);
     void showPupil();
     void drawChart();

@@ -269,17 +269,21 @@ void ProgressServerTest::theWindowShowsAtOnceAndFallsBack_data() {
     QTest::addColumn<QString>("locked");   // a table held by another client
     QTest::addColumn<bool>("endlessFile"); // the settings file is a pipe nobody writes
     QTest::addColumn<QString>("note");
-    QTest::newRow("sessions table locked") << "sessions" << false << kDeadlineNote;
+    // A statement the server holds is cancelled at the deadline, which lets its connection go
+    // while the lock still stands; one stuck before any statement is left to end by itself.
+    QTest::addColumn<bool>("letGo");
+    QTest::newRow("sessions table locked") << "sessions" << false << kDeadlineNote << true;
     QTest::newRow("schema check held while the server is opened")
-        << "schema_version" << false << kDeadlineNote;
+        << "schema_version" << false << kDeadlineNote << false;
     QTest::newRow("settings file that never ends")
-        << QString() << true << QStringLiteral("only this computer's sessions are shown");
+        << QString() << true << QStringLiteral("only this computer's sessions are shown") << false;
 }
 
 void ProgressServerTest::theWindowShowsAtOnceAndFallsBack() {
     QFETCH(QString, locked);
     QFETCH(bool, endlessFile);
     QFETCH(QString, note);
+    QFETCH(bool, letGo);
     if (!locked.isEmpty()) {
         QSqlDatabase locker = server(QStringLiteral("locker"));
         QVERIFY2(locker.isOpen(), qPrintable(locker.lastError().text()));
@@ -323,6 +327,8 @@ void ProgressServerTest::theWindowShowsAtOnceAndFallsBack() {
     QCOMPARE(shown->cursor().shape(), Qt::ArrowCursor);
     QVERIFY2(turns.longestGapMs() < kLongestTurnMs,
              qPrintable(QString::number(turns.longestGapMs())));
+    if (letGo)
+        QTRY_COMPARE_WITH_TIMEOUT(windowBackend(), 0, kFallbackWaitMs);
 }
 
 void ProgressServerTest::aBackendStoppedUnderASortLeavesTheWindowTurning() {

@@ -27,6 +27,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <memory>
+#include <thread>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -145,6 +146,7 @@ private Q_SLOTS:
     void anOlderHistoryGainsTheMissedProblemsIndex();
     void theWindowSaysWhileItReads();
     void everySessionIsListedInOrder();
+    void anAnswerOvertakenByANewerRequestIsDropped();
 };
 
 void ProgressWindowTest::init() {
@@ -644,6 +646,29 @@ void ProgressWindowTest::everySessionIsListedInOrder() {
     for (int i = count - 1; i >= 0; --i)
         newestFirst << QStringLiteral("generated-%1").arg(i, 6, 10, QLatin1Char('0'));
     QCOMPARE(ids, newestFirst);
+}
+
+// The reader answers on the window's thread, a turn of its event loop later: a sort asked for
+// while the answer to the one before waits there must not be overtaken by that older answer.
+void ProgressWindowTest::anAnswerOvertakenByANewerRequestIsDropped() {
+    ProgressReader reader(ProgressSource::copyOf(connection_));
+    QList<QStringList> shown;
+    connect(&reader, &ProgressReader::sessionsRead, this,
+            [&](const QList<SessionRow>& rows, bool, bool, const QString&) {
+                QStringList times;
+                for (const SessionRow& row : rows)
+                    times << QString::number(row.elapsedSeconds);
+                shown << times;
+            });
+    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben"), QStringLiteral("PC-2")), kTime,
+                        Qt::AscendingOrder);
+    // Without a turn of the event loop: the worker answers meanwhile, and its answer waits.
+    std::this_thread::sleep_for(500ms);
+    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben"), QStringLiteral("PC-2")), kTime,
+                        Qt::DescendingOrder);
+    QVERIFY(reader.isReading());
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.isReading(), kAnswerWaitMs);
+    QCOMPARE(shown, (QList<QStringList>{{"107", "96", "70", "59", "33"}}));
 }
 
 QTEST_MAIN(ProgressWindowTest)

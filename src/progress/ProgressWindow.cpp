@@ -337,7 +337,6 @@ PupilFilter ProgressWindow::chosenFilter() const {
 }
 
 void ProgressWindow::readEverything(const PupilFilter& keep) {
-    keep_ = keep;
     shown_ = keep;
     // The table's rows first, then the chooser, then the count, which takes longest.
     reader_->readChart(keep, kChartedSessions);
@@ -373,9 +372,11 @@ void ProgressWindow::fillChooser(const QList<PupilChoice>& pupils) {
         chooser_->addItem(ProgressWindow::tr("All pupils"));
         for (const PupilChoice& pupil : pupils_) {
             chooser_->addItem(pupil.label);
+            // The pupil shown stays chosen: the one kept by a reload, or chosen while the list
+            // was on its way.
             const PupilFilter& f = pupil.filter;
-            if (!keep_.everyone && f.key == keep_.key && f.key.isNull() == keep_.key.isNull() &&
-                f.host == keep_.host)
+            if (!shown_.everyone && f.key == shown_.key && f.key.isNull() == shown_.key.isNull() &&
+                f.host == shown_.host)
                 keepIndex = chooser_->count() - 1;
         }
         chooser_->setCurrentIndex(keepIndex);

@@ -103,7 +103,6 @@ private:
     QList<ChartPoint> charted_;
     // The pupil whose sessions are shown or on their way; the chooser may not list it yet.
     PupilFilter shown_;
-    PupilFilter keep_;
     bool missedCounted_ = false;
     QString naming_;
     QTimer busyDelay_;

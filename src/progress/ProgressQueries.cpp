@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace numbrook {
 
@@ -188,41 +189,72 @@ QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QStr
     return {};
 }
 
-SessionCursor::SessionCursor(const QSqlDatabase& db) : query_(db) {
+SessionCursor::SessionCursor(const QSqlDatabase& db) : db_(db), query_(db) {
     query_.setForwardOnly(true);
 }
 
-QString SessionCursor::start(const PupilFilter& filter, int column, Qt::SortOrder order) {
+SessionCursor::~SessionCursor() {
+    query_.finish();
+    if (inTransaction_)
+        db_.commit();
+}
+
+QString SessionCursor::start(const PupilFilter& filter, int column, Qt::SortOrder order,
+                             int firstRows) {
+    filter_ = filter;
+    column_ = column >= 0 && column < kColumnCount ? column : kFinished;
+    order_ = order;
+    firstRows_ = firstRows;
     atEnd_ = true;
-    if (column < 0 || column >= kColumnCount)
-        column = kFinished;
+    // Without a transaction each query reads on its own; the rows would still come, only a
+    // session finished between the two might show twice or not at all.
+    inTransaction_ = db_.transaction();
+    if (inTransaction_ && db_.driverName() == QLatin1String("QPSQL"))
+        QSqlQuery(db_).exec(
+            QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    const QString error = select(firstRows_, 0);
+    atEnd_ = !error.isEmpty();
+    return error;
+}
+
+QString SessionCursor::select(qint64 limit, qint64 offset) {
     const QString direction =
-        order == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        order_ == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
     QStringList columns;
     for (const char* name : kColumnNames)
         columns << QStringLiteral("s.") + QLatin1String(name);
     query_.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                   QStringLiteral(" FROM sessions s") + whereFilter(filter) +
+                   QStringLiteral(" FROM sessions s") + whereFilter(filter_) +
                    QStringLiteral(" ORDER BY s.") +
-                   QLatin1String(kColumnNames[static_cast<std::size_t>(column)]) + direction +
-                   QStringLiteral(", s.id") + direction);
-    bindFilter(query_, filter);
+                   QLatin1String(kColumnNames[static_cast<std::size_t>(column_)]) + direction +
+                   QStringLiteral(", s.id") + direction + QStringLiteral(" LIMIT ? OFFSET ?"));
+    bindFilter(query_, filter_);
+    query_.addBindValue(limit);
+    query_.addBindValue(offset);
     QString error;
-    if (!run(query_, QStringLiteral("cannot read the sessions"), error))
-        return error;
-    atEnd_ = false;
-    return {};
+    run(query_, QStringLiteral("cannot read the sessions"), error);
+    return error;
 }
 
 QList<SessionRow> SessionCursor::next(int count, QString& error) {
     QList<SessionRow> rows;
     while (!atEnd_ && rows.size() < count) {
         if (!query_.next()) {
-            atEnd_ = true;
-            if (query_.lastError().isValid())
+            if (query_.lastError().isValid()) {
                 error = QStringLiteral("cannot read the sessions: ") + query_.lastError().text();
-            break;
+                atEnd_ = true;
+            } else if (!restAsked_ && read_ == firstRows_) {
+                // SQLite wants a LIMIT before an OFFSET, PostgreSQL no negative one: the rest
+                // is "as many as there can be".
+                restAsked_ = true;
+                error = select(std::numeric_limits<qint64>::max(), firstRows_);
+                atEnd_ = !error.isEmpty();
+            } else {
+                atEnd_ = true;
+            }
+            continue;
         }
+        ++read_;
         SessionRow row;
         row.id = query_.value(kSessionId).toString();
         row.finishedUtc = query_.value(kFinished).toString();

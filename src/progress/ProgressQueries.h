@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -107,21 +108,38 @@ struct SessionRow {
 
 // The chosen pupil's sessions sorted by one column of the table (and then by id, the same
 // way), read a batch at a time: the first rows can show while the rest still come, and a read
-// no longer wanted stops between two batches.
+// no longer wanted stops between two batches. The first `firstRows` come from a query of their
+// own: asked for all rows, a server sorts them all before it sends the first, where for a few
+// it walks an index. Both queries read one snapshot, in a read transaction of the cursor's own.
 class SessionCursor {
 public:
     explicit SessionCursor(const QSqlDatabase& db);
+    // Ends the read transaction, unless abandoned.
+    ~SessionCursor();
+    SessionCursor(const SessionCursor&) = delete;
+    SessionCursor& operator=(const SessionCursor&) = delete;
 
     // Returns "" or what went wrong.
-    QString start(const PupilFilter& filter, int column, Qt::SortOrder order);
+    QString start(const PupilFilter& filter, int column, Qt::SortOrder order, int firstRows);
     // The next rows, at most `count`; fewer at the end. Sets `error` on failure.
     QList<SessionRow> next(int count, QString& error);
     bool atEnd() const { return atEnd_; }
+    // For a connection that failed: nothing more is asked of it, not even the transaction's end.
+    void abandon() { inTransaction_ = false; }
 
 private:
+    QString select(qint64 limit, qint64 offset);
     QString shared(const QString& text);
 
+    QSqlDatabase db_;
     QSqlQuery query_;
+    PupilFilter filter_;
+    int column_ = kFinished;
+    Qt::SortOrder order_ = Qt::DescendingOrder;
+    int firstRows_ = 0;
+    qint64 read_ = 0;
+    bool restAsked_ = false;
+    bool inTransaction_ = false;
     bool atEnd_ = true;
     // The names, computers, operations and grades repeat from row to row; each text is held
     // once, so that a class's whole history fits in little memory.

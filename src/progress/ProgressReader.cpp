@@ -341,27 +341,34 @@ private:
                  });
         };
         std::optional<SessionCursor> cursor;
+        // Letting a read go is a call too: the driver reads the rest of a result given up, and
+        // the read's transaction ends.
+        const auto letGo = [&] {
+            QString ignored;
+            return guarded(request.kind, ignored, [&](QSqlDatabase&) {
+                cursor.reset();
+                return QString();
+            });
+        };
+        const auto failed = [&] {
+            if (cursor)
+                cursor->abandon();
+            return Outcome::ServerFailed;
+        };
         QString problem;
         if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
                 cursor.emplace(db);
-                return cursor->start(request.filter, request.column, request.order);
+                return cursor->start(request.filter, request.column, request.order,
+                                     ProgressReader::kFirstBatch);
             }) == Outcome::ServerFailed)
-            return Outcome::ServerFailed;
-        if (!problem.isEmpty() || !cursor) {
+            return failed();
+        if (!problem.isEmpty()) {
             emitRows({}, true, true, problem);
-            return Outcome::Done;
+            return letGo();
         }
         for (bool first = true;; first = false) {
-            if (!line_->wanted(request)) {
-                // A result let go is read through by the driver: on the server, that too is a
-                // call with a deadline.
-                QString ignored;
-                guarded(request.kind, ignored, [&](QSqlDatabase&) {
-                    cursor.reset();
-                    return QString();
-                });
-                return Outcome::Done;
-            }
+            if (!line_->wanted(request))
+                return letGo();
             QList<SessionRow> rows;
             if (guarded(request.kind, problem, [&](QSqlDatabase&) {
                     QString error;
@@ -369,11 +376,11 @@ private:
                         first ? ProgressReader::kFirstBatch : ProgressReader::kBatch, error);
                     return error;
                 }) == Outcome::ServerFailed)
-                return Outcome::ServerFailed;
+                return failed();
             const bool complete = cursor->atEnd() || !problem.isEmpty();
             emitRows(std::move(rows), first, complete, problem);
             if (complete)
-                return Outcome::Done;
+                return letGo();
         }
     }
 

@@ -209,6 +209,8 @@ QString SessionCursor::start(const PupilFilter& filter, int column, Qt::SortOrde
     // Without a transaction each query reads on its own; the rows would still come, only a
     // session finished between the two might show twice or not at all.
     inTransaction_ = db_.transaction();
+    if (!db_.isOpen())
+        return QStringLiteral("cannot read the sessions: ") + db_.lastError().text();
     if (inTransaction_ && db_.driverName() == QLatin1String("QPSQL"))
         QSqlQuery(db_).exec(
             QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));

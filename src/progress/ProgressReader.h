@@ -72,7 +72,6 @@ public:
 
     // Whether any request waits for its answer.
     bool isReading() const;
-    ReadingFrom readingFrom() const { return from_; }
     // Why only this computer's sessions are shown, and what happened to its file, in words;
     // "" while the class server is read, or when none is set and the file is fine.
     QString sourceNote() const { return note_; }

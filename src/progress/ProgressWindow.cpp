@@ -338,7 +338,8 @@ PupilFilter ProgressWindow::chosenFilter() const {
 
 void ProgressWindow::readEverything(const PupilFilter& keep) {
     shown_ = keep;
-    // The table's rows first, then the chooser, then the count, which takes longest.
+    // The chart's and the table's quick reads first, then the chooser, then the count, which
+    // takes longest.
     reader_->readChart(keep, kChartedSessions);
     reader_->readSessions(keep, sessionModel_->sortColumn(), sessionModel_->sortOrder());
     reader_->readPupils();

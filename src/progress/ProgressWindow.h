@@ -62,7 +62,6 @@ public:
     bool missedCounted() const { return missedCounted_; }
     // Whether anything the window shows is still being read.
     bool isReading() const { return reader_->isReading(); }
-    const ProgressReader& reader() const { return *reader_; }
 
 Q_SIGNALS:
     void practiseRequested(QList<MissedProblem> missed);

@@ -361,6 +361,10 @@
         <source>The name could not be given: the class server did not answer in time.</source>
         <translation>Der Name konnte nicht vergeben werden: Der Klassenserver hat nicht rechtzeitig geantwortet.</translation>
     </message>
+    <message>
+        <source>Only this computer&apos;s sessions are shown: %1</source>
+        <translation>Nur die Runden dieses Computers werden gezeigt: %1</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::ProgressWindow</name>

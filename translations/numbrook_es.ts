@@ -361,6 +361,10 @@
         <source>The name could not be given: the class server did not answer in time.</source>
         <translation>No se pudo poner el nombre: el servidor de la clase no respondió a tiempo.</translation>
     </message>
+    <message>
+        <source>Only this computer&apos;s sessions are shown: %1</source>
+        <translation>Solo se muestran las sesiones de este ordenador: %1</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::ProgressWindow</name>

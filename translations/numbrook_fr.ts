@@ -361,6 +361,10 @@
         <source>The name could not be given: the class server did not answer in time.</source>
         <translation>Le nom n&apos;a pas pu être donné : le serveur de la classe n&apos;a pas répondu à temps.</translation>
     </message>
+    <message>
+        <source>Only this computer&apos;s sessions are shown: %1</source>
+        <translation>Seules les séances de cet ordinateur sont montrées : %1</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::ProgressWindow</name>

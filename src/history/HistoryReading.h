@@ -1,8 +1,11 @@
 #pragma once
 
 #include "history/HistoryWriter.h"
+#include "platform/HistoryAccess.h"
 
 #include <QString>
+#include <chrono>
+#include <memory>
 
 namespace numbrook {
 
@@ -20,5 +23,13 @@ struct ReadingOutcome {
 // thread.
 ReadingOutcome openHistoryForReading(const QString& connectionName, const HistoryPlaces& places,
                                      WhenServerFails whenServerFails);
+
+// How long one call on the class server may take while the progress window waits for it.
+inline constexpr std::chrono::milliseconds kReadingDeadline{3000};
+
+// The history at `places` as the progress window's reader uses it: the class server when one is
+// set, named "numbrook-progress" on it unless its settings name the connection, each call
+// within kReadingDeadline; this computer's file otherwise.
+std::shared_ptr<const HistoryAccess> readingAccess(const HistoryPlaces& places);
 
 } // namespace numbrook

@@ -31,7 +31,7 @@ public:
 
     void openProgressWindow(std::function<void(QList<MissedProblem>)> practise) override {
         // The window opens at once and opens the history itself, off this thread.
-        showProgressWindow(places_, writer_.problem(), std::move(practise));
+        showProgressWindow(readingAccess(places_), writer_.problem(), std::move(practise));
     }
 
     QString exportCsv(const QString& path) override {

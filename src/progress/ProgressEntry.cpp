@@ -31,9 +31,9 @@ void showWindow(ProgressSource source, const QString& problem,
 
 } // namespace
 
-void showProgressWindow(const HistoryPlaces& places, const QString& problem,
+void showProgressWindow(std::shared_ptr<const HistoryAccess> history, const QString& problem,
                         std::function<void(QList<MissedProblem>)> practise) {
-    showWindow(ProgressSource::history(places), problem, std::move(practise));
+    showWindow(ProgressSource::of(std::move(history)), problem, std::move(practise));
 }
 
 void showProgressWindow(const QString& connectionName, const QString& problem,

@@ -1,9 +1,5 @@
 #include "progress/ProgressReader.h"
 
-#include "history/ClassServer.h"
-#include "history/LocalHistory.h"
-#include "history/ServerDeadline.h"
-
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <atomic>
@@ -23,10 +19,6 @@ using Request = ProgressReader::Request;
 constexpr std::size_t slot(Kind kind) {
     return static_cast<std::size_t>(kind);
 }
-
-// The worker's connection on the class server, as the server lists it (pg_stat_activity):
-// a teacher, or a test, tells it from the program's writer by this.
-const QString kApplicationName = QStringLiteral("numbrook-progress");
 
 // Every worker still running, those a reader has left behind included. Never destroyed: a
 // worker left inside a stalled call may end after the program's static objects are gone.
@@ -56,9 +48,7 @@ QString unreadableServerNote(const QString& problem) {
 }
 
 QString unopenedServerNote(const QString& problem) {
-    return QCoreApplication::translate("numbrook::HistoryReading",
-                                       "Only this computer's sessions are shown: ") +
-           problem;
+    return ProgressReader::tr("Only this computer's sessions are shown: %1").arg(problem);
 }
 
 QString notOpen() {
@@ -69,15 +59,6 @@ QString joined(const QString& first, const QString& second) {
     if (first.isEmpty())
         return second;
     return second.isEmpty() ? first : first + QLatin1Char('\n') + second;
-}
-
-void nameTheConnection(ClassServerSettings& settings) {
-    for (const QString& option : settings.connectOptions.split(QLatin1Char(';')))
-        if (option.startsWith(QLatin1String("application_name=")))
-            return;
-    if (!settings.connectOptions.isEmpty())
-        settings.connectOptions += QLatin1Char(';');
-    settings.connectOptions += QStringLiteral("application_name=") + kApplicationName;
 }
 
 } // namespace
@@ -110,10 +91,9 @@ struct ProgressReader::Line {
 class ReaderRun {
 public:
     ReaderRun(std::shared_ptr<ProgressReader::Line> line, ProgressSource source,
-              bool thisComputerOnly, std::chrono::milliseconds deadline, int worker)
+              bool thisComputerOnly, int worker)
         : line_(std::move(line)), source_(std::move(source)), thisComputerOnly_(thisComputerOnly),
-          deadline_(deadline), worker_(worker),
-          serverName_(QStringLiteral("numbrook-progress-server-%1").arg(worker)),
+          worker_(worker), serverName_(QStringLiteral("numbrook-progress-server-%1").arg(worker)),
           localName_(QStringLiteral("numbrook-progress-local-%1").arg(worker)) {}
 
     void run() {
@@ -194,28 +174,17 @@ private:
             openThisComputer(deadlineNote());
             return;
         }
-        ClassServerSettings server = readClassServerSettings(source_.places.classServerFile);
-        QString note;
-        if (server.configured) {
-            nameTheConnection(server);
-            const auto seconds = std::chrono::ceil<std::chrono::seconds>(deadline_).count();
-            const QString problem =
-                openClassServer(serverName_, server, static_cast<int>(std::max<long>(seconds, 1)));
-            if (problem.isEmpty()) {
-                current_ = serverName_;
-                from(ReadingFrom::ClassServer, {});
-                return;
-            }
-            QSqlDatabase::removeDatabase(serverName_);
-            note = unopenedServerNote(problem);
-        } else if (!server.problem.isEmpty()) {
-            note = unopenedServerNote(server.problem);
+        const HistoryAccess::Opening server = source_.history->openClassServer(serverName_);
+        if (server.open) {
+            current_ = serverName_;
+            from(ReadingFrom::ClassServer, {});
+            return;
         }
-        openThisComputer(note);
+        openThisComputer(server.problem.isEmpty() ? QString() : unopenedServerNote(server.problem));
     }
 
     void openThisComputer(const QString& note) {
-        const OpenOutcome local = openLocalHistory(localName_, source_.places.localFile);
+        const HistoryAccess::Opening local = source_.history->openThisComputer(localName_);
         if (local.open)
             current_ = localName_;
         else
@@ -255,14 +224,11 @@ private:
             return Outcome::Done;
         }
         QSqlDatabase db = QSqlDatabase::database(current_, false);
-        bool expired = false;
-        {
-            ServerDeadline deadline(db, deadline_);
+        if (from_ != ReadingFrom::ClassServer) {
             problem = run(db);
-            expired = deadline.expired();
-        }
-        if (from_ != ReadingFrom::ClassServer)
             return Outcome::Done;
+        }
+        const bool expired = source_.history->runWithinDeadline(db, [&] { problem = run(db); });
         if (expired) {
             lostNote_ = deadlineNote();
             namingProblem_ = ProgressReader::tr(
@@ -387,7 +353,6 @@ private:
     std::shared_ptr<ProgressReader::Line> line_;
     ProgressSource source_;
     bool thisComputerOnly_;
-    std::chrono::milliseconds deadline_;
     int worker_;
     QString serverName_;
     QString localName_;
@@ -398,12 +363,12 @@ private:
     QString namingProblem_;
 };
 
-ProgressReader::ProgressReader(ProgressSource source, QObject* parent,
-                               std::chrono::milliseconds deadline)
-    : QObject(parent), source_(std::move(source)), deadline_(deadline) {
-    // Longer than any one call may take with its deadline and the grace after it: a worker
-    // silent for this long is stuck outside any call that has a deadline.
-    overdue_.setInterval(deadline_ + kCancelGrace + std::chrono::milliseconds(1000));
+ProgressReader::ProgressReader(ProgressSource source, QObject* parent)
+    : QObject(parent), source_(std::move(source)) {
+    // Longer than any one call may take: a worker silent for this long is stuck outside any
+    // call that has a deadline.
+    if (source_.history)
+        overdue_.setInterval(source_.history->longestCall() + std::chrono::milliseconds(1000));
     overdue_.setSingleShot(true);
     overdue_.setParent(this);
     connect(&overdue_, &QTimer::timeout, this, &ProgressReader::workerOverdue);
@@ -422,9 +387,8 @@ void ProgressReader::startWorker(bool thisComputerOnly) {
         std::lock_guard lock(workers().mutex);
         ++workers().running;
     }
-    std::thread([line = line_, source = source_, thisComputerOnly, deadline = deadline_,
-                 worker = worker_] {
-        ReaderRun(line, source, thisComputerOnly, deadline, worker).run();
+    std::thread([line = line_, source = source_, thisComputerOnly, worker = worker_] {
+        ReaderRun(line, source, thisComputerOnly, worker).run();
         {
             std::lock_guard lock(workers().mutex);
             --workers().running;

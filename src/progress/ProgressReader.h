@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/SessionRecord.h"
-#include "history/HistoryWriter.h"
+#include "platform/HistoryAccess.h"
 #include "progress/ProgressQueries.h"
 
 #include <QList>
@@ -15,22 +15,20 @@
 
 namespace numbrook {
 
-// How long one call on the class server may take while the progress window waits for it.
-inline constexpr std::chrono::milliseconds kProgressServerDeadline{3000};
-
 // Where the progress window reads the history.
 struct ProgressSource {
     enum class Kind {
         History, // the class server when one is set, else (or once it fails) this computer's file
-        Connection, // a connection opened elsewhere, copied for the reader's own thread
+        Connection, // a connection opened elsewhere (a test's, a benchmark's), copied for the
+                    // reader's own thread; its calls have no deadline
         Closed,     // nothing to read
     };
     Kind kind = Kind::Closed;
-    HistoryPlaces places;
+    std::shared_ptr<const HistoryAccess> history;
     QString connection;
 
-    static ProgressSource history(HistoryPlaces places) {
-        return {Kind::History, std::move(places), {}};
+    static ProgressSource of(std::shared_ptr<const HistoryAccess> history) {
+        return {Kind::History, std::move(history), {}};
     }
     static ProgressSource copyOf(QString connectionName) {
         return {Kind::Connection, {}, std::move(connectionName)};
@@ -44,7 +42,7 @@ enum class ReadingFrom { NotYetOpen, ClassServer, ThisComputer, GivenConnection 
 // returns at once and is answered by a signal on the reader's thread; a request of a kind
 // supersedes the one before it, whose answer, if it still comes, is dropped.
 //
-// Every call on the class server has a deadline (kProgressServerDeadline). When one runs out,
+// Every call on the class server has a deadline (HistoryAccess). When one runs out,
 // or the server cannot be opened, the reader reads this computer's file instead, for as long as
 // it lives, and says so (sourceNote). Should the worker itself stop answering for longer than
 // a call may take (a server that stalls while it is being opened), the reader leaves it behind
@@ -57,8 +55,7 @@ public:
     static constexpr int kFirstBatch = 100;
     static constexpr int kBatch = 2000;
 
-    explicit ProgressReader(ProgressSource source, QObject* parent = nullptr,
-                            std::chrono::milliseconds deadline = kProgressServerDeadline);
+    explicit ProgressReader(ProgressSource source, QObject* parent = nullptr);
     // Returns at once: a worker still inside a call ends by itself once the call comes back.
     ~ProgressReader() override;
     ProgressReader(const ProgressReader&) = delete;
@@ -117,7 +114,6 @@ private:
     void updateReading();
 
     ProgressSource source_;
-    std::chrono::milliseconds deadline_;
     std::shared_ptr<Line> line_;
     int worker_ = 0;
     quint64 generation_ = 0;

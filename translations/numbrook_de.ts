@@ -368,6 +368,25 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ProgressReader</name>
+    <message>
+        <source>The class server did not answer in time, so only this computer&apos;s sessions are shown.</source>
+        <translation>Der Klassenserver hat nicht rechtzeitig geantwortet, darum werden nur die Runden dieses Computers gezeigt.</translation>
+    </message>
+    <message>
+        <source>The class server&apos;s history could not be read (%1), so only this computer&apos;s sessions are shown.</source>
+        <translation>Der Verlauf auf dem Klassenserver konnte nicht gelesen werden (%1), darum werden nur die Runden dieses Computers gezeigt.</translation>
+    </message>
+    <message>
+        <source>The name could not be given: the class server did not answer in time.</source>
+        <translation>Der Name konnte nicht vergeben werden: Der Klassenserver hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>Only this computer&apos;s sessions are shown: %1</source>
+        <translation>Nur die Runden dieses Computers werden gezeigt: %1</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::ProgressWindow</name>
     <message>
         <source>Numbrook progress</source>
@@ -500,6 +519,10 @@
     <message>
         <source>Nothing missed.</source>
         <translation>Nichts falsch.</translation>
+    </message>
+    <message>
+        <source>Reading the class record…</source>
+        <translation>Der Verlauf der Klasse wird gelesen…</translation>
     </message>
 </context>
 <context>

@@ -368,6 +368,25 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ProgressReader</name>
+    <message>
+        <source>The class server did not answer in time, so only this computer&apos;s sessions are shown.</source>
+        <translation>El servidor de la clase no respondió a tiempo, así que solo se muestran las sesiones de este ordenador.</translation>
+    </message>
+    <message>
+        <source>The class server&apos;s history could not be read (%1), so only this computer&apos;s sessions are shown.</source>
+        <translation>No se pudo leer el historial del servidor de la clase (%1), así que solo se muestran las sesiones de este ordenador.</translation>
+    </message>
+    <message>
+        <source>The name could not be given: the class server did not answer in time.</source>
+        <translation>No se pudo poner el nombre: el servidor de la clase no respondió a tiempo.</translation>
+    </message>
+    <message>
+        <source>Only this computer&apos;s sessions are shown: %1</source>
+        <translation>Solo se muestran las sesiones de este ordenador: %1</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::ProgressWindow</name>
     <message>
         <source>Numbrook progress</source>
@@ -500,6 +519,10 @@
     <message>
         <source>Nothing missed.</source>
         <translation>Ningún fallo.</translation>
+    </message>
+    <message>
+        <source>Reading the class record…</source>
+        <translation>Leyendo el historial de la clase…</translation>
     </message>
 </context>
 <context>

@@ -368,6 +368,25 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ProgressReader</name>
+    <message>
+        <source>The class server did not answer in time, so only this computer&apos;s sessions are shown.</source>
+        <translation>Le serveur de la classe n&apos;a pas répondu à temps : seules les séances de cet ordinateur sont montrées.</translation>
+    </message>
+    <message>
+        <source>The class server&apos;s history could not be read (%1), so only this computer&apos;s sessions are shown.</source>
+        <translation>L&apos;historique du serveur de la classe n&apos;a pas pu être lu (%1) : seules les séances de cet ordinateur sont montrées.</translation>
+    </message>
+    <message>
+        <source>The name could not be given: the class server did not answer in time.</source>
+        <translation>Le nom n&apos;a pas pu être donné : le serveur de la classe n&apos;a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>Only this computer&apos;s sessions are shown: %1</source>
+        <translation>Seules les séances de cet ordinateur sont montrées : %1</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::ProgressWindow</name>
     <message>
         <source>Numbrook progress</source>
@@ -500,6 +519,10 @@
     <message>
         <source>Nothing missed.</source>
         <translation>Rien de raté.</translation>
+    </message>
+    <message>
+        <source>Reading the class record…</source>
+        <translation>Lecture de l&apos;historique de la classe…</translation>
     </message>
 </context>
 <context>

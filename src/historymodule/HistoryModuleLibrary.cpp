@@ -12,7 +12,6 @@ namespace numbrook {
 
 namespace {
 
-const QString kProgressConnection = QStringLiteral("numbrook-progress");
 const QString kExportConnection = QStringLiteral("numbrook-export");
 
 HistoryPlaces userPlaces() {
@@ -31,16 +30,8 @@ public:
     }
 
     void openProgressWindow(std::function<void(QList<MissedProblem>, QString)> practise) override {
-        QString problem;
-        if (!QSqlDatabase::contains(kProgressConnection) ||
-            !QSqlDatabase::database(kProgressConnection, false).isOpen())
-            problem =
-                openHistoryForReading(kProgressConnection, places_, WhenServerFails::ReadLocalFile)
-                    .problem;
-        const QString writing = writer_.problem();
-        if (!writing.isEmpty())
-            problem = problem.isEmpty() ? writing : problem + QLatin1Char('\n') + writing;
-        showProgressWindow(kProgressConnection, problem, std::move(practise));
+        // The window opens at once and opens the history itself, off this thread.
+        showProgressWindow(readingAccess(places_), writer_.problem(), std::move(practise));
     }
 
     QString exportCsv(const QString& path) override {

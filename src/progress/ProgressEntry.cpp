@@ -3,7 +3,6 @@
 #include "progress/ProgressWindow.h"
 
 #include <QPointer>
-#include <QSqlDatabase>
 
 namespace numbrook {
 
@@ -14,14 +13,11 @@ QPointer<ProgressWindow>& openWindow() {
     return window;
 }
 
-} // namespace
-
-void showProgressWindow(const QString& connectionName, const QString& problem,
-                        std::function<void(QList<MissedProblem>)> practise) {
+void showWindow(ProgressSource source, const QString& problem,
+                std::function<void(QList<MissedProblem>)> practise) {
     QPointer<ProgressWindow>& window = openWindow();
     if (!window) {
-        window =
-            new ProgressWindow(QSqlDatabase::database(connectionName, false), std::move(practise));
+        window = new ProgressWindow(std::move(source), std::move(practise));
         window->setAttribute(Qt::WA_DeleteOnClose);
     } else {
         window->setPractise(std::move(practise));
@@ -33,15 +29,40 @@ void showProgressWindow(const QString& connectionName, const QString& problem,
     window->activateWindow();
 }
 
+} // namespace
+
+void showProgressWindow(std::shared_ptr<const HistoryAccess> history, const QString& problem,
+                        std::function<void(QList<MissedProblem>)> practise) {
+    showWindow(ProgressSource::of(std::move(history)), problem, std::move(practise));
+}
+
+void showProgressWindow(const QString& connectionName, const QString& problem,
+                        std::function<void(QList<MissedProblem>)> practise) {
+    showWindow(ProgressSource::copyOf(connectionName), problem, std::move(practise));
+}
+
+namespace {
+
+// The window asks for a practice from its own button, so it is the open one, and its chooser
+// still shows the pupil whose problems it hands over.
+std::function<void(QList<MissedProblem>)>
+withChosenPupil(std::function<void(QList<MissedProblem>, QString pupil)> practise) {
+    return [practise = std::move(practise)](QList<MissedProblem> missed) {
+        const ProgressWindow* window = progressWindow();
+        practise(std::move(missed), window ? window->chosenPupilName() : QString());
+    };
+}
+
+} // namespace
+
+void showProgressWindow(std::shared_ptr<const HistoryAccess> history, const QString& problem,
+                        std::function<void(QList<MissedProblem>, QString pupil)> practise) {
+    showProgressWindow(std::move(history), problem, withChosenPupil(std::move(practise)));
+}
+
 void showProgressWindow(const QString& connectionName, const QString& problem,
                         std::function<void(QList<MissedProblem>, QString pupil)> practise) {
-    // The window asks for a practice from its own button, so it is the open one, and its
-    // chooser still shows the pupil whose problems it hands over.
-    showProgressWindow(
-        connectionName, problem, [practise = std::move(practise)](QList<MissedProblem> missed) {
-            const ProgressWindow* window = progressWindow();
-            practise(std::move(missed), window ? window->chosenPupilName() : QString());
-        });
+    showProgressWindow(connectionName, problem, withChosenPupil(std::move(practise)));
 }
 
 ProgressWindow* progressWindow() {

@@ -1,8 +1,5 @@
 #include "progress/ProgressQueries.h"
 
-#include "engine/NumberText.h"
-#include "engine/Score.h"
-
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -10,7 +7,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <limits>
 
 namespace numbrook {
 
@@ -43,26 +40,18 @@ bool run(QSqlQuery& query, const QString& what, QString& error) {
     return false;
 }
 
-QDateTime utcFromText(const QString& text) {
-    QDateTime time = QDateTime::fromString(text, Qt::ISODate);
-    return time.toUTC();
-}
-
-QString durationText(qint64 seconds) {
-    const qint64 s = std::max<qint64>(seconds, 0);
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
-// The columns of the table in the order of SessionTableModel::Column, as the query names them.
-constexpr std::array<const char*, SessionTableModel::kColumnCount> kColumnNames{
+// The columns of the table in the order of SessionColumn, as the query names them.
+constexpr std::array<const char*, kColumnCount> kColumnNames{
     "id",       "finished_utc",    "pupil",          "host",        "operations",
     "smallest", "largest",         "problems_asked", "right_first", "percentage",
     "grade",    "elapsed_seconds", "finished",       "practice"};
 
 } // namespace
+
+QDateTime utcFromText(const QString& text) {
+    QDateTime time = QDateTime::fromString(text, Qt::ISODate);
+    return time.toUTC();
+}
 
 QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error) {
     QSqlQuery groups(db);
@@ -171,24 +160,6 @@ QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter,
     return missed;
 }
 
-MissedRead readMissedProblemsApart(const QString& connectionName, const PupilFilter& filter,
-                                   int limit) {
-    static std::atomic<int> clones{0};
-    const QString name = QStringLiteral("numbrook-progress-count-%1").arg(++clones);
-    MissedRead read;
-    {
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(connectionName, name);
-        if (!db.open())
-            read.error =
-                QStringLiteral("cannot read the missed problems: ") + db.lastError().text();
-        else
-            read.problems = missedProblems(db, filter, limit, read.error);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return read;
-}
-
 QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name) {
     const QString typed = storedName(name);
     if (typed.isEmpty())
@@ -219,103 +190,101 @@ QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QStr
     return {};
 }
 
-SessionTableModel::SessionTableModel(QSqlDatabase db, QObject* parent)
-    : QSqlQueryModel(parent), db_(std::move(db)) {}
+SessionCursor::SessionCursor(const QSqlDatabase& db) : db_(db), query_(db) {
+    query_.setForwardOnly(true);
+}
 
-QString SessionTableModel::show(const PupilFilter& filter) {
+SessionCursor::~SessionCursor() {
+    query_.finish();
+    if (inTransaction_)
+        db_.commit();
+}
+
+QString SessionCursor::start(const PupilFilter& filter, int column, Qt::SortOrder order,
+                             int firstRows) {
     filter_ = filter;
-    return select();
+    column_ = column >= 0 && column < kColumnCount ? column : kFinished;
+    order_ = order;
+    firstRows_ = firstRows;
+    atEnd_ = true;
+    // Without a transaction each query reads on its own; the rows would still come, only a
+    // session finished between the two might show twice or not at all.
+    inTransaction_ = db_.transaction();
+    if (!db_.isOpen())
+        return QStringLiteral("cannot read the sessions: ") + db_.lastError().text();
+    if (inTransaction_ && db_.driverName() == QLatin1String("QPSQL"))
+        QSqlQuery(db_).exec(
+            QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    const QString error = select(firstRows_, 0);
+    atEnd_ = !error.isEmpty();
+    return error;
 }
 
-void SessionTableModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= kColumnCount)
-        return;
-    sortColumn_ = column;
-    sortOrder_ = order;
-    select();
-}
-
-QString SessionTableModel::select() {
+QString SessionCursor::select(qint64 limit, qint64 offset) {
     const QString direction =
-        sortOrder_ == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        order_ == Qt::AscendingOrder ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
     QStringList columns;
     for (const char* name : kColumnNames)
         columns << QStringLiteral("s.") + QLatin1String(name);
-    QSqlQuery query(db_);
-    query.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                  QStringLiteral(" FROM sessions s") + whereFilter(filter_) +
-                  QStringLiteral(" ORDER BY s.") +
-                  QLatin1String(kColumnNames[static_cast<std::size_t>(sortColumn_)]) + direction +
-                  QStringLiteral(", s.id") + direction);
-    bindFilter(query, filter_);
-    problem_.clear();
-    if (!run(query, QStringLiteral("cannot read the sessions"), problem_)) {
-        clear();
-        return problem_;
-    }
-    setQuery(std::move(query));
-    return {};
+    query_.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                   QStringLiteral(" FROM sessions s") + whereFilter(filter_) +
+                   QStringLiteral(" ORDER BY s.") +
+                   QLatin1String(kColumnNames[static_cast<std::size_t>(column_)]) + direction +
+                   QStringLiteral(", s.id") + direction + QStringLiteral(" LIMIT ? OFFSET ?"));
+    bindFilter(query_, filter_);
+    query_.addBindValue(limit);
+    query_.addBindValue(offset);
+    QString error;
+    run(query_, QStringLiteral("cannot read the sessions"), error);
+    return error;
 }
 
-QVariant SessionTableModel::data(const QModelIndex& index, int role) const {
-    const QVariant value = QSqlQueryModel::data(index, role);
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
-        return value;
-    const QVariant raw = QSqlQueryModel::data(index, Qt::DisplayRole);
-    switch (index.column()) {
-    case kFinished: {
-        const QDateTime finished = utcFromText(raw.toString());
-        return finished.isValid()
-                   ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                   : raw.toString();
+QList<SessionRow> SessionCursor::next(int count, QString& error) {
+    QList<SessionRow> rows;
+    while (!atEnd_ && rows.size() < count) {
+        if (!query_.next()) {
+            if (query_.lastError().isValid()) {
+                error = QStringLiteral("cannot read the sessions: ") + query_.lastError().text();
+                atEnd_ = true;
+            } else if (!restAsked_ && read_ == firstRows_) {
+                // SQLite wants a LIMIT before an OFFSET, PostgreSQL no negative one: the rest
+                // is "as many as there can be".
+                restAsked_ = true;
+                error = select(std::numeric_limits<qint64>::max(), firstRows_);
+                atEnd_ = !error.isEmpty();
+            } else {
+                atEnd_ = true;
+            }
+            continue;
+        }
+        ++read_;
+        SessionRow row;
+        row.id = query_.value(kSessionId).toString();
+        row.finishedUtc = query_.value(kFinished).toString();
+        const QVariant pupil = query_.value(kPupil);
+        row.pupil = pupil.isNull() ? QString() : shared(pupil.toString());
+        row.host = shared(query_.value(kComputer).toString());
+        row.operations = shared(query_.value(kOperations).toString());
+        row.smallest = query_.value(kSmallest).toDouble();
+        row.largest = query_.value(kLargest).toDouble();
+        row.asked = query_.value(kAsked).toInt();
+        row.right = query_.value(kRight).toInt();
+        row.percentage = query_.value(kPercentage).toDouble();
+        row.grade = shared(query_.value(kGrade).toString());
+        row.elapsedSeconds = query_.value(kTime).toLongLong();
+        row.finished = query_.value(kCompleted).toInt() != 0;
+        row.practice = query_.value(kPractice).toInt() != 0;
+        rows.append(std::move(row));
     }
-    case kPupil:
-        return raw.isNull() || raw.toString().trimmed().isEmpty() ? noNameLabel()
-                                                                  : raw.toString().trimmed();
-    case kSmallest:
-    case kLargest:
-        return plainDecimal(raw.toDouble());
-    case kPercentage:
-        return percentText(raw.toDouble() / 100);
-    case kTime:
-        return durationText(raw.toLongLong());
-    case kCompleted:
-        return raw.toInt()
-                   ? QCoreApplication::translate("numbrook::ProgressQueries", "yes")
-                   : QCoreApplication::translate("numbrook::ProgressQueries", "no, left early");
-    case kPractice:
-        return raw.toInt() ? QCoreApplication::translate("numbrook::ProgressQueries", "practice")
-                           : QString();
-    default:
-        return raw;
-    }
+    return rows;
 }
 
-QVariant SessionTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    // A first click sorts the newest sessions, and the smallest numbers, first.
-    if (orientation == Qt::Horizontal && role == Qt::InitialSortOrderRole)
-        return static_cast<int>(section == kFinished ? Qt::DescendingOrder : Qt::AscendingOrder);
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QSqlQueryModel::headerData(section, orientation, role);
-    static const std::array<const char*, kColumnCount> headers{
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Id"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Finished"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Pupil"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Computer"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Operations"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "From"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "To"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Asked"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Right"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Percent"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Grade"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Time"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Complete"),
-        QT_TRANSLATE_NOOP("numbrook::SessionTableModel", "Kind")};
-    if (section < 0 || section >= kColumnCount)
-        return {};
-    return QCoreApplication::translate("numbrook::SessionTableModel",
-                                       headers[static_cast<std::size_t>(section)]);
+QString SessionCursor::shared(const QString& text) {
+    const auto found = texts_.constFind(text);
+    if (found != texts_.constEnd())
+        return *found;
+    texts_.insert(text, text);
+    return text;
 }
 
 } // namespace numbrook

@@ -3,10 +3,13 @@
 #include "engine/SessionRecord.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
-#include <QSqlQueryModel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 class QSqlDatabase;
 
@@ -43,6 +46,9 @@ QString noNameLabel();
 // ("Anna (PC-12)").
 QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error);
 
+// A time as the history stores it, in UTC; invalid when the text is not a time.
+QDateTime utcFromText(const QString& text);
+
 // The percentage of a session at the time it finished.
 struct ChartPoint {
     QDateTime finishedUtc;
@@ -59,62 +65,86 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
 QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter, int limit,
                                     QString& error);
 
-struct MissedRead {
-    QList<MissedProblem> problems;
-    QString error;
-};
-// The same, over a connection of its own, cloned from the one named and closed again: for a
-// thread other than the one that uses that connection, so that counting a big history never
-// holds up the window.
-MissedRead readMissedProblemsApart(const QString& connectionName, const PupilFilter& filter,
-                                   int limit);
-
 // Gives a name to sessions that have none; sessions that have a name keep it. Returns "" on
 // success, else what went wrong in words.
 QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name);
 
-// The chosen pupil's sessions, newest first unless sorted otherwise, for a table view; column
-// kSessionId holds the session's id and is meant to be hidden. Times show in local time.
-class SessionTableModel : public QSqlQueryModel {
-    Q_OBJECT
+// The columns of the session table, in the order the table shows them. kSessionId holds the
+// session's id and is meant to be hidden.
+enum SessionColumn : int {
+    kSessionId,
+    kFinished,
+    kPupil,
+    kComputer,
+    kOperations,
+    kSmallest,
+    kLargest,
+    kAsked,
+    kRight,
+    kPercentage,
+    kGrade,
+    kTime,
+    kCompleted,
+    kPractice,
+    kColumnCount
+};
+
+// One session as the table lists it, with the values as stored.
+struct SessionRow {
+    QString id;
+    QString finishedUtc; // ISO 8601 UTC text
+    QString pupil;       // as typed; null for a session without a name
+    QString host;
+    QString operations;
+    double smallest = 0;
+    double largest = 0;
+    int asked = 0;
+    int right = 0;
+    double percentage = 0;
+    QString grade;
+    qint64 elapsedSeconds = 0;
+    bool finished = false;
+    bool practice = false;
+};
+
+// The chosen pupil's sessions sorted by one column of the table (and then by id, the same
+// way), read a batch at a time: the first rows can show while the rest still come, and a read
+// no longer wanted stops between two batches. The first `firstRows` come from a query of their
+// own: asked for all rows, a server sorts them all before it sends the first, where for a few
+// it walks an index. Both queries read one snapshot, in a read transaction of the cursor's own.
+class SessionCursor {
 public:
-    enum Column {
-        kSessionId,
-        kFinished,
-        kPupil,
-        kComputer,
-        kOperations,
-        kSmallest,
-        kLargest,
-        kAsked,
-        kRight,
-        kPercentage,
-        kGrade,
-        kTime,
-        kCompleted,
-        kPractice,
-        kColumnCount
-    };
+    explicit SessionCursor(const QSqlDatabase& db);
+    // Ends the read transaction, unless abandoned.
+    ~SessionCursor();
+    SessionCursor(const SessionCursor&) = delete;
+    SessionCursor& operator=(const SessionCursor&) = delete;
 
-    SessionTableModel(QSqlDatabase db, QObject* parent = nullptr);
-
-    // Reads the sessions again; returns "" or what went wrong.
-    QString show(const PupilFilter& filter);
-    QString lastProblem() const { return problem_; }
-
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    void sort(int column, Qt::SortOrder order) override;
+    // Returns "" or what went wrong.
+    QString start(const PupilFilter& filter, int column, Qt::SortOrder order, int firstRows);
+    // The next rows, at most `count`; fewer at the end. Sets `error` on failure.
+    QList<SessionRow> next(int count, QString& error);
+    bool atEnd() const { return atEnd_; }
+    // For a connection that failed: nothing more is asked of it, not even the transaction's end.
+    void abandon() { inTransaction_ = false; }
 
 private:
-    QString select();
+    QString select(qint64 limit, qint64 offset);
+    QString shared(const QString& text);
 
     QSqlDatabase db_;
+    QSqlQuery query_;
     PupilFilter filter_;
-    int sortColumn_ = kFinished;
-    Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
-    QString problem_;
+    int column_ = kFinished;
+    Qt::SortOrder order_ = Qt::DescendingOrder;
+    int firstRows_ = 0;
+    qint64 read_ = 0;
+    bool restAsked_ = false;
+    bool inTransaction_ = false;
+    bool atEnd_ = true;
+    // The names, computers, operations and grades repeat from row to row; each text is held
+    // once, so that a class's whole history fits in little memory.
+    QHash<QString, QString> texts_;
 };
 
 } // namespace numbrook

@@ -6,12 +6,12 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -20,7 +20,6 @@
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace numbrook {
@@ -28,6 +27,8 @@ namespace numbrook {
 namespace {
 
 constexpr int kDay = 24 * 60 * 60;
+// A read answered within this time shows no sign of reading, which would only flicker.
+constexpr int kBusyDelayMs = 200;
 
 QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -44,15 +45,27 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
 
 } // namespace
 
-ProgressWindow::ProgressWindow(QSqlDatabase db, std::function<void(QList<MissedProblem>)> practise,
-                               QWidget* parent)
-    : QWidget(parent), db_(std::move(db)), practise_(std::move(practise)) {
+ProgressWindow::ProgressWindow(ProgressSource source,
+                               std::function<void(QList<MissedProblem>)> practise, QWidget* parent)
+    : QWidget(parent), reader_(new ProgressReader(std::move(source), this)),
+      practise_(std::move(practise)) {
     setObjectName(QStringLiteral("ProgressWindow"));
     setWindowTitle(ProgressWindow::tr("Numbrook progress"));
     setAccessibleName(ProgressWindow::tr("Numbrook progress"));
     buildControls();
-    reload();
+    connectReader();
+    // Until the answers come, the window shows what an empty history would.
+    chooser_->addItem(ProgressWindow::tr("All pupils"));
+    drawChart();
+    readEverything(PupilFilter::all());
+    // The first reading shows at once: the window has nothing else to show yet.
+    showReading(true);
 }
+
+ProgressWindow::ProgressWindow(const QSqlDatabase& db,
+                               std::function<void(QList<MissedProblem>)> practise, QWidget* parent)
+    : ProgressWindow(db.isOpen() ? ProgressSource::copyOf(db.connectionName()) : ProgressSource{},
+                     std::move(practise), parent) {}
 
 void ProgressWindow::buildControls() {
     problemLine_ = new QLabel(this);
@@ -68,6 +81,28 @@ void ProgressWindow::buildControls() {
     chooser_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(chooser_, &QComboBox::currentIndexChanged, this, [this] { showPupil(); });
 
+    readingLine_ = new QLabel(ProgressWindow::tr("Reading the class record\u2026"), this);
+    readingLine_->setObjectName(QStringLiteral("readingStatus"));
+    readingLine_->setAccessibleName(ProgressWindow::tr("Reading the class record\u2026"));
+    readingBar_ = new QProgressBar(this);
+    readingBar_->setObjectName(QStringLiteral("readingBusy"));
+    readingBar_->setAccessibleName(ProgressWindow::tr("Reading the class record\u2026"));
+    // No end is known: the bar only moves to show that the reading goes on.
+    readingBar_->setRange(0, 0);
+    readingBar_->setTextVisible(false);
+    readingBar_->setMaximumWidth(160);
+    for (QWidget* sign : std::initializer_list<QWidget*>{readingLine_, readingBar_}) {
+        // Room kept while hidden, so that the window does not shift as reads come and go.
+        QSizePolicy policy = sign->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        sign->setSizePolicy(policy);
+        sign->hide();
+    }
+    busyDelay_.setParent(this);
+    busyDelay_.setSingleShot(true);
+    busyDelay_.setInterval(kBusyDelayMs);
+    connect(&busyDelay_, &QTimer::timeout, this, [this] { showReading(reader_->isReading()); });
+
     auto* chart = new QChart;
     chart->setTitle(ProgressWindow::tr("Percentage of each session"));
     chart->legend()->setAlignment(Qt::AlignRight);
@@ -80,7 +115,7 @@ void ProgressWindow::buildControls() {
     chartView_->viewport()->setFocusPolicy(Qt::NoFocus);
     chartView_->setMinimumHeight(220);
 
-    sessionModel_ = new SessionTableModel(db_, this);
+    sessionModel_ = new SessionTableModel(this);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("sessionTable"));
     table_->setAccessibleName(ProgressWindow::tr("Sessions"));
@@ -148,6 +183,8 @@ void ProgressWindow::buildControls() {
     top->addWidget(buddyLabel(ProgressWindow::tr("P&upil:"), chooser_, this));
     top->addWidget(chooser_);
     top->addStretch();
+    top->addWidget(readingLine_);
+    top->addWidget(readingBar_);
 
     auto* lists = new QGridLayout;
     lists->addWidget(buddyLabel(ProgressWindow::tr("&Sessions:"), table_, this), 0, 0);
@@ -191,24 +228,105 @@ QChart& ProgressWindow::chart() const {
     return *chartView_->chart();
 }
 
-void ProgressWindow::setHistoryProblem(const QString& problem) {
-    historyProblem_ = problem;
-    showReadProblem(readProblem_);
+void ProgressWindow::connectReader() {
+    connect(reader_, &ProgressReader::pupilsRead, this,
+            [this](const QList<PupilChoice>& pupils, const QString& problem) {
+                setProblem(kPupilsProblem, problem);
+                fillChooser(pupils);
+            });
+    connect(reader_, &ProgressReader::chartRead, this,
+            [this](const QList<ChartPoint>& points, const QString& problem) {
+                setProblem(kChartProblem, problem);
+                charted_ = points;
+                drawChart();
+            });
+    connect(reader_, &ProgressReader::sessionsRead, this,
+            [this](const QList<SessionRow>& rows, bool first, bool, const QString& problem) {
+                if (first) {
+                    setProblem(kSessionsProblem, problem);
+                    sessionModel_->setRows(rows);
+                } else {
+                    if (!problem.isEmpty())
+                        setProblem(kSessionsProblem, problem);
+                    sessionModel_->addRows(rows);
+                }
+                updateNaming();
+            });
+    connect(reader_, &ProgressReader::missedRead, this,
+            [this](const QList<MissedProblem>& problems, const QString& problem) {
+                setProblem(kMissedProblem, problem);
+                missed_ = problems;
+                missedCounted_ = true;
+                fillMissed();
+                Q_EMIT missedProblemsCounted();
+            });
+    connect(reader_, &ProgressReader::sessionsNamed, this, [this](const QString& problem) {
+        const QString name = naming_;
+        naming_.clear();
+        namingProblem_ = problem;
+        showProblems();
+        if (!problem.isEmpty()) {
+            updateNaming();
+            return;
+        }
+        nameEdit_->clear();
+        PupilFilter named = shown_;
+        named.key = pupilKey(storedName(name));
+        // Sessions left without a name keep "(no name)" on screen; otherwise the named pupil
+        // shows.
+        readEverything(named);
+    });
+    connect(
+        sessionModel_, &SessionTableModel::sortRequested, this,
+        [this](int column, Qt::SortOrder order) { reader_->readSessions(shown_, column, order); });
+    connect(reader_, &ProgressReader::sourceChanged, this, [this] { showProblems(); });
+    connect(reader_, &ProgressReader::readingChanged, this, [this](bool reading) {
+        if (reading) {
+            busyDelay_.start();
+            return;
+        }
+        busyDelay_.stop();
+        showReading(false);
+        Q_EMIT readingFinished();
+    });
 }
 
-void ProgressWindow::showReadProblem(const QString& problem) {
-    readProblem_ = problem;
+void ProgressWindow::showReading(bool reading) {
+    readingLine_->setVisible(reading);
+    readingBar_->setVisible(reading);
+    if (reading)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void ProgressWindow::setHistoryProblem(const QString& problem) {
+    historyProblem_ = problem;
+    showProblems();
+}
+
+void ProgressWindow::setProblem(Problem kind, const QString& problem) {
+    readProblems_[kind] = problem;
+    showProblems();
+}
+
+void ProgressWindow::showProblems() {
     QStringList lines;
-    if (!historyProblem_.isEmpty())
-        lines << historyProblem_;
-    if (!readProblem_.isEmpty())
-        lines << ProgressWindow::tr("The history could not be read (%1).").arg(readProblem_);
+    for (const QString& line : {historyProblem_, reader_->sourceNote()})
+        if (!line.isEmpty())
+            lines << line;
+    const auto read = std::find_if(readProblems_.begin(), readProblems_.end(),
+                                   [](const QString& problem) { return !problem.isEmpty(); });
+    if (read != readProblems_.end())
+        lines << ProgressWindow::tr("The history could not be read (%1).").arg(*read);
+    if (!namingProblem_.isEmpty())
+        lines << namingProblem_;
     problemLine_->setText(lines.join(QLatin1Char('\n')));
     problemLine_->setVisible(!lines.isEmpty());
 }
 
 void ProgressWindow::reload() {
-    fillChooser(chosenFilter());
+    readEverything(shown_);
 }
 
 PupilFilter ProgressWindow::chosenFilter() const {
@@ -225,12 +343,36 @@ QString ProgressWindow::chosenPupilName() const {
     return pupils_.at(index - 1).name;
 }
 
-void ProgressWindow::fillChooser(const PupilFilter& keep) {
-    QString problem;
-    if (!db_.isOpen())
-        problem = ProgressWindow::tr("it is not open");
-    else
-        pupils_ = listPupils(db_, problem);
+void ProgressWindow::readEverything(const PupilFilter& keep) {
+    shown_ = keep;
+    // The chart's and the table's quick reads first, then the chooser, then the count, which
+    // takes longest.
+    reader_->readChart(keep, kChartedSessions);
+    reader_->readSessions(keep, sessionModel_->sortColumn(), sessionModel_->sortOrder());
+    reader_->readPupils();
+    countMissed(keep);
+    updateNaming();
+}
+
+void ProgressWindow::readViews(const PupilFilter& filter) {
+    shown_ = filter;
+    reader_->readChart(filter, kChartedSessions);
+    reader_->readSessions(filter, sessionModel_->sortColumn(), sessionModel_->sortOrder());
+    countMissed(filter);
+    updateNaming();
+}
+
+void ProgressWindow::countMissed(const PupilFilter& filter) {
+    missed_.clear();
+    missedCounted_ = false;
+    fillMissed();
+    missedStatus_->setText(ProgressWindow::tr("Counting..."));
+    missedStatus_->show();
+    reader_->readMissed(filter, kListedProblems);
+}
+
+void ProgressWindow::fillChooser(const QList<PupilChoice>& pupils) {
+    pupils_ = pupils;
     int keepIndex = 0;
     {
         const QSignalBlocker quiet(chooser_);
@@ -238,62 +380,22 @@ void ProgressWindow::fillChooser(const PupilFilter& keep) {
         chooser_->addItem(ProgressWindow::tr("All pupils"));
         for (const PupilChoice& pupil : pupils_) {
             chooser_->addItem(pupil.label);
+            // The pupil shown stays chosen: the one kept by a reload, or chosen while the list
+            // was on its way.
             const PupilFilter& f = pupil.filter;
-            if (!keep.everyone && f.key == keep.key && f.key.isNull() == keep.key.isNull() &&
-                f.host == keep.host)
+            if (!shown_.everyone && f.key == shown_.key && f.key.isNull() == shown_.key.isNull() &&
+                f.host == shown_.host)
                 keepIndex = chooser_->count() - 1;
         }
         chooser_->setCurrentIndex(keepIndex);
     }
-    showReadProblem(problem);
-    showPupil();
+    // A pupil no longer in the history: everyone's sessions show instead.
+    if (keepIndex == 0 && !shown_.everyone)
+        readViews(PupilFilter::all());
 }
 
 void ProgressWindow::showPupil() {
-    const PupilFilter filter = chosenFilter();
-    QString problem = readProblem_;
-    if (db_.isOpen()) {
-        const QString sessionsProblem = sessionModel_->show(filter);
-        QString chartProblem;
-        charted_ = chartPoints(db_, filter, kChartedSessions, chartProblem);
-        for (const QString& p : {sessionsProblem, chartProblem}) {
-            if (problem.isEmpty())
-                problem = p;
-        }
-    } else {
-        charted_.clear();
-    }
-    showReadProblem(problem);
-    drawChart();
-    countMissed(filter);
-    updateNaming();
-}
-
-void ProgressWindow::countMissed(const PupilFilter& filter) {
-    const int generation = ++missedGeneration_;
-    missed_.clear();
-    missedCounted_ = false;
-    fillMissed();
-    if (!db_.isOpen())
-        return;
-    missedStatus_->setText(ProgressWindow::tr("Counting..."));
-    auto* watcher = new QFutureWatcher<MissedRead>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        // A pupil chosen since then has a count of its own on the way.
-        if (generation != missedGeneration_)
-            return;
-        const MissedRead read = watcher->result();
-        missed_ = read.problems;
-        missedCounted_ = true;
-        missedProblem_ = read.error;
-        fillMissed();
-        if (!read.error.isEmpty() && readProblem_.isEmpty())
-            showReadProblem(read.error);
-        Q_EMIT missedProblemsCounted();
-    });
-    watcher->setFuture(
-        QtConcurrent::run(readMissedProblemsApart, db_.connectionName(), filter, kListedProblems));
+    readViews(chosenFilter());
 }
 
 void ProgressWindow::drawChart() {
@@ -372,9 +474,11 @@ void ProgressWindow::drawChart() {
 
 void ProgressWindow::fillMissed() {
     practiseButton_->setEnabled(!missed_.isEmpty());
+    // A count that failed says so on the problem line, not "Nothing missed.".
     if (missedCounted_)
-        missedStatus_->setText(missed_.isEmpty() ? ProgressWindow::tr("Nothing missed.")
-                                                 : QString());
+        missedStatus_->setText(missed_.isEmpty() && readProblems_[kMissedProblem].isEmpty()
+                                   ? ProgressWindow::tr("Nothing missed.")
+                                   : QString());
     missedStatus_->setVisible(!missedStatus_->text().isEmpty());
     missedList_->setRowCount(0);
     missedList_->setRowCount(static_cast<int>(missed_.size()));
@@ -387,10 +491,10 @@ void ProgressWindow::fillMissed() {
 }
 
 void ProgressWindow::updateNaming() {
-    const PupilFilter filter = chosenFilter();
-    const bool unnamed = !filter.everyone && filter.key.isEmpty();
+    const bool unnamed = !shown_.everyone && shown_.key.isEmpty();
     nameEdit_->setEnabled(unnamed);
-    nameButton_->setEnabled(unnamed && table_->selectionModel()->hasSelection() &&
+    nameButton_->setEnabled(unnamed && naming_.isEmpty() &&
+                            table_->selectionModel()->hasSelection() &&
                             !nameEdit_->text().trimmed().isEmpty());
 }
 
@@ -398,18 +502,12 @@ void ProgressWindow::nameChosenSessions() {
     QStringList ids;
     for (const QModelIndex& row :
          table_->selectionModel()->selectedRows(SessionTableModel::kSessionId))
-        ids << sessionModel_->QSqlQueryModel::data(row).toString();
-    const QString name = nameEdit_->text();
-    const QString problem = nameSessions(db_, ids, name);
-    if (!problem.isEmpty()) {
-        showReadProblem(problem);
-        return;
-    }
-    nameEdit_->clear();
-    PupilFilter named = chosenFilter();
-    named.key = pupilKey(name);
-    // Sessions left without a name keep "(no name)" on screen; otherwise the named pupil shows.
-    fillChooser(named);
+        ids << sessionModel_->row(row.row()).id;
+    naming_ = nameEdit_->text();
+    namingProblem_.clear();
+    showProblems();
+    updateNaming();
+    reader_->nameSessions(ids, naming_);
 }
 
 void ProgressWindow::keyPressEvent(QKeyEvent* event) {

@@ -2,10 +2,14 @@
 
 #include "engine/SessionRecord.h"
 #include "progress/ProgressQueries.h"
+#include "progress/ProgressReader.h"
+#include "progress/SessionTableModel.h"
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class QChart;
@@ -13,6 +17,7 @@ class QChartView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -22,6 +27,8 @@ namespace numbrook {
 // How a pupil's sessions went over time: a chooser of pupils, a chart of each session's
 // percentage with the grade boundaries, a sortable table of the sessions and the problems missed
 // most often, from which a practice can be started. Sessions without a name can be given one.
+// It opens at once and fills as its reader (ProgressReader) answers, saying meanwhile that it is
+// reading.
 class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +37,11 @@ public:
     // The missed problems listed, and so the most a practice could ask.
     static constexpr int kListedProblems = 50;
 
-    ProgressWindow(QSqlDatabase db, std::function<void(QList<MissedProblem>)> practise,
+    ProgressWindow(ProgressSource source, std::function<void(QList<MissedProblem>)> practise,
+                   QWidget* parent = nullptr);
+    // Over a copy of an open connection (a history file the caller holds open); a connection
+    // that is not open shows nothing but that.
+    ProgressWindow(const QSqlDatabase& db, std::function<void(QList<MissedProblem>)> practise,
                    QWidget* parent = nullptr);
 
     // Who starts a practice from now on.
@@ -50,43 +61,58 @@ public:
     const QList<ChartPoint>& charted() const { return charted_; }
     SessionTableModel& sessions() const { return *sessionModel_; }
     QChart& chart() const;
-    // Whether the missed problems of the chosen pupil have been counted; they are counted
-    // apart from the window, which opens without waiting for them.
+    // Whether the missed problems of the chosen pupil have been counted.
     bool missedCounted() const { return missedCounted_; }
+    // Whether anything the window shows is still being read.
+    bool isReading() const { return reader_->isReading(); }
 
 Q_SIGNALS:
     void practiseRequested(QList<MissedProblem> missed);
     void missedProblemsCounted();
+    // Everything asked for has been answered.
+    void readingFinished();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    enum Problem { kPupilsProblem, kChartProblem, kSessionsProblem, kMissedProblem, kProblems };
+
     void buildControls();
-    void fillChooser(const PupilFilter& keep);
+    void connectReader();
+    void readEverything(const PupilFilter& keep);
+    void readViews(const PupilFilter& filter);
+    void countMissed(const PupilFilter& filter);
+    void fillChooser(const QList<PupilChoice>& pupils);
     void showPupil();
     void drawChart();
-    void countMissed(const PupilFilter& filter);
     void fillMissed();
     void updateNaming();
     void nameChosenSessions();
-    void showReadProblem(const QString& problem);
+    void showProblems();
+    void setProblem(Problem kind, const QString& problem);
+    void showReading(bool reading);
     PupilFilter chosenFilter() const;
 
-    QSqlDatabase db_;
+    ProgressReader* reader_ = nullptr;
     std::function<void(QList<MissedProblem>)> practise_;
     QString historyProblem_;
-    QString readProblem_;
+    std::array<QString, kProblems> readProblems_;
+    QString namingProblem_;
 
     QList<PupilChoice> pupils_;
     QList<MissedProblem> missed_;
     QList<ChartPoint> charted_;
-    int missedGeneration_ = 0;
+    // The pupil whose sessions are shown or on their way; the chooser may not list it yet.
+    PupilFilter shown_;
     bool missedCounted_ = false;
-    QString missedProblem_;
+    QString naming_;
+    QTimer busyDelay_;
 
     QLabel* problemLine_ = nullptr;
     QComboBox* chooser_ = nullptr;
+    QLabel* readingLine_ = nullptr;
+    QProgressBar* readingBar_ = nullptr;
     QChartView* chartView_ = nullptr;
     QTableView* table_ = nullptr;
     SessionTableModel* sessionModel_ = nullptr;

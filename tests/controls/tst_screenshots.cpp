@@ -26,7 +26,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtCharts/QChartView>
 
@@ -224,7 +223,7 @@ void ScreenshotTest::progressWindowShowsAHistoryOfThirtySessions() {
         auto window = std::make_unique<ProgressWindow>(db, [](QList<MissedProblem>) {});
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY(QTest::qWaitFor([&] { return window->missedCounted(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !window->isReading(); }, 10000));
 
         auto* chart = window->findChild<QChartView*>(QStringLiteral("percentageChart"));
         QVERIFY(chart);
@@ -279,7 +278,7 @@ void ScreenshotTest::progressWindowShowsAHistoryOfThirtySessions() {
         if (ratio >= 2)
             QVERIFY2(splitBlocks > 200, qPrintable(QString::number(splitBlocks)));
         window.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(ProgressReader::waitForWorkers(std::chrono::seconds(10)));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("screenshot"));
 }

@@ -361,9 +361,10 @@ void HistoryRecordingTest::aPracticeIsRecordedForThePupilChosen() {
     QVERIFY(window);
     auto* chooser = window->findChild<QComboBox*>(QStringLiteral("pupilChooser"));
     QVERIFY(chooser);
-    const int index = chooser->findText(chosen);
-    QVERIFY2(index >= 0, qPrintable(chosen));
-    chooser->setCurrentIndex(index);
+    // The window reads the history on a thread of its own: the chooser fills when it answers.
+    QVERIFY2(QTest::qWaitFor([&] { return chooser->findText(chosen) >= 0; }, 10000),
+             qPrintable(chosen));
+    chooser->setCurrentIndex(chooser->findText(chosen));
     QVERIFY(QTest::qWaitFor([window] { return window->missedCounted(); }, 10000));
     QVERIFY(!window->missed().isEmpty());
     const int practised = int(window->missed().size());

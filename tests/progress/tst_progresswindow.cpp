@@ -1,6 +1,7 @@
 // The progress window over a real SQLite history of 30 sessions (tests/support/HistoryFixture):
 // what the chooser, the table, the chart and the missed list show, naming sessions that have no
 // name, starting a practice, and the window's use from the keyboard and by a screen reader.
+// The window reads on a worker of its own, so every check waits for its answers first.
 // Local times are Central European (the test runs with TZ=Europe/Berlin).
 
 #include "HistoryFixture.h"
@@ -16,16 +17,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <memory>
+#include <thread>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -33,6 +35,10 @@ using namespace numbrook::testing;
 namespace {
 
 using Rows = QList<QStringList>;
+using namespace std::chrono_literals;
+
+// Long enough for any read of these small files; only a hang comes near it.
+constexpr int kAnswerWaitMs = 10000;
 
 const QStringList kPupils{"All pupils", "Anna", "Ben (PC-1)", "Ben (PC-2)", "(no name)"};
 
@@ -49,11 +55,17 @@ private:
     std::unique_ptr<ProgressWindow> window_;
     QList<QList<MissedProblem>> practised_;
 
+    // The window as it shows once every first read is answered; a read that never ends leaves
+    // it half filled, which the checks after it report.
     ProgressWindow& open() {
         window_ = std::make_unique<ProgressWindow>(
             db_, [this](QList<MissedProblem> missed) { practised_.append(missed); });
         window_->show();
+        answered();
         return *window_;
+    }
+    bool answered() {
+        return QTest::qWaitFor([this] { return !window_->isReading(); }, kAnswerWaitMs);
     }
     template <typename T> T& control(const char* name) {
         auto* found = window_->findChild<T*>(QString::fromLatin1(name));
@@ -68,7 +80,7 @@ private:
         if (index < 0)
             return false;
         chooser().setCurrentIndex(index);
-        return QTest::qWaitFor([this] { return window_->missedCounted(); }, 5000);
+        return answered() && window_->missedCounted();
     }
     QStringList chooserLabels() {
         QStringList labels;
@@ -132,6 +144,9 @@ private Q_SLOTS:
     void whatWentWrongIsShownInWords();
     void oneWindowAtATime();
     void anOlderHistoryGainsTheMissedProblemsIndex();
+    void theWindowSaysWhileItReads();
+    void everySessionIsListedInOrder();
+    void anAnswerOvertakenByANewerRequestIsDropped();
 };
 
 void ProgressWindowTest::init() {
@@ -145,7 +160,7 @@ void ProgressWindowTest::init() {
 void ProgressWindowTest::cleanup() {
     window_.reset();
     closeProgressWindow();
-    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(ProgressReader::waitForWorkers(10s));
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connection_);
@@ -232,18 +247,19 @@ void ProgressWindowTest::headerClickSortsTheTable() {
             header.viewport(), Qt::LeftButton, {},
             QPoint(header.sectionViewportPosition(section) + header.sectionSize(section) / 2,
                    header.height() / 2));
+        return answered();
     };
-    clickHeader(SessionTableModel::kTime);
+    QVERIFY(clickHeader(SessionTableModel::kTime));
     QCOMPARE(tableColumn(SessionTableModel::kTime),
              (QStringList{"00:00:33", "00:00:59", "00:01:10", "00:01:36", "00:01:47"}));
-    clickHeader(SessionTableModel::kTime);
+    QVERIFY(clickHeader(SessionTableModel::kTime));
     QCOMPARE(tableColumn(SessionTableModel::kTime),
              (QStringList{"00:01:47", "00:01:36", "00:01:10", "00:00:59", "00:00:33"}));
     // Another pupil keeps the order chosen.
     QVERIFY(choose(QStringLiteral("Ben (PC-1)")));
     QCOMPARE(tableColumn(SessionTableModel::kTime),
              (QStringList{"00:02:02", "00:01:51", "00:01:25", "00:01:14", "00:00:48"}));
-    clickHeader(SessionTableModel::kFinished);
+    QVERIFY(clickHeader(SessionTableModel::kFinished));
     QCOMPARE(tableColumn(SessionTableModel::kFinished),
              (QStringList{"2026-11-17 10:00", "2026-11-16 10:00", "2026-11-15 10:00",
                           "2026-11-14 10:00", "2026-11-13 10:00"}));
@@ -355,7 +371,8 @@ void ProgressWindowTest::sessionsWithoutANameAreNamedAfterwards() {
     QTest::keyClicks(&control<QLineEdit>("nameEdit"), QStringLiteral("  Cara "));
     QVERIFY(control<QPushButton>("nameButton").isEnabled());
     QTest::mouseClick(&control<QPushButton>("nameButton"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([this] { return window_->missedCounted(); }, 5000));
+    QVERIFY(answered());
+    QVERIFY(window_->missedCounted());
 
     QCOMPARE(chooserLabels(),
              (QStringList{"All pupils", "Anna", "Ben (PC-1)", "Ben (PC-2)", "Cara", "(no name)"}));
@@ -519,8 +536,11 @@ void ProgressWindowTest::whatWentWrongIsShownInWords() {
     closed.setHistoryProblem(QStringLiteral("The server did not answer."));
     auto* closedLine = closed.findChild<QLabel*>(QStringLiteral("historyProblem"));
     QVERIFY(closedLine);
-    QCOMPARE(closedLine->text(), QStringLiteral("The server did not answer.\n"
-                                                "The history could not be read (it is not open)."));
+    QTRY_COMPARE_WITH_TIMEOUT(closedLine->text(),
+                              QStringLiteral("The server did not answer.\n"
+                                             "The history could not be read (it is not open)."),
+                              kAnswerWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!closed.isReading(), kAnswerWaitMs);
     auto* closedChooser = closed.findChild<QComboBox*>(QStringLiteral("pupilChooser"));
     QCOMPARE(closedChooser->count(), 1);
     QVERIFY(!closed.findChild<QPushButton*>(QStringLiteral("practiseButton"))->isEnabled());
@@ -543,7 +563,7 @@ void ProgressWindowTest::oneWindowAtATime() {
              1);
     auto* line = first->findChild<QLabel*>(QStringLiteral("historyProblem"));
     QCOMPARE(line->text(), QStringLiteral("The server did not answer."));
-    QVERIFY(QTest::qWaitFor([&] { return first->missedCounted(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return first->missedCounted(); }, kAnswerWaitMs));
     QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("practiseButton")),
                       Qt::LeftButton);
     QCOMPARE(got.size(), 3);
@@ -580,6 +600,75 @@ void ProgressWindowTest::anOlderHistoryGainsTheMissedProblemsIndex() {
     QVERIFY(older.next());
     QCOMPARE(older.value(0).toInt(), 3);
     QVERIFY(!older.next());
+}
+
+// The window opens before anything is read, and says so until the answers are in.
+void ProgressWindowTest::theWindowSaysWhileItReads() {
+    window_ = std::make_unique<ProgressWindow>(db_, [](QList<MissedProblem>) {});
+    window_->show();
+    auto* status = window_->findChild<QLabel*>(QStringLiteral("readingStatus"));
+    auto* busy = window_->findChild<QProgressBar*>(QStringLiteral("readingBusy"));
+    QVERIFY(status);
+    QVERIFY(busy);
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), QStringLiteral("Reading the class record\u2026"));
+    QVERIFY(busy->isVisible());
+    QCOMPARE(busy->minimum(), 0);
+    QCOMPARE(busy->maximum(), 0); // a bar that moves without an end
+    QCOMPARE(window_->cursor().shape(), Qt::BusyCursor);
+    QVERIFY(window_->isReading());
+
+    QVERIFY(answered());
+    QVERIFY(!status->isVisible());
+    QVERIFY(!busy->isVisible());
+    QCOMPARE(window_->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(chooserLabels(), kPupils);
+}
+
+// A history longer than a batch of rows is listed whole, newest first, each session once: the
+// table holds every row delivered, and the batches join without a gap or an overlap.
+void ProgressWindowTest::everySessionIsListedInOrder() {
+    const int count = ProgressReader::kFirstBatch + ProgressReader::kBatch + 1;
+    {
+        QSqlQuery clear(db_);
+        QVERIFY(clear.exec(QStringLiteral("DELETE FROM cards")));
+        QVERIFY(clear.exec(QStringLiteral("DELETE FROM sessions")));
+    }
+    insertGeneratedHistory(db_, count, 1, 3);
+    open();
+    QVERIFY(!window_->isReading());
+    const SessionTableModel& model = window_->sessions();
+    QCOMPARE(table().model()->rowCount(), count);
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids << model.row(row).id;
+    QStringList newestFirst;
+    for (int i = count - 1; i >= 0; --i)
+        newestFirst << QStringLiteral("generated-%1").arg(i, 6, 10, QLatin1Char('0'));
+    QCOMPARE(ids, newestFirst);
+}
+
+// The reader answers on the window's thread, a turn of its event loop later: a sort asked for
+// while the answer to the one before waits there must not be overtaken by that older answer.
+void ProgressWindowTest::anAnswerOvertakenByANewerRequestIsDropped() {
+    ProgressReader reader(ProgressSource::copyOf(connection_));
+    QList<QStringList> shown;
+    connect(&reader, &ProgressReader::sessionsRead, this,
+            [&](const QList<SessionRow>& rows, bool, bool, const QString&) {
+                QStringList times;
+                for (const SessionRow& row : rows)
+                    times << QString::number(row.elapsedSeconds);
+                shown << times;
+            });
+    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben"), QStringLiteral("PC-2")), kTime,
+                        Qt::AscendingOrder);
+    // Without a turn of the event loop: the worker answers meanwhile, and its answer waits.
+    std::this_thread::sleep_for(500ms);
+    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben"), QStringLiteral("PC-2")), kTime,
+                        Qt::DescendingOrder);
+    QVERIFY(reader.isReading());
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.isReading(), kAnswerWaitMs);
+    QCOMPARE(shown, (QList<QStringList>{{"107", "96", "70", "59", "33"}}));
 }
 
 QTEST_MAIN(ProgressWindowTest)

@@ -1,0 +1,131 @@
+// The built program started with --progress on a real X server (scripts/with-xvfb.sh), its class
+// server a real PostgreSQL (scripts/with-private-postgres.sh) whose sessions table another
+// client holds locked: the progress window shows while the lock is held, and keeps taking keys.
+
+#include "RealProgram.h"
+#include "SkipOutsideCi.h"
+#include "XWindows.h"
+#include "history/HistorySchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTest>
+#include <unistd.h>
+
+using namespace numbrook::testing;
+
+namespace {
+
+const QString kProgressCaption = QStringLiteral("Numbrook progress");
+// Far longer than the window takes; only a hang comes near it.
+constexpr int kShowWaitMs = 15000;
+
+bool windowShown(const XWindows& x, qint64 pid, const QString& caption) {
+    for (const XWindow& w : x.windowsOf(pid))
+        if (w.caption == caption)
+            return true;
+    return false;
+}
+
+bool press(const QString& key) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+} // namespace
+
+class ProgressProgramTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theWindowShowsWhileTheServerIsLocked();
+};
+
+void ProgressProgramTest::theWindowShowsWhileTheServerIsLocked() {
+    NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_PG_UNAVAILABLE"),
+                                qEnvironmentVariable("NUMBROOK_TEST_PG_UNAVAILABLE"));
+    const QString host = qEnvironmentVariable("NUMBROOK_TEST_PG_HOST");
+    NUMBROOK_REQUIRE_OUTSIDE_CI(!host.isEmpty(),
+                                QStringLiteral("no PostgreSQL server: run the test under "
+                                               "scripts/with-private-postgres.sh"));
+    NUMBROOK_REQUIRE_OUTSIDE_CI(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
+                                QStringLiteral("Qt's PostgreSQL driver is not installed"));
+    XWindows x;
+    NUMBROOK_REQUIRE_OUTSIDE_CI(x.isOpen(), QStringLiteral("no X server (run under with-xvfb.sh)"));
+    NUMBROOK_REQUIRE_OUTSIDE_CI(
+        !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+        QStringLiteral("xdotool is not installed"));
+
+    RealProgram program;
+    QVERIFY2(program.problem().isEmpty(), qPrintable(program.problem()));
+    const QString module = QStringLiteral(NUMBROOK_HISTORY_MODULE);
+    const QString beside = QDir(program.folder()).filePath(QStringLiteral("numbrook-history.so"));
+    QVERIFY(::link(QFile::encodeName(module).constData(), QFile::encodeName(beside).constData()) ==
+                0 ||
+            QFile::copy(module, beside));
+    const QDir home(QDir(program.folder()).filePath(QStringLiteral("home")));
+    const QString config = home.filePath(QStringLiteral(".config"));
+    program.environment().insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    program.environment().insert(QStringLiteral("XDG_DATA_HOME"),
+                                 home.filePath(QStringLiteral(".local/share")));
+    program.environment().insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    const QString settingsFolder = config + QStringLiteral("/Ostrel Software/Numbrook");
+    QVERIFY(QDir().mkpath(settingsFolder));
+    QFile settings(settingsFolder + QStringLiteral("/class-server.conf"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("host=%1\ndbname=numbrook user=%2\n")
+                       .arg(host, qEnvironmentVariable("NUMBROOK_TEST_PG_USER"))
+                       .toUtf8());
+    settings.close();
+    program.writeSettings("1,9,1\r\n");
+
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), "locker");
+        locker.setHostName(host);
+        locker.setDatabaseName(QStringLiteral("numbrook"));
+        locker.setUserName(qEnvironmentVariable("NUMBROOK_TEST_PG_USER"));
+        QVERIFY2(locker.open(), qPrintable(locker.lastError().text()));
+        QCOMPARE(numbrook::prepareHistorySchema(locker), QString());
+        QVERIFY(locker.transaction());
+        QSqlQuery lock(locker);
+        QVERIFY2(lock.exec(QStringLiteral("LOCK TABLE sessions IN ACCESS EXCLUSIVE MODE")),
+                 qPrintable(lock.lastError().text()));
+
+        program.start({QStringLiteral("--progress")});
+        QTRY_VERIFY_WITH_TIMEOUT(windowShown(x, program.pid(), kProgressCaption), kShowWaitMs);
+        // The window asks the server, gives up on it after the deadline and lets its connection
+        // go, reading this computer's file instead; the window stays all the while.
+        // Asked outside the locker's transaction, which would see the first answer throughout.
+        QSqlDatabase watcher = QSqlDatabase::cloneDatabase(locker, QStringLiteral("watcher"));
+        QVERIFY(watcher.open());
+        const auto windowOnServer = [&] {
+            QSqlQuery query(watcher);
+            return query.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity"
+                                             " WHERE application_name = 'numbrook-progress'")) &&
+                   query.next() && query.value(0).toInt() > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(windowOnServer(), kShowWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowOnServer(), kShowWaitMs);
+        QVERIFY(windowShown(x, program.pid(), kProgressCaption));
+        // Escape closes the window only if its thread takes the key: it is not waiting for the
+        // server, whose table is still held.
+        QTRY_VERIFY_WITH_TIMEOUT(press(QStringLiteral("Escape")) &&
+                                     !windowShown(x, program.pid(), kProgressCaption),
+                                 kShowWaitMs);
+        QVERIFY(program.isRunning());
+        locker.rollback();
+        locker.close();
+        watcher.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    QSqlDatabase::removeDatabase(QStringLiteral("watcher"));
+}
+
+QTEST_GUILESS_MAIN(ProgressProgramTest)
+#include "tst_progressprogram.moc"

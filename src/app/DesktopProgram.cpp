@@ -37,8 +37,10 @@ DesktopProgram::DesktopProgram() {
 }
 
 DesktopProgram::~DesktopProgram() {
-    // The program's end waits this long at most for the history's last writes.
-    parts_->history.finish(std::chrono::milliseconds(200));
+    // Every window has closed by now. The program's end then spends at most a second on the
+    // history's last local writes (what is left goes to the side file beside the history) and
+    // at most two on the class server (what is left stays in the outbox for the next run).
+    parts_->history.finish(std::chrono::seconds(1), std::chrono::seconds(2));
 }
 
 void DesktopProgram::start(bool openProgress) {

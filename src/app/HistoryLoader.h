@@ -42,8 +42,10 @@ public:
     // Why the module could not be loaded; "" while loading or when it was.
     QString problem() const { return problem_; }
 
-    // At program end: waits at most `limit` in all for the module and its pending writes.
-    void finish(std::chrono::milliseconds limit);
+    // At program end: waits at most `localLimit` in all for the module and its local writes,
+    // then at most `serverLimit` for its sends to the class server (HistoryModule::finishWrites).
+    void finish(std::chrono::milliseconds localLimit,
+                std::chrono::milliseconds serverLimit = std::chrono::milliseconds(0));
 
     void sessionStarted(const SessionRecord& session) override;
     void cardAnswered(const QString& sessionId, const CardRecord& card) override;

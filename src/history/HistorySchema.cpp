@@ -50,6 +50,13 @@ const QStringList& migrationSteps() {
         // reading or sorting the cards themselves.
         QStringLiteral("CREATE INDEX cards_by_problem ON cards"
                        " (operation, left_operand, right_operand, problem, correct)"),
+        // 3 -> 4: each outbox row carries the number of the change that put it there, drawn
+        // from one counter for the whole file that only ever goes up; a sender removes the row
+        // only while it still holds the change it sent, so a later change is sent again. Rows
+        // from before count as change 0.
+        QStringLiteral("ALTER TABLE outbox ADD COLUMN change_count BIGINT NOT NULL DEFAULT 0"
+                       ";CREATE TABLE outbox_changes (last_change BIGINT NOT NULL)"
+                       ";INSERT INTO outbox_changes (last_change) VALUES (0)"),
     };
     return steps;
 }

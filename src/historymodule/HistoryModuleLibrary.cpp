@@ -7,6 +7,7 @@
 #include "progress/ProgressEntry.h"
 
 #include <QSqlDatabase>
+#include <memory>
 
 namespace numbrook {
 
@@ -21,13 +22,16 @@ HistoryPlaces userPlaces() {
 
 class HistoryModuleLibrary final : public HistoryModule {
 public:
-    HistoryModuleLibrary() : places_(userPlaces()), writer_(places_) {}
+    HistoryModuleLibrary() : places_(userPlaces()) {}
 
-    HistoryRecorder& recorder() override { return writer_; }
-    void finishWrites(std::chrono::milliseconds limit) override {
+    HistoryRecorder& recorder() override { return writer(); }
+    void startWriting() override { writer(); }
+    void finishWrites(std::chrono::milliseconds localLimit,
+                      std::chrono::milliseconds serverLimit) override {
         // The program is ending: its windows close at once, this one with them.
         closeProgressWindow();
-        writer_.finishWrites(limit);
+        if (writer_)
+            writer_->finishWrites(localLimit, serverLimit);
     }
 
     void openProgressWindow(std::function<void(QList<MissedProblem>)> practise) override {
@@ -37,7 +41,7 @@ public:
             problem =
                 openHistoryForReading(kProgressConnection, places_, WhenServerFails::ReadLocalFile)
                     .problem;
-        const QString writing = writer_.problem();
+        const QString writing = writer().problem();
         if (!writing.isEmpty())
             problem = problem.isEmpty() ? writing : problem + QLatin1Char('\n') + writing;
         showProgressWindow(kProgressConnection, problem, std::move(practise));
@@ -61,8 +65,16 @@ public:
     }
 
 private:
+    // Made when the program first needs it (startWriting, or the first record), on the GUI
+    // thread; the command line's export never starts one.
+    HistoryWriter& writer() {
+        if (!writer_)
+            writer_ = std::make_unique<HistoryWriter>(places_);
+        return *writer_;
+    }
+
     HistoryPlaces places_;
-    HistoryWriter writer_;
+    std::unique_ptr<HistoryWriter> writer_;
 };
 
 } // namespace

@@ -14,7 +14,9 @@ namespace {
 class RememberingModule final : public numbrook::HistoryModule, public numbrook::HistoryRecorder {
 public:
     numbrook::HistoryRecorder& recorder() override { return *this; }
-    void finishWrites(std::chrono::milliseconds) override { note(QStringLiteral("finish")); }
+    void finishWrites(std::chrono::milliseconds, std::chrono::milliseconds) override {
+        note(QStringLiteral("finish"));
+    }
     void openProgressWindow(std::function<void(QList<numbrook::MissedProblem>)>) override {
         note(QStringLiteral("progress"));
     }

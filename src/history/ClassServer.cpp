@@ -111,15 +111,14 @@ QByteArray connectionStringAsQtBuildsIt(const ClassServerSettings& settings,
 // may change them; only the bound on connecting comes after the settings' own.
 QString connectionOptions(const ClassServerSettings& settings, int connectSeconds) {
     QStringList given;
-    for (const QString& option : settings.connectOptions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    for (const QString& option :
+         settings.connectOptions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         given << option.section(QLatin1Char('='), 0, 0).trimmed().toLower();
     QStringList options = {
         // A server or network that goes away is noticed while the connection waits between
         // sessions, and data the server never acknowledges ends the connection.
-        QStringLiteral("keepalives=1"),
-        QStringLiteral("keepalives_idle=10"),
-        QStringLiteral("keepalives_interval=5"),
-        QStringLiteral("keepalives_count=3"),
+        QStringLiteral("keepalives=1"),           QStringLiteral("keepalives_idle=10"),
+        QStringLiteral("keepalives_interval=5"),  QStringLiteral("keepalives_count=3"),
         QStringLiteral("tcp_user_timeout=10000"),
     };
     // The teacher finds Numbrook's connections by their name in pg_stat_activity.

@@ -157,8 +157,8 @@ struct HistoryWriter::State {
         return settingsKnown && jobs.empty() && !localBusy && !sidePending;
     }
     bool serverWritten() const {
-        return settingsKnown &&
-               (!server.configured || (!serverOwed && !senderBusy && commitsLooked == localCommits));
+        return settingsKnown && (!server.configured ||
+                                 (!serverOwed && !senderBusy && commitsLooked == localCommits));
     }
     bool written() const { return localWritten() && serverWritten(); }
 
@@ -237,8 +237,8 @@ private:
                         return Clock::time_point::max();
                     Clock::time_point at = retryAt;
                     if (!s_.finishing && !s_.jobs.empty())
-                        at = std::max(at, std::min(s_.lastQueued + kSettle,
-                                                   s_.firstQueued + kSettleAtMost));
+                        at = std::max(
+                            at, std::min(s_.lastQueued + kSettle, s_.firstQueued + kSettleAtMost));
                     return at;
                 };
                 while (!s_.stopLocal && !s_.retryLocal && Clock::now() < dueAt()) {
@@ -265,8 +265,8 @@ private:
                 s_.localBusy = false;
                 if (round == Round::Wait) {
                     ++failures;
-                    retryAt = Clock::now() +
-                              (s_.finishing ? milliseconds(20) : backOff(pause, failures));
+                    retryAt =
+                        Clock::now() + (s_.finishing ? milliseconds(20) : backOff(pause, failures));
                 } else {
                     failures = 0;
                     retryAt = {};
@@ -522,8 +522,7 @@ private:
                 std::unique_lock lock(s_.mutex);
                 auto owed = [&] { return s_.serverOwed || s_.localCommits != s_.commitsLooked; };
                 auto due = [&] {
-                    return s_.localReady &&
-                           (s_.retryServer || (owed() && Clock::now() >= retryAt));
+                    return s_.localReady && (s_.retryServer || (owed() && Clock::now() >= retryAt));
                 };
                 while (!s_.stopSender && !due()) {
                     if (s_.localReady && owed())
@@ -618,11 +617,10 @@ private:
             return round;
         }
         if (!serverOpen_) {
-            const QString problem =
-                openClassServer(serverName_, server_,
-                                static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                     kServerCallDeadline)
-                                                     .count()));
+            const QString problem = openClassServer(
+                serverName_, server_,
+                static_cast<int>(
+                    std::chrono::duration_cast<std::chrono::seconds>(kServerCallDeadline).count()));
             if (!problem.isEmpty()) {
                 round.failed = true;
                 round.problemKnown = true;
@@ -837,9 +835,8 @@ void HistoryWriter::finishWrites(milliseconds localLimit, milliseconds serverLim
     const auto serverDeadline = Clock::now() + serverLimit;
     s.retryServer = true;
     s.wake.notify_all();
-    s.settled.wait_until(lock, serverDeadline, [&s] {
-        return s.senderDone || !s.localReady || s.serverWritten();
-    });
+    s.settled.wait_until(lock, serverDeadline,
+                         [&s] { return s.senderDone || !s.localReady || s.serverWritten(); });
     s.stopSender = true;
     s.wake.notify_all();
 

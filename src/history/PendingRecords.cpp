@@ -149,7 +149,8 @@ void syncFolderOf(const QByteArray& path) {
 bool writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -243,7 +244,8 @@ std::optional<PendingRecord> decodePendingRecord(const QByteArray& line) {
     const QString kind = o.value(QStringLiteral("kind")).toString();
     PendingRecord record;
     if (kind == QLatin1String("started") || kind == QLatin1String("ended")) {
-        const std::optional<SessionRecord> session = sessionFrom(o.value(QStringLiteral("session")));
+        const std::optional<SessionRecord> session =
+            sessionFrom(o.value(QStringLiteral("session")));
         if (!session)
             return std::nullopt;
         record = kind == QLatin1String("started") ? PendingRecord::started(*session)
@@ -271,8 +273,8 @@ QString appendPendingRecords(const QString& path, const QList<PendingRecord>& re
     const QByteArray native = QFile::encodeName(path);
     for (int attempt = 0; attempt < 5; ++attempt) {
         // Never through a link, and only ever the user's own.
-        const int fd = ::open(native.constData(),
-                              O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(native.constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
             return systemWords(errno);
         struct stat opened {};

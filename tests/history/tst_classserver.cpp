@@ -45,8 +45,8 @@ void playSession(HistoryRecorder& recorder, const QString& id, int cards,
     s.rightFirst = 0;
     recorder.sessionStarted(s);
     for (int n = 1; n <= cards; ++n)
-        recorder.cardAnswered(id, sampleCard(n, QStringLiteral("%1 + 1").arg(n), n + 1,
-                                             n == 1 ? n : n + 1));
+        recorder.cardAnswered(
+            id, sampleCard(n, QStringLiteral("%1 + 1").arg(n), n + 1, n == 1 ? n : n + 1));
     s.finished = true;
     s.problemsAsked = cards;
     s.rightFirst = cards - 1;
@@ -261,10 +261,9 @@ void ClassServerTest::aRecordWrittenWhileTheServerIsDownArrivesOnceItAnswers() {
     writer.finishWrites(200ms);
 
     // The progress window and the export read the class, from the server.
-    const ReadingOutcome reading =
-        openHistoryForReading(QStringLiteral("reading"),
-                              {dir_->filePath(QStringLiteral("elsewhere.sqlite")), settings()},
-                              WhenServerFails::Refuse);
+    const ReadingOutcome reading = openHistoryForReading(
+        QStringLiteral("reading"), {dir_->filePath(QStringLiteral("elsewhere.sqlite")), settings()},
+        WhenServerFails::Refuse);
     QVERIFY2(reading.open, qPrintable(reading.problem));
     QCOMPARE(reading.problem, QString());
     {
@@ -281,8 +280,8 @@ void ClassServerTest::aRecordWrittenWhileTheServerIsDownArrivesOnceItAnswers() {
 // The program's connection says whose it is, and the server bounds its statements and locks.
 void ClassServerTest::theConnectionIsNamedAndBounded() {
     const auto look = [this](const QString& settingsFile, const QString& expectedName) {
-        const QString problem = openClassServer(QStringLiteral("look"),
-                                                readClassServerSettings(settingsFile), 3);
+        const QString problem =
+            openClassServer(QStringLiteral("look"), readClassServerSettings(settingsFile), 3);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         {
             QSqlDatabase db = QSqlDatabase::database(QStringLiteral("look"), false);
@@ -304,19 +303,19 @@ void ClassServerTest::theConnectionIsNamedAndBounded() {
          QStringLiteral("room-4"));
 }
 
-// Item 1: another client holds LOCK TABLE sessions through a whole session and the program's
+// Another client holds LOCK TABLE sessions through a whole session and the program's
 // end. The local record is complete all the same, the end does not wait for the server, and the
 // session reaches the server once the lock goes.
 void ClassServerTest::aLockedSessionsTableHoldsUpNoLocalWrite() {
     {
         // The server's tables, as an earlier run left them.
-        const QString problem = openClassServer(QStringLiteral("prepare"),
-                                                readClassServerSettings(settings()), 3);
+        const QString problem =
+            openClassServer(QStringLiteral("prepare"), readClassServerSettings(settings()), 3);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QSqlDatabase::database(QStringLiteral("prepare"), false).close();
     }
-    QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"),
-                                                    QStringLiteral("locker"));
+    QSqlDatabase locker =
+        QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("locker"));
     locker.setHostName(host_);
     locker.setDatabaseName(QStringLiteral("numbrook"));
     locker.setUserName(user_);
@@ -341,9 +340,9 @@ void ClassServerTest::aLockedSessionsTableHoldsUpNoLocalWrite() {
         }
         QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
     }
-    QCOMPARE(onLocal(QStringLiteral("SELECT count(*) FROM cards WHERE session_id = 's-locked'"))
-                 .toInt(),
-             3);
+    QCOMPARE(
+        onLocal(QStringLiteral("SELECT count(*) FROM cards WHERE session_id = 's-locked'")).toInt(),
+        3);
     QCOMPARE(onLocal(QStringLiteral("SELECT problems_asked FROM sessions WHERE id = 's-locked'"))
                  .toInt(),
              3);
@@ -370,8 +369,9 @@ void ClassServerTest::aLockedSessionsTableHoldsUpNoLocalWrite() {
     QCOMPARE(onServer(QStringLiteral("SELECT count(*) FROM cards WHERE session_id = 's-locked'"))
                  .toInt(),
              3);
-    QCOMPARE(onServer(QStringLiteral("SELECT pupil FROM sessions WHERE id = 's-locked'")).toString(),
-             QStringLiteral("Ada"));
+    QCOMPARE(
+        onServer(QStringLiteral("SELECT pupil FROM sessions WHERE id = 's-locked'")).toString(),
+        QStringLiteral("Ada"));
     QCOMPARE(onServer(QStringLiteral("SELECT problems_asked FROM sessions WHERE id = 's-locked'"))
                  .toInt(),
              3);
@@ -380,7 +380,7 @@ void ClassServerTest::aLockedSessionsTableHoldsUpNoLocalWrite() {
     next.finishWrites(1s, 2s);
 }
 
-// Item 1: the server's backend serving the writer is stopped (it answers neither its own
+// The server's backend serving the writer is stopped (it answers neither its own
 // timeouts nor, the kernel answering for it, keepalives) while sessions are written, then the
 // program ends: everything is in the local file, and the next run sends it once the backend
 // goes on.
@@ -412,10 +412,11 @@ void ClassServerTest::aStoppedBackendHoldsUpNoLocalWrite() {
     }
     QCOMPARE(onLocal(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 5);
     QCOMPARE(onLocal(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 1 + 3 * 2 + 3);
-    QCOMPARE(onLocal(QStringLiteral("SELECT count(*) FROM sessions WHERE finished = 1")).toInt(), 5);
-    QCOMPARE(onLocal(QStringLiteral("SELECT pupil FROM sessions WHERE id = 's-stopped-4'"))
-                 .toString(),
-             QStringLiteral("Last"));
+    QCOMPARE(onLocal(QStringLiteral("SELECT count(*) FROM sessions WHERE finished = 1")).toInt(),
+             5);
+    QCOMPARE(
+        onLocal(QStringLiteral("SELECT pupil FROM sessions WHERE id = 's-stopped-4'")).toString(),
+        QStringLiteral("Last"));
 
     // A new connection may have sent some of them meanwhile; the next run sends the rest.
     QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGCONT), 0);
@@ -424,13 +425,13 @@ void ClassServerTest::aStoppedBackendHoldsUpNoLocalWrite() {
     QVERIFY2(next.waitUntilWritten(30s), qPrintable(next.problem()));
     QCOMPARE(onServer(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 5);
     QCOMPARE(onServer(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 1 + 3 * 2 + 3);
-    QCOMPARE(onServer(QStringLiteral("SELECT count(*) FROM sessions WHERE pupil IS NOT NULL"))
-                 .toInt(),
-             4);
+    QCOMPARE(
+        onServer(QStringLiteral("SELECT count(*) FROM sessions WHERE pupil IS NOT NULL")).toInt(),
+        4);
     next.finishWrites(1s, 2s);
 }
 
-// Item 1: a host that accepts the connection and never answers. The records given just before
+// A host that accepts the connection and never answers. The records given just before
 // the end are in the local file, and the end keeps its bound.
 void ClassServerTest::aHostThatNeverAnswersHoldsUpNoLocalWrite() {
     SilentListener listener;
@@ -448,8 +449,8 @@ void ClassServerTest::aHostThatNeverAnswersHoldsUpNoLocalWrite() {
         s.finished = false;
         writer.sessionStarted(s);
         // Written, so the sender is now waiting on the silent host.
-        QTRY_COMPARE_WITH_TIMEOUT(onLocal(QStringLiteral("SELECT count(*) FROM outbox")).toInt(),
-                                  1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(onLocal(QStringLiteral("SELECT count(*) FROM outbox")).toInt(), 1,
+                                  20000);
         QTest::qWait(300);
         for (int n = 1; n <= 4; ++n)
             writer.cardAnswered(s.id, sampleCard(n, QStringLiteral("%1 + 1").arg(n), n + 1, n + 1));
@@ -472,7 +473,7 @@ void ClassServerTest::aHostThatNeverAnswersHoldsUpNoLocalWrite() {
     QCOMPARE(onLocal(QStringLiteral("SELECT count(*) FROM outbox")).toInt(), 1);
 }
 
-// Item 3: sessions played while the server was down reach it as soon as the writer starts
+// Sessions played while the server was down reach it as soon as the writer starts
 // (the program starts it when the history module loads), without a new session.
 void ClassServerTest::waitingSessionsGoAsSoonAsTheWriterStarts() {
     QVERIFY(openLocalHistory(QStringLiteral("earlier"), local()).open);
@@ -496,7 +497,7 @@ void ClassServerTest::waitingSessionsGoAsSoonAsTheWriterStarts() {
     writer.finishWrites(1s, 2s);
 }
 
-// Item 7: two instances on one computer, one file and one outbox. The first reads the session
+// Two instances on one computer, one file and one outbox. The first reads the session
 // and is held up on its way to the server (its backend stopped); the second changes the session
 // and sends it; then the first goes on. The server ends with the latest version, and nothing
 // waits.
@@ -534,8 +535,8 @@ void ClassServerTest::twoInstancesOnOneFileLeaveTheLatestOnTheServer() {
     b.sessionEnded(s);
     b.pupilNamed(s.id, QStringLiteral("Ben"));
     QVERIFY2(b.waitUntilWritten(30s), qPrintable(b.problem()));
-    QCOMPARE(onServer(QStringLiteral("SELECT finished FROM sessions WHERE id = 's-shared'")).toInt(),
-             1);
+    QCOMPARE(
+        onServer(QStringLiteral("SELECT finished FROM sessions WHERE id = 's-shared'")).toInt(), 1);
 
     QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGCONT), 0);
     stopped_ = 0;
@@ -544,13 +545,14 @@ void ClassServerTest::twoInstancesOnOneFileLeaveTheLatestOnTheServer() {
     QVERIFY2(b.waitUntilWritten(30s), qPrintable(b.problem()));
     // Whatever the first instance still had on its way has landed by now.
     QTest::qWait(500);
-    QCOMPARE(onServer(QStringLiteral("SELECT finished FROM sessions WHERE id = 's-shared'")).toInt(),
-             1);
+    QCOMPARE(
+        onServer(QStringLiteral("SELECT finished FROM sessions WHERE id = 's-shared'")).toInt(), 1);
     QCOMPARE(onServer(QStringLiteral("SELECT problems_asked FROM sessions WHERE id = 's-shared'"))
                  .toInt(),
              3);
-    QCOMPARE(onServer(QStringLiteral("SELECT pupil FROM sessions WHERE id = 's-shared'")).toString(),
-             QStringLiteral("Ben"));
+    QCOMPARE(
+        onServer(QStringLiteral("SELECT pupil FROM sessions WHERE id = 's-shared'")).toString(),
+        QStringLiteral("Ben"));
     QCOMPARE(onServer(QStringLiteral("SELECT count(*) FROM cards WHERE session_id = 's-shared'"))
                  .toInt(),
              3);

@@ -30,7 +30,7 @@ const QString kBadSettings = QStringLiteral(
     "The class server settings cannot be used: one of their options, or its value, is not one "
     "that PostgreSQL knows. The sessions wait on this computer.");
 
-// libpq's words for a service that is not defined, in the process's own language.
+// Libpq's words for a service that is not defined, in the process's own language.
 QByteArray libpqSaysOfAMissingService() {
     PGconn* connection = PQconnectdb("service=numbrook_no_such_service");
     const QByteArray message = PQerrorMessage(connection);
@@ -70,7 +70,7 @@ private:
 
 } // namespace
 
-// Item 15: a class server that does not answer, one that refuses the login and one without the
+// A class server that does not answer, one that refuses the login and one without the
 // database or the service are told apart in words, which never repeat an option. Run twice, in
 // the C locale and in German (scripts/with-locale.sh), where libpq speaks German.
 class ClassServerMessagesTest : public QObject {
@@ -126,7 +126,8 @@ void ClassServerMessagesTest::initTestCase() {
 
     QFile services(dir_.filePath(QStringLiteral("pg_service.conf")));
     QVERIFY(services.open(QIODevice::WriteOnly));
-    services.write(QStringLiteral("[numbrook_other]\nhost=%1\ndbname=numbrook\n").arg(host_).toUtf8());
+    services.write(
+        QStringLiteral("[numbrook_other]\nhost=%1\ndbname=numbrook\n").arg(host_).toUtf8());
 }
 
 void ClassServerMessagesTest::cleanup() {
@@ -153,8 +154,7 @@ void ClassServerMessagesTest::libpqsWordsAreClassified_data() {
         << QByteArray("connection to server at \"h\" (10.0.0.1), port 5432 failed: FATAL:  28P01\n")
         << login;
     QTest::newRow("no CONNECT privilege") << QByteArray("... failed: FATAL:  42501\n") << login;
-    QTest::newRow("too many connections") << QByteArray("... failed: FATAL:  53300\n")
-                                          << noAnswer;
+    QTest::newRow("too many connections") << QByteArray("... failed: FATAL:  53300\n") << noAnswer;
     QTest::newRow("starting up") << QByteArray("... failed: FATAL:  57P03\n") << noAnswer;
     QTest::newRow("a code in the server's own words, as in verbose mode")
         << QByteArray("Verbindung zum Server auf Socket »/tmp/x/.s.PGSQL.5432« fehlgeschlagen: "
@@ -176,8 +176,8 @@ void ClassServerMessagesTest::libpqsWordsAreClassified_data() {
                                                 "Name or service not known\n")
                                   << noAnswer;
     QTest::newRow("unknown option") << QByteArray("invalid connection option \"x\"\n") << settings;
-    QTest::newRow("a value not allowed") << QByteArray("invalid sslmode value: \"x\"\n")
-                                         << settings;
+    QTest::newRow("a value not allowed")
+        << QByteArray("invalid sslmode value: \"x\"\n") << settings;
     // "PGSQL" in a socket's name is no SQLSTATE.
     QTest::newRow("a socket that is not there")
         << QByteArray("connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: No such "

@@ -367,7 +367,8 @@ void HistoryStoreTest::aFileDamagedWhileOpenIsReopenedAndTheRecordWrittenAgain()
         QByteArray bytes = damaged.readAll();
         for (qsizetype i = 100; i < pageSize; ++i)
             bytes[i] = '\x5a';
-        for (qsizetype i = qsizetype(sessionsPage - 1) * pageSize; i < qsizetype(sessionsPage) * pageSize; ++i)
+        for (qsizetype i = qsizetype(sessionsPage - 1) * pageSize;
+             i < qsizetype(sessionsPage) * pageSize; ++i)
             bytes[i] = '\xa5';
         const quint32 counter = qFromBigEndian<quint32>(bytes.constData() + 24);
         qToBigEndian<quint32>(counter + 1, bytes.data() + 24);
@@ -381,12 +382,13 @@ void HistoryStoreTest::aFileDamagedWhileOpenIsReopenedAndTheRecordWrittenAgain()
     const QStringList files = QDir(QFileInfo(file()).absolutePath()).entryList(QDir::Files);
     QVERIFY2(files.filter(QStringLiteral(".damaged-")).size() == 1, qPrintable(files.join(' ')));
     TestConnection check(QStringLiteral("check"), file());
-    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM sessions WHERE id = 's-after'")).toInt(),
-             1);
+    QCOMPARE(
+        check.value(QStringLiteral("SELECT count(*) FROM sessions WHERE id = 's-after'")).toInt(),
+        1);
     writer.finishWrites(200ms);
 }
 
-// Item 7, on the file: a sender removes a session from the outbox only while it still holds the
+// On the file: a sender removes a session from the outbox only while it still holds the
 // change that was sent, and a change's number is never drawn twice.
 void HistoryStoreTest::theOutboxKeepsAChangeMadeAfterTheOneSent() {
     QVERIFY(openLocalHistory(QStringLiteral("store"), file()).open);
@@ -412,7 +414,7 @@ void HistoryStoreTest::theOutboxKeepsAChangeMadeAfterTheOneSent() {
     QSqlDatabase::removeDatabase(QStringLiteral("store"));
 }
 
-// Item 6: another program holds an exclusive lock on the file at the program's end. The records
+// Another program holds an exclusive lock on the file at the program's end. The records
 // go to the side file beside the history (the user's alone), and the next start merges them.
 void HistoryStoreTest::aLockAtExitLeavesTheRecordsInTheSideFile() {
     prepareFile();
@@ -454,11 +456,11 @@ void HistoryStoreTest::aLockAtExitLeavesTheRecordsInTheSideFile() {
     QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 3);
     QCOMPARE(check.value(QStringLiteral("SELECT pupil FROM sessions WHERE id = 's-1'")).toString(),
              QStringLiteral("Ada"));
-    QCOMPARE(check.value(QStringLiteral("SELECT problems_asked FROM sessions WHERE id = 's-1'"))
-                 .toInt(),
-             2);
-    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM sessions WHERE finished = 1")).toInt(),
-             2);
+    QCOMPARE(
+        check.value(QStringLiteral("SELECT problems_asked FROM sessions WHERE id = 's-1'")).toInt(),
+        2);
+    QCOMPARE(
+        check.value(QStringLiteral("SELECT count(*) FROM sessions WHERE finished = 1")).toInt(), 2);
 }
 
 // The side file is merged exactly once: a later change is not undone by a second merge, and a
@@ -506,18 +508,20 @@ void HistoryStoreTest::theSideFileMergesOnce() {
 void HistoryStoreTest::aTornLastLineOfTheSideFileIsPassedOver() {
     QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
     SessionRecord s = sampleSession(QStringLiteral("s-t"));
-    const QByteArray torn =
-        encodePendingRecord(PendingRecord::started(s)) +
-        encodePendingRecord(PendingRecord::answered(s.id, sampleCard(1, QStringLiteral("2 + 2"), 4, 4)));
+    const QByteArray torn = encodePendingRecord(PendingRecord::started(s)) +
+                            encodePendingRecord(PendingRecord::answered(
+                                s.id, sampleCard(1, QStringLiteral("2 + 2"), 4, 4)));
     {
         QFile side(sideFile());
         QVERIFY(side.open(QIODevice::WriteOnly));
-        const QByteArray last = encodePendingRecord(PendingRecord::named(s.id, QStringLiteral("Ada")));
+        const QByteArray last =
+            encodePendingRecord(PendingRecord::named(s.id, QStringLiteral("Ada")));
         side.write(torn + last.left(last.size() / 2));
     }
     // Appending after the torn line spoils nothing else.
-    QCOMPARE(appendPendingRecords(sideFile(), {PendingRecord::answered(
-                                                 s.id, sampleCard(2, QStringLiteral("3 + 3"), 6, 5))}),
+    QCOMPARE(appendPendingRecords(
+                 sideFile(),
+                 {PendingRecord::answered(s.id, sampleCard(2, QStringLiteral("3 + 3"), 6, 5))}),
              QString());
     HistoryWriter writer(places(), 50ms);
     QVERIFY2(writer.waitUntilWritten(20s), qPrintable(writer.problem()));
@@ -555,7 +559,8 @@ void HistoryStoreTest::aSideFileThatCannotBeWrittenIsToldAtTheNextStart() {
         "the file beside it for such sessions could be written.");
     QVERIFY2(QString::fromUtf8(next.readAllStandardOutput()).contains(said),
              "the problem does not say so");
-    QVERIFY2(QString::fromUtf8(next.readAllStandardError()).contains(QStringLiteral("numbrook: ") + said),
+    QVERIFY2(QString::fromUtf8(next.readAllStandardError())
+                 .contains(QStringLiteral("numbrook: ") + said),
              "standard error does not say so");
     // Said once.
     QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("history-not-kept"))));

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void aHostThatNeverAnswersHoldsUpNoLocalWrite();
     void waitingSessionsGoAsSoonAsTheWriterStarts();
     void twoInstancesOnOneFileLeaveTheLatestOnTheServer();
+    void aSlowSendOfAnOlderVersionDoesNotOverwriteANewerOne();
+    void aStalledConnectionIsDroppedAtItsDeadline();
 
 private:
     QSqlDatabase server();
@@ -559,6 +561,75 @@ void ClassServerTest::twoInstancesOnOneFileLeaveTheLatestOnTheServer() {
     QCOMPARE(onLocal(QStringLiteral("SELECT count(*) FROM outbox")).toInt(), 0);
     a.finishWrites(1s, 2s);
     b.finishWrites(1s, 2s);
+}
+
+// Two instances again: the first one's send of the session as it started is slow on the server
+// (a trigger holds its insert), and the second sends the finished session meanwhile. The
+// senders of one session take turns on the server, so the slow older version cannot land
+// after the newer one.
+void ClassServerTest::aSlowSendOfAnOlderVersionDoesNotOverwriteANewerOne() {
+    {
+        const QString problem =
+            openClassServer(QStringLiteral("prepare"), readClassServerSettings(settings()), 3);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QSqlDatabase::database(QStringLiteral("prepare"), false).close();
+    }
+    QVERIFY(execOnServer(
+        QStringLiteral("CREATE OR REPLACE FUNCTION numbrook_test_slow() RETURNS trigger AS $$ BEGIN"
+                       " IF NEW.finished = 0 THEN PERFORM pg_sleep(1.5); END IF; RETURN NEW; END $$"
+                       " LANGUAGE plpgsql")));
+    QVERIFY(execOnServer(QStringLiteral("CREATE TRIGGER numbrook_test_slow BEFORE INSERT ON "
+                                        "sessions FOR EACH ROW EXECUTE FUNCTION "
+                                        "numbrook_test_slow()")));
+    const QString first =
+        writeSettings(QStringLiteral("first.conf"), QStringLiteral("application_name=numbrook-a"));
+    const QString second =
+        writeSettings(QStringLiteral("second.conf"), QStringLiteral("application_name=numbrook-b"));
+    HistoryWriter a({local(), first}, 100ms);
+    HistoryWriter b({local(), second}, 100ms);
+
+    SessionRecord s = sampleSession(QStringLiteral("s-slow"));
+    s.finished = false;
+    s.problemsAsked = 0;
+    a.sessionStarted(s);
+    // The first instance's insert is being held.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        onServer(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = "
+                                "'numbrook-a' AND wait_event = 'PgSleep'"))
+            .toInt(),
+        1, 20000);
+    s.finished = true;
+    s.problemsAsked = 2;
+    for (int n = 1; n <= 2; ++n)
+        b.cardAnswered(s.id, sampleCard(n, QStringLiteral("%1 + 1").arg(n), n + 1, n + 1));
+    b.sessionEnded(s);
+    QVERIFY2(b.waitUntilWritten(30s), qPrintable(b.problem()));
+    QVERIFY2(a.waitUntilWritten(30s), qPrintable(a.problem()));
+    QCOMPARE(onServer(QStringLiteral("SELECT finished FROM sessions")).toInt(), 1);
+    QCOMPARE(onServer(QStringLiteral("SELECT problems_asked FROM sessions")).toInt(), 2);
+    QCOMPARE(onServer(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 2);
+    QCOMPARE(onLocal(QStringLiteral("SELECT count(*) FROM outbox")).toInt(), 0);
+    a.finishWrites(1s, 2s);
+    b.finishWrites(1s, 2s);
+}
+
+// A connection whose backend has stopped is given up at the call's deadline, and the session
+// goes through a new connection while the old backend is still stopped.
+void ClassServerTest::aStalledConnectionIsDroppedAtItsDeadline() {
+    HistoryWriter writer({local(), settings()}, 100ms);
+    playSession(writer, QStringLiteral("s-first"), 1);
+    QVERIFY2(writer.waitUntilWritten(30s), qPrintable(writer.problem()));
+    stopped_ = backendOf(QStringLiteral("numbrook"));
+    QVERIFY2(stopped_ > 0, "no single connection named numbrook");
+    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGSTOP), 0);
+    playSession(writer, QStringLiteral("s-second"), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        onServer(QStringLiteral("SELECT count(*) FROM cards WHERE session_id = 's-second'"))
+            .toInt(),
+        2, 20000);
+    QVERIFY2(writer.waitUntilWritten(30s), qPrintable(writer.problem()));
+    QCOMPARE(writer.problem(), QString());
+    writer.finishWrites(1s, 2s);
 }
 
 QTEST_GUILESS_MAIN(ClassServerTest)

@@ -36,7 +36,7 @@ private Q_SLOTS:
     void theOutboxKeepsAChangeMadeAfterTheOneSent();
     void aLockAtExitLeavesTheRecordsInTheSideFile();
     void theSideFileMergesOnce();
-    void aTornLastLineOfTheSideFileIsPassedOver();
+    void aTornLineOrARefusedRecordInTheSideFileIsPassedOver();
     void aSideFileThatCannotBeWrittenIsToldAtTheNextStart();
 
 private:
@@ -505,12 +505,16 @@ void HistoryStoreTest::theSideFileMergesOnce() {
     QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 1);
 }
 
-void HistoryStoreTest::aTornLastLineOfTheSideFileIsPassedOver() {
+void HistoryStoreTest::aTornLineOrARefusedRecordInTheSideFileIsPassedOver() {
     QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
     SessionRecord s = sampleSession(QStringLiteral("s-t"));
-    const QByteArray torn = encodePendingRecord(PendingRecord::started(s)) +
-                            encodePendingRecord(PendingRecord::answered(
-                                s.id, sampleCard(1, QStringLiteral("2 + 2"), 4, 4)));
+    // A card of a session the file does not hold is refused for good (by its foreign key).
+    const QByteArray torn =
+        encodePendingRecord(PendingRecord::answered(
+            QStringLiteral("s-elsewhere"), sampleCard(1, QStringLiteral("1 + 2"), 3, 3))) +
+        encodePendingRecord(PendingRecord::started(s)) +
+        encodePendingRecord(
+            PendingRecord::answered(s.id, sampleCard(1, QStringLiteral("2 + 2"), 4, 4)));
     {
         QFile side(sideFile());
         QVERIFY(side.open(QIODevice::WriteOnly));

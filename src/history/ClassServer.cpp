@@ -52,33 +52,38 @@ QString quotedValue(const QString& value) {
 
 using Clock = std::chrono::steady_clock;
 
+// The process's locale with its messages in C: made once, on first use, and kept for the run
+// (a locale made and freed for each connection would cost glibc an allocation each time).
+locale_t untranslatedMessages() {
+    static const locale_t made = [] {
+        const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        if (!base)
+            return static_cast<locale_t>(nullptr);
+        const locale_t messages = newlocale(LC_MESSAGES_MASK, "C", base);
+        if (!messages)
+            freelocale(base);
+        return messages;
+    }();
+    return made;
+}
+
 // libpq's own messages in the C locale while one lives, on the calling thread only: libpq
 // translates them through gettext by LC_MESSAGES, and glibc's gettext follows the thread's
 // locale (uselocale), so the GUI thread and the rest of the process keep theirs.
 class UntranslatedMessagesOnThisThread {
 public:
     UntranslatedMessagesOnThisThread() {
-        const locale_t current = duplocale(uselocale(static_cast<locale_t>(nullptr)));
-        if (!current)
-            return;
-        mine_ = newlocale(LC_MESSAGES_MASK, "C", current);
-        if (!mine_) {
-            freelocale(current);
-            return;
-        }
-        previous_ = uselocale(mine_);
+        if (const locale_t messages = untranslatedMessages())
+            previous_ = uselocale(messages);
     }
     ~UntranslatedMessagesOnThisThread() {
-        if (!mine_)
-            return;
-        uselocale(previous_);
-        freelocale(mine_);
+        if (previous_)
+            uselocale(previous_);
     }
     UntranslatedMessagesOnThisThread(const UntranslatedMessagesOnThisThread&) = delete;
     UntranslatedMessagesOnThisThread& operator=(const UntranslatedMessagesOnThisThread&) = delete;
 
 private:
-    locale_t mine_ = nullptr;
     locale_t previous_ = nullptr;
 };
 

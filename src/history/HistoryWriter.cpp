@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUrl>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -580,8 +581,13 @@ private:
                               ? QSqlDatabase::database(localName_, false)
                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), localName_);
         db.close();
-        db.setDatabaseName(s_.places.localFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLocalBusyTimeoutMs));
+        // Never made by this connection (mode=rw): a file moved aside a moment ago is the local
+        // writer's to make afresh, with its own modes.
+        QUrl uri = QUrl::fromLocalFile(s_.places.localFile);
+        uri.setQuery(QStringLiteral("mode=rw"));
+        db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kLocalBusyTimeoutMs));
         localOpen_ = db.open();
         generation_ = generation;
         return localOpen_;

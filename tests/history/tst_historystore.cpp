@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <array>
+#include <atomic>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void writingARecordAgainKeepsOneRow();
     void anOlderFileIsMigratedAndKeepsItsSessions();
     void aNewerFileIsLeftAlone();
+    void twoProgramsPreparingANewFileAtOnceBothOpenIt();
     void aDamagedFileIsMovedAside_data();
     void aDamagedFileIsMovedAside();
     void aLockedFileIsWrittenOnceItIsFree();
@@ -219,6 +223,32 @@ void HistoryStoreTest::aNewerFileIsLeftAlone() {
     QCOMPARE(QDir(QFileInfo(file()).absolutePath()).entryList(QDir::Files),
              QStringList{QStringLiteral("history.sqlite")});
     QSqlDatabase::removeDatabase(QStringLiteral("store"));
+}
+
+// Two programs (or a program's writer and its progress window) opening a history that does not
+// exist yet, at the same moment: one makes the tables, the other waits for it.
+void HistoryStoreTest::twoProgramsPreparingANewFileAtOnceBothOpenIt() {
+    for (int round = 0; round < 10; ++round) {
+        const QString path = dir_->filePath(QStringLiteral("race-%1/history.sqlite").arg(round));
+        std::atomic<int> ready{0};
+        std::array<OpenOutcome, 2> outcomes;
+        std::array<std::thread, 2> openers;
+        for (int i = 0; i < 2; ++i) {
+            openers[i] = std::thread([&, i] {
+                const QString name = QStringLiteral("race-%1-%2").arg(round).arg(i);
+                ++ready;
+                while (ready < 2) {
+                }
+                outcomes[i] = openLocalHistory(name, path);
+                QSqlDatabase::database(name, false).close();
+                QSqlDatabase::removeDatabase(name);
+            });
+        }
+        for (std::thread& opener : openers)
+            opener.join();
+        for (const OpenOutcome& outcome : outcomes)
+            QVERIFY2(outcome.open, qPrintable(outcome.problem));
+    }
 }
 
 void HistoryStoreTest::aDamagedFileIsMovedAside_data() {
@@ -510,8 +540,8 @@ void HistoryStoreTest::aTornLineOrARefusedRecordInTheSideFileIsPassedOver() {
     SessionRecord s = sampleSession(QStringLiteral("s-t"));
     // A card of a session the file does not hold is refused for good (by its foreign key).
     const QByteArray torn =
-        encodePendingRecord(PendingRecord::answered(
-            QStringLiteral("s-elsewhere"), sampleCard(1, QStringLiteral("1 + 2"), 3, 3))) +
+        encodePendingRecord(PendingRecord::answered(QStringLiteral("s-elsewhere"),
+                                                    sampleCard(1, QStringLiteral("1 + 2"), 3, 3))) +
         encodePendingRecord(PendingRecord::started(s)) +
         encodePendingRecord(
             PendingRecord::answered(s.id, sampleCard(1, QStringLiteral("2 + 2"), 4, 4)));

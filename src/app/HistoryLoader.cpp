@@ -128,7 +128,7 @@ void DeferredHistory::forward(std::function<void(HistoryRecorder&)> event) {
         waiting_.push_back(std::move(event));
 }
 
-void DeferredHistory::finish(std::chrono::milliseconds localLimit,
+bool DeferredHistory::finish(std::chrono::milliseconds localLimit,
                              std::chrono::milliseconds serverLimit) {
     const auto deadline = Clock::now() + localLimit;
     if (!module_ && !failed_ && loading_) {
@@ -140,9 +140,11 @@ void DeferredHistory::finish(std::chrono::milliseconds localLimit,
         }
     }
     if (module_)
-        module_->finishWrites(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::max(Clock::duration::zero(), deadline - Clock::now())),
-                              serverLimit);
+        return module_->finishWrites(std::chrono::duration_cast<std::chrono::milliseconds>(std::max(
+                                         Clock::duration::zero(), deadline - Clock::now())),
+                                     serverLimit);
+    // A module still loading is left to the end of the process too.
+    return !loading_ || failed_;
 }
 
 void DeferredHistory::sessionStarted(const SessionRecord& session) {

@@ -44,7 +44,9 @@ public:
 
     // At program end: waits at most `localLimit` in all for the module and its local writes,
     // then at most `serverLimit` for its sends to the class server (HistoryModule::finishWrites).
-    void finish(std::chrono::milliseconds localLimit,
+    // False when a thread of the history (loading the module, or writing) is still inside a
+    // stalled call and is left to the end of the process.
+    bool finish(std::chrono::milliseconds localLimit,
                 std::chrono::milliseconds serverLimit = std::chrono::milliseconds(0));
 
     void sessionStarted(const SessionRecord& session) override;

@@ -151,6 +151,9 @@ struct HistoryWriter::State {
     QString serverProblem;
 
     bool finished = false;
+    // finishWrites left a thread inside its call: once back, it touches no global state of
+    // Qt SQL (its connections' names), which the end of the process may be tearing down.
+    bool abandoned = false;
     std::thread localThread;
     std::thread senderThread;
 
@@ -200,9 +203,16 @@ public:
         configured_ = server.configured;
         readLostRecordsNote();
         loop();
-        if (open_)
-            QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
+        bool abandoned = false;
+        {
+            std::lock_guard lock(s_.mutex);
+            abandoned = s_.abandoned;
+        }
+        if (!abandoned) {
+            if (open_)
+                QSqlDatabase::database(name_, false).close();
+            QSqlDatabase::removeDatabase(name_);
+        }
         {
             std::lock_guard lock(s_.mutex);
             s_.localDone = true;
@@ -492,12 +502,19 @@ public:
         }
         if (configured)
             loop();
-        if (localOpen_)
-            QSqlDatabase::database(localName_, false).close();
-        if (serverOpen_)
-            QSqlDatabase::database(serverName_, false).close();
-        QSqlDatabase::removeDatabase(localName_);
-        QSqlDatabase::removeDatabase(serverName_);
+        bool abandoned = false;
+        {
+            std::lock_guard lock(s_.mutex);
+            abandoned = s_.abandoned;
+        }
+        if (!abandoned) {
+            if (localOpen_)
+                QSqlDatabase::database(localName_, false).close();
+            if (serverOpen_)
+                QSqlDatabase::database(serverName_, false).close();
+            QSqlDatabase::removeDatabase(localName_);
+            QSqlDatabase::removeDatabase(serverName_);
+        }
         {
             std::lock_guard lock(s_.mutex);
             s_.senderDone = true;
@@ -813,11 +830,11 @@ void HistoryWriter::retryNow() {
     state_->wake.notify_all();
 }
 
-void HistoryWriter::finishWrites(milliseconds localLimit, milliseconds serverLimit) {
+bool HistoryWriter::finishWrites(milliseconds localLimit, milliseconds serverLimit) {
     State& s = *state_;
     std::unique_lock lock(s.mutex);
     if (s.finished)
-        return;
+        return !s.abandoned;
     s.finished = true;
 
     // The local writes: what is pending goes now, without the settling pause.
@@ -850,6 +867,7 @@ void HistoryWriter::finishWrites(milliseconds localLimit, milliseconds serverLim
                          [&s] { return s.localDone && s.senderDone; });
     const bool localDone = s.localDone;
     const bool senderDone = s.senderDone;
+    s.abandoned = !localDone || !senderDone;
     lock.unlock();
     // A thread still inside a call (a stalled server, a file held by another program) is left
     // to the end of the process; it touches only the state it shares.
@@ -861,6 +879,7 @@ void HistoryWriter::finishWrites(milliseconds localLimit, milliseconds serverLim
         s.senderThread.join();
     else
         s.senderThread.detach();
+    return localDone && senderDone;
 }
 
 QString HistoryWriter::problem() const {

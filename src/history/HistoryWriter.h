@@ -60,8 +60,9 @@ public:
     // At program end: spends at most `localLimit` finishing the local writes, and writes what
     // is left of them to the side file; then at most `serverLimit` sending the outbox, whose
     // rows stay for the next run. The threads are stopped; one still inside a database call is
-    // left to the end of the process.
-    void finishWrites(std::chrono::milliseconds localLimit,
+    // left to the end of the process, and then this returns false: the program should end
+    // without tearing down the libraries that thread may still use.
+    bool finishWrites(std::chrono::milliseconds localLimit,
                       std::chrono::milliseconds serverLimit = std::chrono::milliseconds(0));
 
     // The latest problem with the local file, the side file or the server in words; "" when

@@ -26,12 +26,11 @@ public:
 
     HistoryRecorder& recorder() override { return writer(); }
     void startWriting() override { writer(); }
-    void finishWrites(std::chrono::milliseconds localLimit,
+    bool finishWrites(std::chrono::milliseconds localLimit,
                       std::chrono::milliseconds serverLimit) override {
         // The program is ending: its windows close at once, this one with them.
         closeProgressWindow();
-        if (writer_)
-            writer_->finishWrites(localLimit, serverLimit);
+        return !writer_ || writer_->finishWrites(localLimit, serverLimit);
     }
 
     void openProgressWindow(std::function<void(QList<MissedProblem>)> practise) override {

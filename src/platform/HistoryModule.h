@@ -23,8 +23,9 @@ public:
     virtual void startWriting() {}
     // At program end: spends at most `localLimit` finishing the local writes (what is left of
     // them goes to the side file beside the history) and at most `serverLimit` sending to the
-    // class server (what is left stays in the outbox).
-    virtual void finishWrites(std::chrono::milliseconds localLimit,
+    // class server (what is left stays in the outbox). False when a writing thread is still
+    // inside a stalled call, left to the end of the process.
+    virtual bool finishWrites(std::chrono::milliseconds localLimit,
                               std::chrono::milliseconds serverLimit) = 0;
 
     // Opens the progress window, or raises it when it is open. `practise` is called with the

@@ -182,6 +182,18 @@
         <source>The class server settings %1 are not a plain file (they are a pipe, a device or a folder), so no class server is used.</source>
         <translation>Die Einstellungen des Klassenservers %1 sind keine gewöhnliche Datei (sondern eine Pipe, ein Gerät oder ein Ordner). Es wird kein Klassenserver benutzt.</translation>
     </message>
+    <message>
+        <source>The class server refused the login. Check the user in the class server settings, and its password in the file .pgpass in your home folder or in the service file. The sessions wait on this computer.</source>
+        <translation>Der Klassenserver hat die Anmeldung abgelehnt. Prüfe den Benutzer in den Einstellungen für den Klassenserver und sein Passwort in der Datei .pgpass in deinem Home-Ordner oder in der Service-Datei. Die Runden warten auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>The class server has no such database, or the service that the class server settings name is not defined. The sessions wait on this computer.</source>
+        <translation>Der Klassenserver hat keine solche Datenbank, oder der Service, den die Einstellungen für den Klassenserver nennen, ist nicht festgelegt. Die Runden warten auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be used: one of their options, or its value, is not one that PostgreSQL knows. The sessions wait on this computer.</source>
+        <translation>Die Einstellungen für den Klassenserver sind nicht nutzbar: Eine ihrer Angaben oder deren Wert kennt PostgreSQL nicht. Die Runden warten auf diesem Computer.</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::DrillFeedback</name>
@@ -261,6 +273,13 @@
     </message>
 </context>
 <context>
+    <name>numbrook::HistoryModule</name>
+    <message>
+        <source>Damaged history files kept aside: %1</source>
+        <translation>Beschädigte Verlaufsdateien, beiseitegelegt: %1</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::HistoryReading</name>
     <message>
         <source>Only this computer&apos;s sessions are shown: </source>
@@ -271,7 +290,19 @@
     <name>numbrook::HistoryWriter</name>
     <message>
         <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
-        <translation>Der Klassenserver antwortet nicht. Die Runden warten auf diesem Computer und werden geschickt, sobald er wieder antwortet.</translation>
+        <translation type="vanished">Der Klassenserver antwortet nicht. Die Runden warten auf diesem Computer und werden geschickt, sobald er wieder antwortet.</translation>
+    </message>
+    <message>
+        <source>At the end of an earlier run, sessions could not be kept: neither the history file nor the file beside it for such sessions could be written.</source>
+        <translation>Am Ende eines früheren Laufs konnten Runden nicht aufbewahrt werden: Weder die Verlaufsdatei noch die Datei daneben für solche Runden ließ sich schreiben.</translation>
+    </message>
+    <message>
+        <source>Sessions could not be kept: neither the history file nor the file %1 could be written (%2).</source>
+        <translation>Runden konnten nicht aufbewahrt werden: Weder die Verlaufsdatei noch die Datei %1 ließ sich schreiben (%2).</translation>
+    </message>
+    <message>
+        <source>The sessions kept at the end of an earlier run, in %1, cannot be read. The file is left as it is.</source>
+        <translation>Die am Ende eines früheren Laufs aufbewahrten Runden in %1 sind nicht lesbar. Die Datei bleibt, wie sie ist.</translation>
     </message>
 </context>
 <context>

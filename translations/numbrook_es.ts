@@ -182,6 +182,18 @@
         <source>The class server settings %1 are not a plain file (they are a pipe, a device or a folder), so no class server is used.</source>
         <translation>Los ajustes del servidor de la clase %1 no son un archivo normal (son una tubería, un dispositivo o una carpeta), así que no se usa ningún servidor de la clase.</translation>
     </message>
+    <message>
+        <source>The class server refused the login. Check the user in the class server settings, and its password in the file .pgpass in your home folder or in the service file. The sessions wait on this computer.</source>
+        <translation>El servidor de la clase rechazó el inicio de sesión. Comprueba el usuario en los ajustes del servidor de la clase y su contraseña en el archivo .pgpass de tu carpeta personal o en el archivo de servicio. Las sesiones esperan en este ordenador.</translation>
+    </message>
+    <message>
+        <source>The class server has no such database, or the service that the class server settings name is not defined. The sessions wait on this computer.</source>
+        <translation>El servidor de la clase no tiene esa base de datos, o el servicio que nombran los ajustes del servidor de la clase no está definido. Las sesiones esperan en este ordenador.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be used: one of their options, or its value, is not one that PostgreSQL knows. The sessions wait on this computer.</source>
+        <translation>No se pueden usar los ajustes del servidor de la clase: PostgreSQL no conoce una de sus opciones o su valor. Las sesiones esperan en este ordenador.</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::DrillFeedback</name>
@@ -261,6 +273,13 @@
     </message>
 </context>
 <context>
+    <name>numbrook::HistoryModule</name>
+    <message>
+        <source>Damaged history files kept aside: %1</source>
+        <translation>Archivos del historial dañados, apartados: %1</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::HistoryReading</name>
     <message>
         <source>Only this computer&apos;s sessions are shown: </source>
@@ -271,7 +290,19 @@
     <name>numbrook::HistoryWriter</name>
     <message>
         <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
-        <translation>El servidor de la clase no responde. Las sesiones esperan en este ordenador y se envían cuando vuelva a responder.</translation>
+        <translation type="vanished">El servidor de la clase no responde. Las sesiones esperan en este ordenador y se envían cuando vuelva a responder.</translation>
+    </message>
+    <message>
+        <source>At the end of an earlier run, sessions could not be kept: neither the history file nor the file beside it for such sessions could be written.</source>
+        <translation>Al final de una ejecución anterior no se pudieron guardar sesiones: no se pudo escribir ni el archivo del historial ni el archivo que tiene al lado para esas sesiones.</translation>
+    </message>
+    <message>
+        <source>Sessions could not be kept: neither the history file nor the file %1 could be written (%2).</source>
+        <translation>No se pudieron guardar sesiones: no se pudo escribir ni el archivo del historial ni el archivo %1 (%2).</translation>
+    </message>
+    <message>
+        <source>The sessions kept at the end of an earlier run, in %1, cannot be read. The file is left as it is.</source>
+        <translation>No se pueden leer las sesiones guardadas al final de una ejecución anterior en %1. El archivo se deja como está.</translation>
     </message>
 </context>
 <context>

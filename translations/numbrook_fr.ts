@@ -182,6 +182,18 @@
         <source>The class server settings %1 are not a plain file (they are a pipe, a device or a folder), so no class server is used.</source>
         <translation>Les réglages du serveur de la classe %1 ne sont pas un fichier ordinaire (mais un tube, un périphérique ou un dossier) : aucun serveur de la classe n&apos;est utilisé.</translation>
     </message>
+    <message>
+        <source>The class server refused the login. Check the user in the class server settings, and its password in the file .pgpass in your home folder or in the service file. The sessions wait on this computer.</source>
+        <translation>Le serveur de la classe a refusé la connexion. Vérifie l&apos;utilisateur dans les réglages du serveur de la classe, et son mot de passe dans le fichier .pgpass de ton dossier personnel ou dans le fichier de service. Les séances attendent sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>The class server has no such database, or the service that the class server settings name is not defined. The sessions wait on this computer.</source>
+        <translation>Le serveur de la classe n&apos;a pas cette base de données, ou le service que nomment les réglages du serveur de la classe n&apos;est pas défini. Les séances attendent sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>The class server settings cannot be used: one of their options, or its value, is not one that PostgreSQL knows. The sessions wait on this computer.</source>
+        <translation>Les réglages du serveur de la classe sont inutilisables : une de leurs options, ou sa valeur, n&apos;est pas connue de PostgreSQL. Les séances attendent sur cet ordinateur.</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::DrillFeedback</name>
@@ -261,6 +273,13 @@
     </message>
 </context>
 <context>
+    <name>numbrook::HistoryModule</name>
+    <message>
+        <source>Damaged history files kept aside: %1</source>
+        <translation>Fichiers d’historique endommagés, mis de côté : %1</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::HistoryReading</name>
     <message>
         <source>Only this computer&apos;s sessions are shown: </source>
@@ -271,7 +290,19 @@
     <name>numbrook::HistoryWriter</name>
     <message>
         <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
-        <translation>Le serveur de la classe ne répond pas. Les séances attendent sur cet ordinateur et seront envoyées quand il répondra.</translation>
+        <translation type="vanished">Le serveur de la classe ne répond pas. Les séances attendent sur cet ordinateur et seront envoyées quand il répondra.</translation>
+    </message>
+    <message>
+        <source>At the end of an earlier run, sessions could not be kept: neither the history file nor the file beside it for such sessions could be written.</source>
+        <translation>À la fin d&apos;une exécution précédente, des séances n&apos;ont pas pu être gardées : ni le fichier d&apos;historique ni le fichier prévu à côté pour ces séances n&apos;a pu être écrit.</translation>
+    </message>
+    <message>
+        <source>Sessions could not be kept: neither the history file nor the file %1 could be written (%2).</source>
+        <translation>Des séances n&apos;ont pas pu être gardées : ni le fichier d&apos;historique ni le fichier %1 n&apos;a pu être écrit (%2).</translation>
+    </message>
+    <message>
+        <source>The sessions kept at the end of an earlier run, in %1, cannot be read. The file is left as it is.</source>
+        <translation>Les séances gardées à la fin d&apos;une exécution précédente, dans %1, sont illisibles. Le fichier est laissé tel quel.</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,15 @@
 
 namespace numbrook {
 
+namespace {
+
+// A thread of the history still inside a stalled call at the program's end (its records are in
+// the local file, the side file or the outbox by then): the process ends without tearing down
+// the libraries that thread may come back to.
+bool historyLeftBehind = false;
+
+} // namespace
+
 struct DesktopProgram::Parts {
     QtMessageBox messages;
     QtInputBox input;
@@ -37,8 +46,11 @@ DesktopProgram::DesktopProgram() {
 }
 
 DesktopProgram::~DesktopProgram() {
-    // The program's end waits this long at most for the history's last writes.
-    parts_->history.finish(std::chrono::milliseconds(200));
+    // Every window has closed by now. The program's end then spends at most a second on the
+    // history's last local writes (what is left goes to the side file beside the history) and
+    // at most two on the class server (what is left stays in the outbox for the next run).
+    if (!parts_->history.finish(std::chrono::seconds(1), std::chrono::seconds(2)))
+        historyLeftBehind = true;
 }
 
 void DesktopProgram::start(bool openProgress) {
@@ -64,7 +76,7 @@ void DesktopProgram::start(bool openProgress) {
 }
 
 int leaveQt(int exitCode) {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (historyLeftBehind || QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(exitCode);

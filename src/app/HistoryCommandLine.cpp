@@ -35,7 +35,7 @@ std::optional<int> runHistoryCommandLine(int argc, char* argv[]) {
     if (!loaded.module)
         return fail(loaded.problem);
     const QString problem = loaded.module->exportCsv(path);
-    loaded.module->finishWrites(std::chrono::milliseconds(0));
+    loaded.module->finishWrites(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     return problem.isEmpty() ? 0 : fail(problem);
 }
 

@@ -103,6 +103,7 @@ void DeferredHistory::arrived(LoadedHistoryModule loaded) {
         return;
     }
     module_ = loaded.module;
+    module_->startWriting();
     for (auto& event : std::exchange(waiting_, {}))
         event(module_->recorder());
     for (auto& use : std::exchange(uses_, {}))
@@ -127,8 +128,9 @@ void DeferredHistory::forward(std::function<void(HistoryRecorder&)> event) {
         waiting_.push_back(std::move(event));
 }
 
-void DeferredHistory::finish(std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
+bool DeferredHistory::finish(std::chrono::milliseconds localLimit,
+                             std::chrono::milliseconds serverLimit) {
+    const auto deadline = Clock::now() + localLimit;
     if (!module_ && !failed_ && loading_) {
         std::unique_lock lock(loading_->mutex);
         if (loading_->arrived.wait_until(lock, deadline, [this] { return loading_->done; })) {
@@ -138,8 +140,11 @@ void DeferredHistory::finish(std::chrono::milliseconds limit) {
         }
     }
     if (module_)
-        module_->finishWrites(std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::max(Clock::duration::zero(), deadline - Clock::now())));
+        return module_->finishWrites(std::chrono::duration_cast<std::chrono::milliseconds>(std::max(
+                                         Clock::duration::zero(), deadline - Clock::now())),
+                                     serverLimit);
+    // A module still loading is left to the end of the process too.
+    return !loading_ || failed_;
 }
 
 void DeferredHistory::sessionStarted(const SessionRecord& session) {

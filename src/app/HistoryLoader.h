@@ -42,8 +42,12 @@ public:
     // Why the module could not be loaded; "" while loading or when it was.
     QString problem() const { return problem_; }
 
-    // At program end: waits at most `limit` in all for the module and its pending writes.
-    void finish(std::chrono::milliseconds limit);
+    // At program end: waits at most `localLimit` in all for the module and its local writes,
+    // then at most `serverLimit` for its sends to the class server (HistoryModule::finishWrites).
+    // False when a thread of the history (loading the module, or writing) is still inside a
+    // stalled call and is left to the end of the process.
+    bool finish(std::chrono::milliseconds localLimit,
+                std::chrono::milliseconds serverLimit = std::chrono::milliseconds(0));
 
     void sessionStarted(const SessionRecord& session) override;
     void cardAnswered(const QString& sessionId, const CardRecord& card) override;

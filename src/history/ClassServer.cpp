@@ -1,16 +1,25 @@
 #include "history/ClassServer.h"
 
 #include "history/HistorySchema.h"
+#include "history/ServerDeadline.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringList>
 #include <cerrno>
+#include <chrono>
+#include <clocale>
 #include <fcntl.h>
+#include <libpq-fe.h>
+#include <locale.h>
+#include <optional>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,7 +67,190 @@ QString notPlain(const QString& path) {
         .arg(QDir::toNativeSeparators(path));
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The process's locale with its messages in C: made once, on first use, and kept for the run
+// (a locale made and freed for each connection would cost glibc an allocation each time).
+locale_t untranslatedMessages() {
+    static const locale_t made = [] {
+        const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        if (!base)
+            return static_cast<locale_t>(nullptr);
+        const locale_t messages = newlocale(LC_MESSAGES_MASK, "C", base);
+        if (!messages)
+            freelocale(base);
+        return messages;
+    }();
+    return made;
+}
+
+// libpq's own messages in the C locale while one lives, on the calling thread only: libpq
+// translates them through gettext by LC_MESSAGES, and glibc's gettext follows the thread's
+// locale (uselocale), so the GUI thread and the rest of the process keep theirs.
+class UntranslatedMessagesOnThisThread {
+public:
+    UntranslatedMessagesOnThisThread() {
+        if (const locale_t messages = untranslatedMessages())
+            previous_ = uselocale(messages);
+    }
+    ~UntranslatedMessagesOnThisThread() {
+        if (previous_)
+            uselocale(previous_);
+    }
+    UntranslatedMessagesOnThisThread(const UntranslatedMessagesOnThisThread&) = delete;
+    UntranslatedMessagesOnThisThread& operator=(const UntranslatedMessagesOnThisThread&) = delete;
+
+private:
+    locale_t previous_ = nullptr;
+};
+
+// A value as Qt's PostgreSQL driver quotes it in the connection string it builds.
+QString quotedAsQtDoes(QString value) {
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+// The libpq connection string Qt's driver builds from these parts (qsql_psql.cpp, Qt 6.4):
+// host, dbname, user and port quoted, then the options with ';' turned into blanks.
+QByteArray connectionStringAsQtBuildsIt(const ClassServerSettings& settings,
+                                        const QString& options) {
+    QString text;
+    if (!settings.host.isEmpty())
+        text += QStringLiteral("host=") + quotedAsQtDoes(settings.host);
+    if (!settings.databaseName.isEmpty())
+        text += QStringLiteral(" dbname=") + quotedAsQtDoes(settings.databaseName);
+    if (!settings.userName.isEmpty())
+        text += QStringLiteral(" user=") + quotedAsQtDoes(settings.userName);
+    if (settings.port != -1)
+        text += QStringLiteral(" port=") + quotedAsQtDoes(QString::number(settings.port));
+    if (!options.isEmpty())
+        text += QLatin1Char(' ') + QString(options).replace(QLatin1Char(';'), QLatin1Char(' '));
+    return text.toLocal8Bit();
+}
+
+// The options the program adds to those of the settings. They come first, so that the settings
+// may change them; only the bound on connecting comes after the settings' own.
+QString connectionOptions(const ClassServerSettings& settings, int connectSeconds) {
+    QStringList given;
+    for (const QString& option :
+         settings.connectOptions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        given << option.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+    QStringList options = {
+        // A server or network that goes away is noticed while the connection waits between
+        // sessions, and data the server never acknowledges ends the connection.
+        QStringLiteral("keepalives=1"),           QStringLiteral("keepalives_idle=10"),
+        QStringLiteral("keepalives_interval=5"),  QStringLiteral("keepalives_count=3"),
+        QStringLiteral("tcp_user_timeout=10000"),
+    };
+    // The teacher finds Numbrook's connections by their name in pg_stat_activity.
+    if (!given.contains(QLatin1String("application_name")))
+        options << QStringLiteral("application_name=numbrook");
+    if (!settings.connectOptions.isEmpty())
+        options << settings.connectOptions;
+    // Later options win in libpq: the bound on waiting comes last, so that it holds whatever
+    // the settings or the service file say.
+    options << QStringLiteral("connect_timeout=%1").arg(connectSeconds);
+    return options.join(QLatin1Char(';'));
+}
+
+// Connects with libpq itself, polling under `limit`, and hangs up again: nullopt when the
+// server let the connection in, else why not. The server's errors carry their SQLSTATE, and
+// libpq's own words are those of the C locale.
+std::optional<ServerFailure> tryConnection(const QByteArray& connectionString,
+                                           std::chrono::milliseconds limit) {
+    const UntranslatedMessagesOnThisThread untranslated;
+    PGconn* connection = PQconnectStart(connectionString.constData());
+    if (!connection)
+        return ServerFailure::NoAnswer;
+    struct Finish {
+        PGconn* connection;
+        ~Finish() { PQfinish(connection); }
+    } finish{connection};
+    if (PQstatus(connection) == CONNECTION_BAD)
+        return classifyConnectionFailure(PQerrorMessage(connection));
+    PQsetErrorVerbosity(connection, PQERRORS_SQLSTATE);
+    const auto deadline = Clock::now() + limit;
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    while (true) {
+        if (status == PGRES_POLLING_OK)
+            return std::nullopt;
+        if (status == PGRES_POLLING_FAILED)
+            return classifyConnectionFailure(PQerrorMessage(connection));
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return ServerFailure::NoAnswer;
+        pollfd wait{PQsocket(connection),
+                    static_cast<short>(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (wait.fd < 0)
+            return classifyConnectionFailure(PQerrorMessage(connection));
+        const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return ServerFailure::NoAnswer;
+        status = PQconnectPoll(connection);
+    }
+}
+
 } // namespace
+
+ServerFailure classifyConnectionFailure(const QByteArray& message) {
+    // The server's SQLSTATE follows its severity ("FATAL:  3D000").
+    static const QRegularExpression sqlState(QStringLiteral(":\\s+([0-9A-Z]{5})(?=[\\s:]|$)"));
+    const QString text = QString::fromUtf8(message);
+    for (auto match = sqlState.globalMatch(text); match.hasNext();) {
+        const QString code = match.next().captured(1);
+        if (code.startsWith(QLatin1String("28")) || code == QLatin1String("42501"))
+            return ServerFailure::LoginRefused; // no such role, no login, the password, no CONNECT
+        if (code == QLatin1String("3D000"))
+            return ServerFailure::NoSuchPlace;
+        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("53")) ||
+            code.startsWith(QLatin1String("57")))
+            return ServerFailure::NoAnswer;
+    }
+    // libpq's own words, in the C locale (fe-connect.c).
+    if ((text.contains(QLatin1String("definition of service")) ||
+         text.contains(QLatin1String("service file"))) &&
+        text.contains(QLatin1String("not found")))
+        return ServerFailure::NoSuchPlace;
+    if (text.contains(QLatin1String("no password supplied")) ||
+        text.contains(QLatin1String("password authentication failed")))
+        return ServerFailure::LoginRefused;
+    if (text.contains(QLatin1String("invalid connection option")) ||
+        text.contains(QLatin1String("missing \"=\" after")) ||
+        text.contains(QLatin1String("unterminated quoted string")) ||
+        (text.contains(QLatin1String("invalid ")) && text.contains(QLatin1String(" value"))))
+        return ServerFailure::BadSettings;
+    return ServerFailure::NoAnswer;
+}
+
+QString serverFailureText(ServerFailure failure) {
+    switch (failure) {
+    case ServerFailure::LoginRefused:
+        return QCoreApplication::translate(
+            "numbrook::ClassServer",
+            "The class server refused the login. Check the user in the class server settings, "
+            "and its password in the file .pgpass in your home folder or in the service file. "
+            "The sessions wait on this computer.");
+    case ServerFailure::NoSuchPlace:
+        return QCoreApplication::translate(
+            "numbrook::ClassServer",
+            "The class server has no such database, or the service that the class server "
+            "settings name is not defined. The sessions wait on this computer.");
+    case ServerFailure::BadSettings:
+        return QCoreApplication::translate(
+            "numbrook::ClassServer",
+            "The class server settings cannot be used: one of their options, or its value, is "
+            "not one that PostgreSQL knows. The sessions wait on this computer.");
+    case ServerFailure::NoAnswer:
+        break;
+    }
+    return QCoreApplication::translate(
+        "numbrook::ClassServer", "The class server does not answer. The sessions wait on this "
+                                 "computer and are sent when it answers again.");
+}
 
 QString defaultClassServerFile() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
@@ -218,19 +410,36 @@ QString openClassServer(const QString& connectionName, const ClassServerSettings
     db.setDatabaseName(settings.databaseName);
     db.setUserName(settings.userName);
     db.setPort(settings.port);
-    QString options = settings.connectOptions;
-    // Later options win in libpq: the bound on waiting comes last, so that it holds whatever
-    // the settings or the service file say.
-    if (!options.isEmpty())
-        options += QLatin1Char(';');
-    options += QStringLiteral("connect_timeout=%1").arg(connectSeconds);
+    const QString options = connectionOptions(settings, connectSeconds);
     db.setConnectOptions(options);
     // The driver's words would repeat the host, the user or the service: none of them is shown.
+    const std::chrono::milliseconds limit = std::chrono::seconds(connectSeconds);
+    if (const std::optional<ServerFailure> failure =
+            tryConnection(connectionStringAsQtBuildsIt(settings, options), limit))
+        return serverFailureText(*failure);
+    // The server just let libpq in: the driver's own connection, right after, is bounded by
+    // connect_timeout alone, since the driver hands out no connection before it is open.
     if (!db.open())
-        return QCoreApplication::translate(
-            "numbrook::ClassServer", "The class server does not answer. The sessions wait on this "
-                                     "computer and are sent when it answers again.");
-    const QString schemaProblem = prepareHistorySchema(db);
+        return serverFailureText(ServerFailure::NoAnswer);
+    QString schemaProblem;
+    bool expired = false;
+    {
+        const ServerDeadline deadline(db, limit);
+        QSqlQuery query(db);
+        // The server's own bounds, below the client's: a statement it holds, or a lock it waits
+        // for, ends with an error rather than at the deadline, and the connection stays usable.
+        query.exec(QStringLiteral("SET statement_timeout = %1").arg(kServerStatementTimeoutMs));
+        query.exec(QStringLiteral("SET lock_timeout = %1").arg(kServerLockTimeoutMs));
+        schemaProblem = prepareHistorySchema(db);
+        expired = deadline.expired();
+    }
+    // A lock another client held past the server's own bound (55P03), or a statement it ended
+    // (57014), is a server that did not answer in time, not one that cannot be used.
+    if (expired || schemaProblem.endsWith(QLatin1String("(55P03)")) ||
+        schemaProblem.endsWith(QLatin1String("(57014)"))) {
+        db.close();
+        return serverFailureText(ServerFailure::NoAnswer);
+    }
     if (!schemaProblem.isEmpty()) {
         db.close();
         return QCoreApplication::translate(

@@ -114,36 +114,74 @@ QSqlError writePupil(QSqlDatabase& db, const QString& sessionId, const QString& 
 
 QSqlError markForServer(QSqlDatabase& db, const QString& sessionId) {
     QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("UPDATE outbox_changes SET last_change = last_change + 1")))
+        return query.lastError();
+    if (query.numRowsAffected() == 0 &&
+        !query.exec(QStringLiteral("INSERT INTO outbox_changes (last_change) VALUES (1)")))
+        return query.lastError();
+    // SQLite reads "ON CONFLICT" after a bare SELECT as part of a join: hence the WHERE.
     query.prepare(QStringLiteral(
-        "INSERT INTO outbox (session_id) VALUES (?) ON CONFLICT (session_id) DO NOTHING"));
+        "INSERT INTO outbox (session_id, change_count) SELECT ?, max(last_change)"
+        " FROM outbox_changes WHERE 1 = 1"
+        " ON CONFLICT (session_id) DO UPDATE SET change_count = excluded.change_count"));
     query.addBindValue(sessionId);
     return run(query);
 }
 
-QSqlError markSent(QSqlDatabase& db, const QString& sessionId) {
+QSqlError markSent(QSqlDatabase& db, const QString& sessionId, qint64 change) {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("DELETE FROM outbox WHERE session_id = ?"));
+    query.prepare(QStringLiteral("DELETE FROM outbox WHERE session_id = ? AND change_count = ?"));
     query.addBindValue(sessionId);
+    query.addBindValue(change);
     return run(query);
 }
 
-QStringList sessionsForServer(QSqlDatabase& db) {
-    QStringList ids;
+QList<OutboxEntry> outboxEntries(QSqlDatabase& db, int limit, QSqlError* error) {
+    QList<OutboxEntry> entries;
     QSqlQuery query(db);
-    if (query.exec(QStringLiteral("SELECT session_id FROM outbox ORDER BY session_id")))
-        while (query.next())
-            ids << query.value(0).toString();
-    return ids;
+    query.setForwardOnly(true);
+    QString sql = QStringLiteral("SELECT session_id, change_count FROM outbox ORDER BY session_id");
+    if (limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    if (!query.exec(sql)) {
+        if (error)
+            *error = query.lastError();
+        return {};
+    }
+    while (query.next())
+        entries.push_back({query.value(0).toString(), query.value(1).toLongLong()});
+    return entries;
 }
 
-std::optional<KeptSession> readSession(QSqlDatabase& db, const QString& sessionId) {
+std::optional<qint64> outboxChange(QSqlDatabase& db, const QString& sessionId, QSqlError* error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT change_count FROM outbox WHERE session_id = ?"));
+    query.addBindValue(sessionId);
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError();
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+std::optional<KeptSession> readSession(QSqlDatabase& db, const QString& sessionId,
+                                       QSqlError* error) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
         "SELECT host, pupil, started_utc, finished_utc, operations, smallest, largest,"
         " problems_asked, right_first, percentage, grade, elapsed_seconds, finished, practice"
         " FROM sessions WHERE id = ?"));
     query.addBindValue(sessionId);
-    if (!query.exec() || !query.next())
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError();
+        return std::nullopt;
+    }
+    if (!query.next())
         return std::nullopt;
     KeptSession kept;
     SessionRecord& s = kept.session;
@@ -168,8 +206,11 @@ std::optional<KeptSession> readSession(QSqlDatabase& db, const QString& sessionI
         "SELECT number, problem, operation, left_operand, right_operand, right_answer,"
         " first_answer, correct FROM cards WHERE session_id = ? ORDER BY number"));
     cards.addBindValue(sessionId);
-    if (!cards.exec())
+    if (!cards.exec()) {
+        if (error)
+            *error = cards.lastError();
         return std::nullopt;
+    }
     while (cards.next()) {
         CardRecord c;
         c.number = cards.value(0).toInt();

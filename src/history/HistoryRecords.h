@@ -20,16 +20,32 @@ QSqlError writeSession(QSqlDatabase& db, const SessionRecord& session);
 QSqlError writeCard(QSqlDatabase& db, const QString& sessionId, const CardRecord& card);
 QSqlError writePupil(QSqlDatabase& db, const QString& sessionId, const QString& name);
 
-// The outbox of the local file: the sessions the class server has yet to get.
+// The outbox of the local file: the sessions the class server has yet to get, each with the
+// number of its latest change. markForServer draws a new number for the session (numbers only
+// ever go up, so one is never drawn twice); markSent removes the session's row only while it
+// still holds `change`, so that a change made after the sender read the session is sent too.
 QSqlError markForServer(QSqlDatabase& db, const QString& sessionId);
-QSqlError markSent(QSqlDatabase& db, const QString& sessionId);
-QStringList sessionsForServer(QSqlDatabase& db);
+QSqlError markSent(QSqlDatabase& db, const QString& sessionId, qint64 change);
+
+struct OutboxEntry {
+    QString sessionId;
+    qint64 change = 0;
+};
+// At most `limit` rows, by session id; empty on failure, with `error` set when given.
+QList<OutboxEntry> outboxEntries(QSqlDatabase& db, int limit = -1, QSqlError* error = nullptr);
+// The change the outbox holds for the session; nullopt when it holds none (or on failure, with
+// `error` set).
+std::optional<qint64> outboxChange(QSqlDatabase& db, const QString& sessionId,
+                                   QSqlError* error = nullptr);
 
 struct KeptSession {
     SessionRecord session;
     QList<CardRecord> cards; // by number
 };
-std::optional<KeptSession> readSession(QSqlDatabase& db, const QString& sessionId);
+// nullopt when the session is not kept, or when it could not be read (then with `error` set,
+// when given).
+std::optional<KeptSession> readSession(QSqlDatabase& db, const QString& sessionId,
+                                       QSqlError* error = nullptr);
 
 // "+-x/" in that order, for the ticked operations.
 QString operationSigns(const OperationSet& operations);

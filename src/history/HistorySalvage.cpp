@@ -56,8 +56,11 @@ bool cardShaped(const QVariantList& v) {
            (isNumber(v[7]) || isNull(v[7])) && isInteger(v[8]);
 }
 
+// A row from before the outbox counted changes holds the session alone; a later one its change
+// too, which the fresh file does not need: a salvaged session is sent again whatever it was.
 bool outboxShaped(const QVariantList& v) {
-    return v.size() == 1 && isText(v[0]) && !v[0].toString().isEmpty();
+    return (v.size() == 1 || (v.size() == 2 && isInteger(v[1]))) && isText(v[0]) &&
+           !v[0].toString().isEmpty();
 }
 
 const Table kSessions{"sessions",

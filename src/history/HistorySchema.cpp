@@ -50,12 +50,60 @@ const QStringList& migrationSteps() {
         // reading or sorting the cards themselves.
         QStringLiteral("CREATE INDEX cards_by_problem ON cards"
                        " (operation, left_operand, right_operand, problem, correct)"),
+        // 3 -> 4: each outbox row carries the number of the change that put it there, drawn
+        // from one counter for the whole file that only ever goes up; a sender removes the row
+        // only while it still holds the change it sent, so a later change is sent again. Rows
+        // from before count as change 0.
+        QStringLiteral("ALTER TABLE outbox ADD COLUMN change_count BIGINT NOT NULL DEFAULT 0"
+                       ";CREATE TABLE outbox_changes (last_change BIGINT NOT NULL)"
+                       ";INSERT INTO outbox_changes (last_change) VALUES (0)"),
     };
     return steps;
 }
 
 QString failure(const QString& what, const QSqlError& error) {
-    return what + QStringLiteral(": ") + error.text();
+    const QString code = error.nativeErrorCode();
+    return what + QStringLiteral(": ") + error.text() +
+           (code.isEmpty() ? QString() : QStringLiteral(" (") + code + QLatin1Char(')'));
+}
+
+// Starts the update so that a second program updating the same history at the same moment
+// waits for this one rather than failing halfway: SQLite takes its write lock at once, and the
+// server locks the version table against every other updater.
+QSqlError beginUpdate(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return query.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QSqlError() : query.lastError();
+    if (!db.transaction())
+        return db.lastError();
+    if (!query.exec(QStringLiteral("LOCK TABLE schema_version IN SHARE ROW EXCLUSIVE MODE"))) {
+        const QSqlError error = query.lastError();
+        db.rollback();
+        return error;
+    }
+    return {};
+}
+
+struct StoredVersion {
+    bool read = false;
+    int version = 0;
+    bool hasRow = false;
+    QSqlError error;
+};
+
+StoredVersion storedVersion(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    StoredVersion stored;
+    if (!query.exec(QStringLiteral("SELECT version FROM schema_version"))) {
+        stored.error = query.lastError();
+        return stored;
+    }
+    stored.read = true;
+    if (query.next()) {
+        stored.version = query.value(0).toInt();
+        stored.hasRow = true;
+    }
+    return stored;
 }
 
 } // namespace
@@ -65,22 +113,30 @@ QString prepareHistorySchema(QSqlDatabase& db) {
     if (!query.exec(
             QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")))
         return failure(QStringLiteral("cannot create the schema version table"), query.lastError());
-    if (!query.exec(QStringLiteral("SELECT version FROM schema_version")))
-        return failure(QStringLiteral("cannot read the schema version"), query.lastError());
-    int version = 0;
-    bool hasRow = false;
-    if (query.next()) {
-        version = query.value(0).toInt();
-        hasRow = true;
-    }
-    if (version > kHistorySchemaVersion)
+    StoredVersion stored = storedVersion(db);
+    if (!stored.read)
+        return failure(QStringLiteral("cannot read the schema version"), stored.error);
+    const auto newer = [](int version) {
         return QStringLiteral("the history was written by a newer Numbrook (schema %1)")
             .arg(version);
-    if (version == kHistorySchemaVersion)
+    };
+    if (stored.version > kHistorySchemaVersion)
+        return newer(stored.version);
+    if (stored.version == kHistorySchemaVersion)
         return {};
 
-    if (!db.transaction())
-        return failure(QStringLiteral("cannot start the schema update"), db.lastError());
+    if (const QSqlError begun = beginUpdate(db); begun.isValid())
+        return failure(QStringLiteral("cannot start the schema update"), begun);
+    // Read again under the lock: another program may have updated it meanwhile.
+    stored = storedVersion(db);
+    if (!stored.read || stored.version >= kHistorySchemaVersion) {
+        db.rollback();
+        if (!stored.read)
+            return failure(QStringLiteral("cannot read the schema version"), stored.error);
+        return stored.version > kHistorySchemaVersion ? newer(stored.version) : QString();
+    }
+    const int version = stored.version;
+    const bool hasRow = stored.hasRow;
     const QStringList& steps = migrationSteps();
     for (int step = version; step < kHistorySchemaVersion; ++step) {
         for (const QString& statement :

@@ -173,7 +173,8 @@ struct Contents {
 
 Contents contentsOf(QSqlDatabase& db) {
     static const QSet<QString> ours{QStringLiteral("schema_version"), QStringLiteral("sessions"),
-                                    QStringLiteral("cards"), QStringLiteral("outbox")};
+                                    QStringLiteral("cards"), QStringLiteral("outbox"),
+                                    QStringLiteral("outbox_changes")};
     Contents contents;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT type, name FROM sqlite_master "

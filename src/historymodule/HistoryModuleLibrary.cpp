@@ -6,7 +6,11 @@
 #include "platform/HistoryModule.h"
 #include "progress/ProgressEntry.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QSqlDatabase>
+#include <QStringList>
+#include <memory>
 
 namespace numbrook {
 
@@ -20,18 +24,20 @@ HistoryPlaces userPlaces() {
 
 class HistoryModuleLibrary final : public HistoryModule {
 public:
-    HistoryModuleLibrary() : places_(userPlaces()), writer_(places_) {}
+    HistoryModuleLibrary() : places_(userPlaces()) {}
 
-    HistoryRecorder& recorder() override { return writer_; }
-    void finishWrites(std::chrono::milliseconds limit) override {
+    HistoryRecorder& recorder() override { return writer(); }
+    void startWriting() override { writer(); }
+    bool finishWrites(std::chrono::milliseconds localLimit,
+                      std::chrono::milliseconds serverLimit) override {
         // The program is ending: its windows close at once, this one with them.
         closeProgressWindow();
-        writer_.finishWrites(limit);
+        return !writer_ || writer_->finishWrites(localLimit, serverLimit);
     }
 
     void openProgressWindow(std::function<void(QList<MissedProblem>, QString)> practise) override {
         // The window opens at once and opens the history itself, off this thread.
-        showProgressWindow(readingAccess(places_), writer_.problem(), std::move(practise));
+        showProgressWindow(readingAccess(places_), historyProblem(), std::move(practise));
     }
 
     QString exportCsv(const QString& path) override {
@@ -52,8 +58,33 @@ public:
     }
 
 private:
+    // What the progress window says about the history before it has read anything: the
+    // writer's latest trouble, and the damaged files that were moved aside, which hold what
+    // could not be saved from them.
+    QString historyProblem() {
+        QStringList lines;
+        if (const QString writing = writer().problem(); !writing.isEmpty())
+            lines << writing;
+        QStringList copies;
+        for (const QString& copy : movedAsideCopies(places_.localFile))
+            copies << QDir::toNativeSeparators(copy);
+        if (!copies.isEmpty())
+            lines << QCoreApplication::translate("numbrook::HistoryModule",
+                                                 "Damaged history files kept aside: %1")
+                         .arg(copies.join(QStringLiteral(", ")));
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    // Made when the program first needs it (startWriting, or the first record), on the GUI
+    // thread; the command line's export never starts one.
+    HistoryWriter& writer() {
+        if (!writer_)
+            writer_ = std::make_unique<HistoryWriter>(places_);
+        return *writer_;
+    }
+
     HistoryPlaces places_;
-    HistoryWriter writer_;
+    std::unique_ptr<HistoryWriter> writer_;
 };
 
 } // namespace

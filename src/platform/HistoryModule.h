@@ -17,8 +17,16 @@ public:
 
     // Writes off the GUI thread, into the local file and, when one is set, the class server.
     virtual HistoryRecorder& recorder() = 0;
-    // At program end: waits at most `limit` for the writes still pending.
-    virtual void finishWrites(std::chrono::milliseconds limit) = 0;
+    // Starts the writing threads: the side file of an earlier run is merged into the local file
+    // and the sessions waiting in its outbox are sent, without waiting for a new session. The
+    // program calls it once the module is loaded; the command line does not.
+    virtual void startWriting() {}
+    // At program end: spends at most `localLimit` finishing the local writes (what is left of
+    // them goes to the side file beside the history) and at most `serverLimit` sending to the
+    // class server (what is left stays in the outbox). False when a writing thread is still
+    // inside a stalled call, left to the end of the process.
+    virtual bool finishWrites(std::chrono::milliseconds localLimit,
+                              std::chrono::milliseconds serverLimit) = 0;
 
     // Opens the progress window, or raises it when it is open. `practise` is called with the
     // chosen pupil's most-missed problems and name ("" for all pupils or the sessions without a

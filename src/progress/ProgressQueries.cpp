@@ -11,6 +11,10 @@
 
 namespace numbrook {
 
+QString serverGaveUpProblem() {
+    return QStringLiteral("the server gave up waiting");
+}
+
 QString noNameLabel() {
     return QCoreApplication::translate("numbrook::ProgressQueries", "(no name)");
 }
@@ -34,9 +38,17 @@ void bindFilter(QSqlQuery& query, const PupilFilter& filter) {
 }
 
 bool run(QSqlQuery& query, const QString& what, QString& error) {
-    if (query.exec())
+    // A statement that could not be prepared (the server gave up waiting for a lock while it
+    // looked the tables up) is not run: the driver would send an empty one in its place, and
+    // its complaint would hide the real one.
+    if (!query.lastError().isValid() && query.exec())
         return true;
-    error = what + QStringLiteral(": ") + query.lastError().text();
+    const QString code = query.lastError().nativeErrorCode();
+    // The server's own bounds on a statement and on a lock wait: it did not answer in time.
+    if (code == QLatin1String("55P03") || code == QLatin1String("57014"))
+        error = serverGaveUpProblem();
+    else
+        error = what + QStringLiteral(": ") + query.lastError().text();
     return false;
 }
 

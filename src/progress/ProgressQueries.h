@@ -38,6 +38,10 @@ struct PupilChoice {
     int sessions = 0;
 };
 
+// The problem a query reports when the server ended it at its own deadline (a lock held too
+// long, a statement too slow): to the window, the server did not answer in time.
+QString serverGaveUpProblem();
+
 // How the sessions without a name are listed, in the program's language.
 QString noNameLabel();
 

@@ -229,7 +229,7 @@ private:
             return Outcome::Done;
         }
         const bool expired = source_.history->runWithinDeadline(db, [&] { problem = run(db); });
-        if (expired) {
+        if (expired || problem.contains(serverGaveUpProblem())) {
             lostNote_ = deadlineNote();
             namingProblem_ = ProgressReader::tr(
                 "The name could not be given: the class server did not answer in time.");

@@ -3,6 +3,7 @@
 #include "../platform/FileSystemFixtures.h"
 #include "HistoryFixtures.h"
 #include "history/HistoryReading.h"
+#include "history/HistorySchema.h"
 #include "history/HistoryWriter.h"
 
 #include <QElapsedTimer>
@@ -211,7 +212,8 @@ void HistoryFilesTest::anEmptyFileIsAFreshHistory() {
     QVERIFY2(opened.open, qPrintable(opened.problem));
     QCOMPARE(opened.problem, QString());
     TestConnection check(QStringLiteral("check"), file());
-    QCOMPARE(check.value(QStringLiteral("SELECT version FROM schema_version")).toInt(), 3);
+    QCOMPARE(check.value(QStringLiteral("SELECT version FROM schema_version")).toInt(),
+             kHistorySchemaVersion);
 }
 
 void HistoryFilesTest::firstUseMakesTheFolder0700AndTheFiles0600_data() {
@@ -255,14 +257,16 @@ void HistoryFilesTest::looserModesAreTightenedInTheOwnDataFolderOnly() {
     const QString path = ownFolder ? defaultHistoryFile() : file();
     const QString at = QFileInfo(path).absolutePath();
     const QString aside = path + QStringLiteral(".damaged-2026-12-01T090000");
-    QVERIFY(openAndClose(path).open);
+    const OpenOutcome first = openAndClose(path);
+    QVERIFY2(first.open, qPrintable(first.problem));
     QVERIFY(putFile(aside, "an older damaged copy"));
     // As an older Numbrook, or a copy from another computer, left them.
     QVERIFY(::chmod(nativePath(at).constData(), 0755) == 0);
     QVERIFY(::chmod(nativePath(path).constData(), 0644) == 0);
     QVERIFY(::chmod(nativePath(aside).constData(), 0644) == 0);
 
-    QVERIFY(openAndClose(path).open);
+    const OpenOutcome again = openAndClose(path);
+    QVERIFY2(again.open, qPrintable(again.problem));
     QCOMPARE(modeOf(at), mode_t(ownFolder ? 0700 : 0755));
     QCOMPARE(modeOf(path), mode_t(ownFolder ? 0600 : 0644));
     QCOMPARE(modeOf(aside), mode_t(ownFolder ? 0600 : 0644));

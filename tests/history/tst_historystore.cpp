@@ -1,16 +1,24 @@
 #include "FileSizeLimit.h"
+#include "HangGuard.h"
 #include "HistoryFixtures.h"
 #include "SkipOutsideCi.h"
 #include "SmallDisk.h"
 #include "history/HistorySchema.h"
 #include "history/HistoryWriter.h"
+#include "history/PendingRecords.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+#include <array>
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -27,6 +35,7 @@ private Q_SLOTS:
     void writingARecordAgainKeepsOneRow();
     void anOlderFileIsMigratedAndKeepsItsSessions();
     void aNewerFileIsLeftAlone();
+    void twoProgramsPreparingANewFileAtOnceBothOpenIt();
     void aDamagedFileIsMovedAside_data();
     void aDamagedFileIsMovedAside();
     void aLockedFileIsWrittenOnceItIsFree();
@@ -35,8 +44,42 @@ private Q_SLOTS:
     void eachResultCodeIsDamageAWaitOrARefusal();
     void aFileAtItsLargestSizeIsFullForSQLite();
     void aRealFullDiskKeepsTheRecordsUntilThereIsRoom();
+    void aFileDamagedWhileOpenIsReopenedAndTheRecordWrittenAgain();
+    void theOutboxKeepsAChangeMadeAfterTheOneSent();
+    void aLockAtExitLeavesTheRecordsInTheSideFile();
+    void theSideFileMergesOnce();
+    void aTornLineOrARefusedRecordInTheSideFileIsPassedOver();
+    void aSideFileThatCannotBeWrittenIsToldAtTheNextStart();
 
 private:
+    // Another process holding an exclusive lock on the file until release().
+    class ExclusiveHolder {
+    public:
+        explicit ExclusiveHolder(const QString& file) {
+            process_.start(QStringLiteral(NUMBROOK_HISTORY_HELPER),
+                           {QStringLiteral("--hold-exclusive"), file});
+            locked_ = process_.waitForReadyRead(20000) &&
+                      process_.readLine().trimmed() == QByteArray("locked");
+        }
+        ~ExclusiveHolder() { release(); }
+        bool locked() const { return locked_; }
+        bool release() {
+            if (process_.state() == QProcess::NotRunning)
+                return process_.exitCode() == 0;
+            process_.write("\n");
+            process_.closeWriteChannel();
+            return process_.waitForFinished(20000) && process_.exitCode() == 0;
+        }
+
+    private:
+        QProcess process_;
+        bool locked_ = false;
+    };
+    void prepareFile();
+    static void playSession(HistoryRecorder& recorder, const QString& id, int cards,
+                            const QString& name);
+    QString sideFile() const { return file() + QStringLiteral(".pending"); }
+    QString settings() const { return dir_->filePath(QStringLiteral("no-class-server.conf")); }
     QString file() const { return dir_->filePath(QStringLiteral("data/history.sqlite")); }
     HistoryPlaces places() const {
         return {file(), dir_->filePath(QStringLiteral("no-class-server.conf"))};
@@ -160,14 +203,15 @@ void HistoryStoreTest::anOlderFileIsMigratedAndKeepsItsSessions() {
     QCOMPARE(opened.problem, QString());
     {
         TestConnection check(QStringLiteral("check"), file());
-        QCOMPARE(check.value(QStringLiteral("SELECT version FROM schema_version")).toInt(), 3);
+        QCOMPARE(check.value(QStringLiteral("SELECT version FROM schema_version")).toInt(),
+                 kHistorySchemaVersion);
         QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM schema_version")).toInt(), 1);
         QCOMPARE(
             check.value(QStringLiteral("SELECT pupil FROM sessions WHERE id = 'old-1'")).toString(),
             QStringLiteral("Cleo"));
         QCOMPARE(check.value(QStringLiteral("SELECT problem FROM cards")).toString(),
                  QStringLiteral("2 + 2"));
-        QVERIFY(check.exec(QStringLiteral("INSERT INTO outbox VALUES ('old-1')")));
+        QVERIFY(check.exec(QStringLiteral("INSERT INTO outbox (session_id) VALUES ('old-1')")));
     }
     QSqlDatabase::database(QStringLiteral("store"), false).close();
     QSqlDatabase::removeDatabase(QStringLiteral("store"));
@@ -187,6 +231,32 @@ void HistoryStoreTest::aNewerFileIsLeftAlone() {
     QCOMPARE(QDir(QFileInfo(file()).absolutePath()).entryList(QDir::Files),
              QStringList{QStringLiteral("history.sqlite")});
     QSqlDatabase::removeDatabase(QStringLiteral("store"));
+}
+
+// Two programs (or a program's writer and its progress window) opening a history that does not
+// exist yet, at the same moment: one makes the tables, the other waits for it.
+void HistoryStoreTest::twoProgramsPreparingANewFileAtOnceBothOpenIt() {
+    for (int round = 0; round < 10; ++round) {
+        const QString path = dir_->filePath(QStringLiteral("race-%1/history.sqlite").arg(round));
+        std::atomic<int> ready{0};
+        std::array<OpenOutcome, 2> outcomes;
+        std::array<std::thread, 2> openers;
+        for (int i = 0; i < 2; ++i) {
+            openers[i] = std::thread([&, i] {
+                const QString name = QStringLiteral("race-%1-%2").arg(round).arg(i);
+                ++ready;
+                while (ready < 2) {
+                }
+                outcomes[i] = openLocalHistory(name, path);
+                QSqlDatabase::database(name, false).close();
+                QSqlDatabase::removeDatabase(name);
+            });
+        }
+        for (std::thread& opener : openers)
+            opener.join();
+        for (const OpenOutcome& outcome : outcomes)
+            QVERIFY2(outcome.open, qPrintable(outcome.problem));
+    }
 }
 
 void HistoryStoreTest::aDamagedFileIsMovedAside_data() {
@@ -431,6 +501,256 @@ void HistoryStoreTest::aRealFullDiskKeepsTheRecordsUntilThereIsRoom() {
         1);
     QCOMPARE(check.value(QStringLiteral("SELECT finished FROM sessions WHERE id = 's-7'")).toInt(),
              1);
+}
+
+void HistoryStoreTest::prepareFile() {
+    QVERIFY(openLocalHistory(QStringLiteral("prepare"), file()).open);
+    QSqlDatabase::database(QStringLiteral("prepare"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("prepare"));
+}
+
+void HistoryStoreTest::playSession(HistoryRecorder& recorder, const QString& id, int cards,
+                                   const QString& name) {
+    SessionRecord s = sampleSession(id);
+    s.finished = false;
+    s.problemsAsked = 0;
+    recorder.sessionStarted(s);
+    for (int n = 1; n <= cards; ++n)
+        recorder.cardAnswered(id, sampleCard(n, QStringLiteral("%1 + 1").arg(n), n + 1, n + 1));
+    s.finished = true;
+    s.problemsAsked = cards;
+    recorder.sessionEnded(s);
+    if (!name.isEmpty())
+        recorder.pupilNamed(id, name);
+}
+
+// A statement finds the file damaged while the writer has it open: the writer opens it afresh
+// at once, which moves the damaged file aside, and writes the record again.
+void HistoryStoreTest::aFileDamagedWhileOpenIsReopenedAndTheRecordWrittenAgain() {
+    prepareFile();
+    int sessionsPage = 0;
+    int pageSize = 0;
+    {
+        TestConnection look(QStringLiteral("look"), file());
+        sessionsPage =
+            look.value(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'sessions'"))
+                .toInt();
+        pageSize = look.value(QStringLiteral("PRAGMA page_size")).toInt();
+    }
+    QVERIFY(sessionsPage > 1 && pageSize > 0);
+    HistoryWriter writer(places(), 50ms);
+    writer.sessionStarted(sampleSession(QStringLiteral("s-before")));
+    QVERIFY(writer.waitUntilWritten(20s));
+    {
+        // The table of schemas and the sessions table overwritten; the change counter moved on,
+        // so that the writer's connection reads the pages again rather than from its cache.
+        QFile damaged(file());
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        QByteArray bytes = damaged.readAll();
+        for (qsizetype i = 100; i < pageSize; ++i)
+            bytes[i] = '\x5a';
+        for (qsizetype i = qsizetype(sessionsPage - 1) * pageSize;
+             i < qsizetype(sessionsPage) * pageSize; ++i)
+            bytes[i] = '\xa5';
+        const quint32 counter = qFromBigEndian<quint32>(bytes.constData() + 24);
+        qToBigEndian<quint32>(counter + 1, bytes.data() + 24);
+        QVERIFY(damaged.seek(0));
+        QCOMPARE(damaged.write(bytes), bytes.size());
+    }
+    writer.sessionStarted(sampleSession(QStringLiteral("s-after")));
+    QVERIFY2(writer.waitUntilWritten(20s), qPrintable(writer.problem()));
+    QVERIFY2(writer.problem().startsWith(QStringLiteral("The history file was damaged.")),
+             qPrintable(writer.problem()));
+    const QStringList files = QDir(QFileInfo(file()).absolutePath()).entryList(QDir::Files);
+    QVERIFY2(files.filter(QStringLiteral(".damaged-")).size() == 1, qPrintable(files.join(' ')));
+    TestConnection check(QStringLiteral("check"), file());
+    QCOMPARE(
+        check.value(QStringLiteral("SELECT count(*) FROM sessions WHERE id = 's-after'")).toInt(),
+        1);
+    writer.finishWrites(200ms);
+}
+
+// On the file: a sender removes a session from the outbox only while it still holds the
+// change that was sent, and a change's number is never drawn twice.
+void HistoryStoreTest::theOutboxKeepsAChangeMadeAfterTheOneSent() {
+    QVERIFY(openLocalHistory(QStringLiteral("store"), file()).open);
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("store"), false);
+        QVERIFY(!writeSession(db, sampleSession(QStringLiteral("s-o"))).isValid());
+        QVERIFY(!markForServer(db, QStringLiteral("s-o")).isValid());
+        const QList<OutboxEntry> sent = outboxEntries(db);
+        QCOMPARE(sent.size(), 1);
+        // Changed again after it was read for sending.
+        QVERIFY(!markForServer(db, QStringLiteral("s-o")).isValid());
+        const std::optional<qint64> later = outboxChange(db, QStringLiteral("s-o"));
+        QVERIFY(later && *later > sent.at(0).change);
+        QVERIFY(!markSent(db, QStringLiteral("s-o"), sent.at(0).change).isValid());
+        QCOMPARE(outboxEntries(db).size(), 1);
+        QVERIFY(!markSent(db, QStringLiteral("s-o"), *later).isValid());
+        QCOMPARE(outboxEntries(db).size(), 0);
+        // Put there again, the session gets a number it never had.
+        QVERIFY(!markForServer(db, QStringLiteral("s-o")).isValid());
+        QVERIFY(*outboxChange(db, QStringLiteral("s-o")) > *later);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("store"));
+}
+
+// Another program holds an exclusive lock on the file at the program's end. The records
+// go to the side file beside the history (the user's alone), and the next start merges them.
+void HistoryStoreTest::aLockAtExitLeavesTheRecordsInTheSideFile() {
+    prepareFile();
+    ExclusiveHolder holder(file());
+    QVERIFY(holder.locked());
+    {
+        HistoryWriter writer(places(), 50ms);
+        playSession(writer, QStringLiteral("s-1"), 2, QStringLiteral("Ada"));
+        playSession(writer, QStringLiteral("s-2"), 1, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!writer.problem().isEmpty(), 20000);
+        HangGuard guard("the program's end while another program locks the file");
+        writer.finishWrites(1s, 0ms);
+    }
+    QVERIFY(QFile::exists(sideFile()));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(sideFile()).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0600u);
+    {
+        QFile side(sideFile());
+        QVERIFY(side.open(QIODevice::ReadOnly));
+        QCOMPARE(side.readAll().count('\n'), 5 + 3);
+    }
+    QVERIFY(holder.release());
+    {
+        TestConnection check(QStringLiteral("check"), file());
+        QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 0);
+    }
+
+    // The next start.
+    {
+        HistoryWriter next(places(), 50ms);
+        QVERIFY2(next.waitUntilWritten(20s), qPrintable(next.problem()));
+        QCOMPARE(next.problem(), QString());
+        next.finishWrites(1s, 0ms);
+    }
+    QVERIFY(!QFile::exists(sideFile()));
+    TestConnection check(QStringLiteral("check"), file());
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 2);
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 3);
+    QCOMPARE(check.value(QStringLiteral("SELECT pupil FROM sessions WHERE id = 's-1'")).toString(),
+             QStringLiteral("Ada"));
+    QCOMPARE(
+        check.value(QStringLiteral("SELECT problems_asked FROM sessions WHERE id = 's-1'")).toInt(),
+        2);
+    QCOMPARE(
+        check.value(QStringLiteral("SELECT count(*) FROM sessions WHERE finished = 1")).toInt(), 2);
+}
+
+// The side file is merged exactly once: a later change is not undone by a second merge, and a
+// crash between the merge's commit and the side file's removal merges it again to no effect.
+void HistoryStoreTest::theSideFileMergesOnce() {
+    prepareFile();
+    QList<PendingRecord> records;
+    SessionRecord s = sampleSession(QStringLiteral("s-m"));
+    records << PendingRecord::started(s)
+            << PendingRecord::answered(s.id, sampleCard(1, QStringLiteral("1 + 1"), 2, 2))
+            << PendingRecord::named(s.id, QStringLiteral("Ada"));
+    QCOMPARE(appendPendingRecords(sideFile(), records), QString());
+    QFile::copy(sideFile(), sideFile() + QStringLiteral(".copy"));
+    {
+        HistoryWriter writer(places(), 50ms);
+        QVERIFY2(writer.waitUntilWritten(20s), qPrintable(writer.problem()));
+        QVERIFY(!QFile::exists(sideFile()));
+        writer.pupilNamed(s.id, QStringLiteral("Later"));
+        QVERIFY(writer.waitUntilWritten(20s));
+        writer.finishWrites(1s, 0ms);
+    }
+    {
+        HistoryWriter again(places(), 50ms);
+        QVERIFY(again.waitUntilWritten(20s));
+        again.finishWrites(1s, 0ms);
+    }
+    {
+        TestConnection check(QStringLiteral("check"), file());
+        QCOMPARE(check.value(QStringLiteral("SELECT pupil FROM sessions")).toString(),
+                 QStringLiteral("Later"));
+    }
+    // As if the last merge had stopped after its commit: the same records once more.
+    QVERIFY(QFile::rename(sideFile() + QStringLiteral(".copy"), sideFile()));
+    {
+        HistoryWriter replay(places(), 50ms);
+        QVERIFY(replay.waitUntilWritten(20s));
+        replay.finishWrites(1s, 0ms);
+    }
+    QVERIFY(!QFile::exists(sideFile()));
+    TestConnection check(QStringLiteral("check"), file());
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 1);
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 1);
+}
+
+void HistoryStoreTest::aTornLineOrARefusedRecordInTheSideFileIsPassedOver() {
+    QVERIFY(QDir().mkpath(QFileInfo(file()).absolutePath()));
+    SessionRecord s = sampleSession(QStringLiteral("s-t"));
+    // A card of a session the file does not hold is refused for good (by its foreign key).
+    const QByteArray torn =
+        encodePendingRecord(PendingRecord::answered(QStringLiteral("s-elsewhere"),
+                                                    sampleCard(1, QStringLiteral("1 + 2"), 3, 3))) +
+        encodePendingRecord(PendingRecord::started(s)) +
+        encodePendingRecord(
+            PendingRecord::answered(s.id, sampleCard(1, QStringLiteral("2 + 2"), 4, 4)));
+    {
+        QFile side(sideFile());
+        QVERIFY(side.open(QIODevice::WriteOnly));
+        const QByteArray last =
+            encodePendingRecord(PendingRecord::named(s.id, QStringLiteral("Ada")));
+        side.write(torn + last.left(last.size() / 2));
+    }
+    // Appending after the torn line spoils nothing else.
+    QCOMPARE(appendPendingRecords(
+                 sideFile(),
+                 {PendingRecord::answered(s.id, sampleCard(2, QStringLiteral("3 + 3"), 6, 5))}),
+             QString());
+    HistoryWriter writer(places(), 50ms);
+    QVERIFY2(writer.waitUntilWritten(20s), qPrintable(writer.problem()));
+    QCOMPARE(writer.problem(), QString());
+    QVERIFY(!QFile::exists(sideFile()));
+    TestConnection check(QStringLiteral("check"), file());
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 1);
+    QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM cards")).toInt(), 2);
+    QVERIFY(check.value(QStringLiteral("SELECT pupil FROM sessions")).isNull());
+    writer.finishWrites(200ms);
+}
+
+// Neither the history file nor the side file can keep the records at the end: the next start
+// says so, on standard error and in the writer's problem (what the progress window shows).
+void HistoryStoreTest::aSideFileThatCannotBeWrittenIsToldAtTheNextStart() {
+    prepareFile();
+    QVERIFY(QDir().mkpath(sideFile())); // a folder where the side file would go
+    {
+        ExclusiveHolder holder(file());
+        QVERIFY(holder.locked());
+        HistoryWriter writer(places(), 50ms);
+        playSession(writer, QStringLiteral("s-lost"), 1, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!writer.problem().isEmpty(), 20000);
+        writer.finishWrites(1s, 0ms);
+    }
+    QVERIFY(QFile::exists(dir_->filePath(QStringLiteral("history-not-kept"))));
+
+    QProcess next;
+    next.start(QStringLiteral(NUMBROOK_HISTORY_HELPER),
+               {QStringLiteral("--start"), file(), settings()});
+    QVERIFY(next.waitForFinished(30000));
+    QCOMPARE(next.exitCode(), 0);
+    const QString said =
+        QStringLiteral("At the end of an earlier run, sessions could not be kept: neither the "
+                       "history file nor "
+                       "the file beside it for such sessions could be written.");
+    QVERIFY2(QString::fromUtf8(next.readAllStandardOutput()).contains(said),
+             "the problem does not say so");
+    QVERIFY2(QString::fromUtf8(next.readAllStandardError())
+                 .contains(QStringLiteral("numbrook: ") + said),
+             "standard error does not say so");
+    // Said once.
+    QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("history-not-kept"))));
 }
 
 QTEST_GUILESS_MAIN(HistoryStoreTest)

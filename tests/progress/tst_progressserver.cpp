@@ -273,8 +273,12 @@ void ProgressServerTest::theWindowShowsAtOnceAndFallsBack_data() {
     // while the lock still stands; one stuck before any statement is left to end by itself.
     QTest::addColumn<bool>("letGo");
     QTest::newRow("sessions table locked") << "sessions" << false << kDeadlineNote << true;
+    // The server's own bound on a lock wait ends the opening before the client's deadline does.
     QTest::newRow("schema check held while the server is opened")
-        << "schema_version" << false << kDeadlineNote << false;
+        << "schema_version" << false
+        << QStringLiteral("only this computer's sessions are shown: the class server does not "
+                          "answer")
+        << false;
     QTest::newRow("settings file that never ends")
         << QString() << true << QStringLiteral("only this computer's sessions are shown") << false;
 }

@@ -592,13 +592,16 @@ void ProgressWindowTest::anOlderHistoryGainsTheMissedProblemsIndex() {
 
     QSqlQuery older(db_);
     QVERIFY(older.exec(QStringLiteral("DROP INDEX cards_by_problem")));
+    // The outbox as version 2 had it, too.
+    QVERIFY(older.exec(QStringLiteral("ALTER TABLE outbox DROP COLUMN change_count")));
+    QVERIFY(older.exec(QStringLiteral("DROP TABLE outbox_changes")));
     QVERIFY(older.exec(QStringLiteral("UPDATE schema_version SET version = 2")));
     QCOMPARE(indexColumns(), QStringList());
     QCOMPARE(prepareHistorySchema(db_), QString());
     QCOMPARE(indexColumns(), expected);
     QVERIFY(older.exec(QStringLiteral("SELECT version FROM schema_version")));
     QVERIFY(older.next());
-    QCOMPARE(older.value(0).toInt(), 3);
+    QCOMPARE(older.value(0).toInt(), kHistorySchemaVersion);
     QVERIFY(!older.next());
 }
 

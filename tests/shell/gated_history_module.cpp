@@ -14,7 +14,10 @@ namespace {
 class RememberingModule final : public numbrook::HistoryModule, public numbrook::HistoryRecorder {
 public:
     numbrook::HistoryRecorder& recorder() override { return *this; }
-    void finishWrites(std::chrono::milliseconds) override { note(QStringLiteral("finish")); }
+    bool finishWrites(std::chrono::milliseconds, std::chrono::milliseconds) override {
+        note(QStringLiteral("finish"));
+        return true;
+    }
     void openProgressWindow(std::function<void(QList<numbrook::MissedProblem>, QString)>) override {
         note(QStringLiteral("progress"));
     }

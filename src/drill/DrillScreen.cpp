@@ -34,8 +34,7 @@ DrillScreen::DrillScreen(const Clock& clock, RandomSource& random)
         const auto at = static_cast<std::size_t>(i);
         answers_[at] = &control<QLabel>(QStringLiteral("Label%1").arg(i + 2));
         answerButtons_[at] = &control<SSCommand>(QStringLiteral("Command3D%1").arg(i + 1));
-        connect(answerButtons_[at], &SSCommand::clicked, this,
-                [this, i] { Q_EMIT answerChosen(i + 1); });
+        connect(answerButtons_[at], &SSCommand::clicked, this, [this, i] { answer(i + 1); });
     }
     counter_ = &control<SSCommand>(QStringLiteral("Command3D7"));
     counter_->setDisplayOnly(true);
@@ -112,6 +111,11 @@ void DrillScreen::switchSound(bool on) {
     Q_EMIT soundSwitched(on);
 }
 
+void DrillScreen::answer(int position) {
+    freshCard_.acted();
+    Q_EMIT answerChosen(position);
+}
+
 void DrillScreen::nextPressed() {
     // The second click of a double click on NEXT QUESTION, or a press made while the burst
     // was drawing, would skip the new card before the pupil has seen it.
@@ -130,7 +134,7 @@ bool DrillScreen::handleKey(int keyCode, bool repeated) {
     case KeyB:
     case KeyC:
     case KeyD:
-        Q_EMIT answerChosen(keyCode - KeyA + 1);
+        answer(keyCode - KeyA + 1);
         break;
     case KeyN:
         nextPressed();

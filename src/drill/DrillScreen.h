@@ -48,6 +48,8 @@ Q_SIGNALS:
 
 private:
     bool handleKey(int keyCode, bool repeated);
+    // An answer button or its letter key.
+    void answer(int position);
     // NEXT QUESTION by button or key N.
     void nextPressed();
     void switchSound(bool on);

@@ -14,6 +14,11 @@ public:
 
     // New content is on screen.
     void restart();
+    // The pupil acted on the new content (answered a card): they have seen it, so no later
+    // press can be the tail of one made before it, however soon it comes. Without this, a
+    // right answer whose tunes are silent (sound off, a device given up) left its N inside
+    // the interval, and the N was taken for the tail of the previous one.
+    void acted() { started_ = false; }
     // Whether a press arriving now still belongs to what was there before.
     bool tooSoon() const;
 

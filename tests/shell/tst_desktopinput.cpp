@@ -13,6 +13,7 @@
 #include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
 #include "platform/QtDialogs.h"
+#include "platform/SdlSoundDriver.h"
 #include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
@@ -22,18 +23,26 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 using namespace numbrook;
@@ -324,6 +333,33 @@ struct OnDesktop : ProgramHarness {
     }
 };
 
+// SDL's disk driver writing into a FIFO that this test holds open for reading. Until told to
+// drain it, nobody reads: the pipe's buffer fills within the first sound and the device stops
+// taking samples there, as a hung sound server does. Draining at the end lets SDL's own thread
+// go on, so that the process can end.
+class StalledSoundDevice {
+public:
+    explicit StalledSoundDevice(const QString& fifo)
+        : fd_((mkfifo(QFile::encodeName(fifo).constData(), 0600),
+               ::open(QFile::encodeName(fifo).constData(), O_RDWR))) {}
+    ~StalledSoundDevice() {
+        if (fd_ < 0)
+            return;
+        // SDL's thread may write into the FIFO for the rest of the run.
+        std::thread([fd = fd_] {
+            char buffer[4096];
+            while (::read(fd, buffer, sizeof buffer) > 0) {
+            }
+        }).detach();
+    }
+    StalledSoundDevice(const StalledSoundDevice&) = delete;
+    StalledSoundDevice& operator=(const StalledSoundDevice&) = delete;
+    bool ready() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
 QString focusName() {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QString();
@@ -349,6 +385,8 @@ private Q_SLOTS:
     void desktopCloseOfEachWindow();
     void desktopCloseOfEachBox_data();
     void desktopCloseOfEachBox();
+    void keysDuringASoundAreHandledAfterIt_data();
+    void keysDuringASoundAreHandledAfterIt();
 };
 
 void DesktopInputTest::initTestCase() {
@@ -708,6 +746,57 @@ void DesktopInputTest::desktopCloseOfEachBox() {
         QVERIFY(!h.ended());
         QVERIFY(h.flow.results().exists());
     }
+}
+
+void DesktopInputTest::keysDuringASoundAreHandledAfterIt_data() {
+    QTest::addColumn<bool>("stalled");
+    // The working device first: SDL's audio is set up once per process, and a device that hung
+    // is never closed.
+    QTest::newRow("working device") << false;
+    QTest::newRow("stalled device") << true;
+}
+
+void DesktopInputTest::keysDuringASoundAreHandledAfterIt() {
+    QFETCH(bool, stalled);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath(QStringLiteral("sound"));
+    std::optional<StalledSoundDevice> stall;
+    if (stalled) {
+        stall.emplace(output);
+        QVERIFY(stall->ready());
+    }
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+    qunsetenv("SDL_DISKAUDIODELAY");
+    SdlSoundDriver sound;
+    QVERIFY(sound.prepare());
+
+    ProgramHarness h(sound);
+    constexpr int kRounds = 4;
+    h.writeSettings(QByteArray::number(1) + ",9," + QByteArray::number(kRounds + 1) + "\r\n");
+    h.startSession();
+    // The steady clock stands still: every press comes within the double-click interval of
+    // the card it acts on, as the answer and N do when the answer's tunes make no sound.
+    h.clock.holdSteadyAt(0);
+    // A right answer's letter, then N 50 ms later while its tunes play (or wait on the device),
+    // then the next card's answer: each must act, in the order pressed.
+    for (int round = 1; round <= kRounds; ++round) {
+        DrillScreen* drill = h.flow.drill().get();
+        QVERIFY(drill && waitUntilActive(*drill));
+        QCOMPARE(h.session().questionNumber(), round);
+        const QString letter = QString(QChar(u'a' + h.session().card().correctPosition - 1));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"),
+                         letter, QStringLiteral("n")}));
+        // Generous: the tunes of a right answer, or a stalled device's deadline.
+        QVERIFY2(QTest::qWaitFor([&] { return h.session().questionNumber() == round + 1; }, 30000),
+                 qPrintable(QStringLiteral("round %1: N was lost").arg(round)));
+        QCOMPARE(h.session().rightAnswers(), round);
+    }
+    if (!stalled)
+        QVERIFY(sound.hasDevice());
+    qunsetenv("SDL_AUDIODRIVER");
+    qunsetenv("SDL_DISKAUDIOFILE");
 }
 
 QTEST_MAIN(DesktopInputTest)

@@ -19,12 +19,12 @@ namespace {
 
 Services servicesOf(ProgramHarness& h, CertificatePrinter* printerInstead,
                     MessageBoxService* messagesInstead = nullptr,
-                    InputBoxService* inputInstead = nullptr) {
+                    InputBoxService* inputInstead = nullptr, SoundDriver* soundInstead = nullptr) {
     return Services{messagesInstead ? *messagesInstead : h.messages,
                     inputInstead ? *inputInstead : h.input,
                     h.clock,
                     h.random,
-                    h.sound,
+                    soundInstead ? *soundInstead : h.sound,
                     h.alert,
                     printerInstead ? *printerInstead : h.printer,
                     h.location,
@@ -44,6 +44,14 @@ ProgramHarness::ProgramHarness(CertificatePrinter* printerInstead)
 ProgramHarness::ProgramHarness(MessageBoxService& messagesInstead, InputBoxService& inputInstead)
     : flow((QStandardPaths::setTestModeEnabled(true), installFontSubstitutions(),
             servicesOf(*this, nullptr, &messagesInstead, &inputInstead))) {
+    location.directory = programDirectory.path();
+    random.useGeneratorWhenEmpty(20261222);
+    flow.setEndAction([this] { ++endCount_; });
+}
+
+ProgramHarness::ProgramHarness(SoundDriver& soundInstead)
+    : flow((QStandardPaths::setTestModeEnabled(true), installFontSubstitutions(),
+            servicesOf(*this, nullptr, nullptr, nullptr, &soundInstead))) {
     location.directory = programDirectory.path();
     random.useGeneratorWhenEmpty(20261222);
     flow.setEndAction([this] { ++endCount_; });

@@ -30,6 +30,8 @@ public:
     // For tests that answer real dialogs on a real desktop: these boxes replace the scripted
     // ones, which then stay unused.
     ProgramHarness(MessageBoxService& messagesInstead, InputBoxService& inputInstead);
+    // For tests that play through a real sound device: the recording driver stays unused.
+    explicit ProgramHarness(SoundDriver& soundInstead);
     ~ProgramHarness();
 
     ScriptedMessageBoxes messages;

@@ -1,6 +1,13 @@
 #include "platform/Display.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QStringList>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -63,6 +70,43 @@ std::vector<std::string> platformsQtTries(int argc, char* argv[]) {
         const std::string entry = list.substr(start, end - start);
         names.push_back(entry.substr(0, entry.find(':')));
         start = end + 1;
+    }
+    return names;
+}
+
+// The folders Qt looks in for platform plugins, in its own order of preference.
+QStringList platformPluginFolders(int argc, char* argv[]) {
+    QStringList folders;
+    if (const std::string given = option(argc, argv, "platformpluginpath"); !given.empty())
+        folders << QFile::decodeName(given.c_str());
+    if (const std::string given = environment("QT_QPA_PLATFORM_PLUGIN_PATH"); !given.empty())
+        folders << QFile::decodeName(given.c_str());
+    for (const QString& path : QFile::decodeName(environment("QT_PLUGIN_PATH").c_str())
+                                   .split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        folders << path + QStringLiteral("/platforms");
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    return folders;
+}
+
+// The names the installed platform plugins answer to, as Qt reads them from each plugin's
+// metadata (its "Keys"), in lower case as Qt compares them. Reading the metadata does not load
+// the plugin.
+QStringList installedPlatforms(int argc, char* argv[]) {
+    QStringList names;
+    for (const QString& folder : platformPluginFolders(argc, argv)) {
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            const QPluginLoader plugin(dir.filePath(file));
+            const QJsonObject metaData = plugin.metaData();
+            if (!metaData.value(QStringLiteral("IID"))
+                     .toString()
+                     .startsWith(QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegration")))
+                continue;
+            const QJsonArray keys =
+                metaData.value(QStringLiteral("MetaData")).toObject().value("Keys").toArray();
+            for (const auto& key : keys)
+                names << key.toString().toLower();
+        }
     }
     return names;
 }
@@ -154,20 +198,34 @@ std::string describeWayland() {
 } // namespace
 
 std::optional<std::string> unreachableDisplay(int argc, char* argv[]) {
+    std::optional<QStringList> installed; // read at the first name, if there is one
     std::string tried;
+    bool lastCouldNotOpen = false;
     for (const std::string& platform : platformsQtTries(argc, argv)) {
         if (platform.empty())
             continue;
+        if (!installed)
+            installed = installedPlatforms(argc, argv);
+        // Qt passes over a name no installed plugin answers to and tries the next one; with
+        // none left it aborts.
+        const QString key = QString::fromStdString(platform).toLower();
+        if (!installed->contains(key)) {
+            tried += (tried.empty() ? "" : " or ") + ("unknown window system '" + platform + "'");
+            lastCouldNotOpen = false;
+            continue;
+        }
         std::string problem;
-        if (platform == "xcb")
+        if (key == QLatin1String("xcb"))
             problem = describeX(argc, argv);
-        else if (platform.rfind("wayland", 0) == 0)
+        else if (key.startsWith(QLatin1String("wayland")))
             problem = describeWayland();
         else
             return std::nullopt; // offscreen, eglfs, vnc ...: nothing to connect to here
         if (problem.empty())
             return std::nullopt;
-        tried += (tried.empty() ? "cannot open " : " or ") + problem;
+        tried += lastCouldNotOpen ? " or " + problem
+                                  : (tried.empty() ? "" : " or ") + ("cannot open " + problem);
+        lastCouldNotOpen = true;
     }
     if (tried.empty())
         return std::nullopt;

@@ -8,12 +8,20 @@
 #include "shell/AccessibleRoles.h"
 #include "shell/HeldKeys.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 namespace numbrook {
 
@@ -35,9 +43,27 @@ Qt::WindowFlags windowFlagsFor(Screen::Border border) {
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }
 
+xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+QWidget* widgetOf(const QWindow* window) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            return widget;
+    return nullptr;
+}
+
 } // namespace
 
-Screen::Screen(const WindowPlan& plan, Border border) : QWidget(nullptr), plan_(plan) {
+Screen::Screen(const WindowPlan& plan, Border border)
+    : QWidget(nullptr), plan_(plan), border_(border) {
     installAccessibleRoles();
     markEveryKeyRepeat();
     setObjectName(plan.name);
@@ -64,6 +90,62 @@ Screen::Screen(const WindowPlan& plan, Border border) : QWidget(nullptr), plan_(
         layout_->setSizeConstraint(QLayout::SetFixedSize);
     }
     buildControls(*client_, plan);
+    if (border == Border::Backdrop)
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Screen::noteKeyboardWindow);
+}
+
+void Screen::keepOutOfWindowLists() {
+    // Qt names no window state for this. Qt merges the states it sets itself into those already
+    // on an unmapped window, so these must be there before the map, when the window manager
+    // reads them; a window manager drops the property again whenever the window is withdrawn.
+    // The window type stays NORMAL: a DESKTOP window is put by window managers into a layer of
+    // its own under everything, kept on every workspace and, by some, handed their own desktop
+    // menu on a click, whereas the backdrop is to hide the desktop and answer clicks itself.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const std::array<xcb_atom_t, 2> states{internedAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                           internedAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()),
+                        internedAtom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(states.size()), states.data());
+    xcb_flush(connection);
+}
+
+void Screen::noteKeyboardWindow(QWindow* window) {
+    if (!window || window == windowHandle() || window->type() == Qt::Popup ||
+        window->type() == Qt::ToolTip)
+        return;
+    keyboardWindow_ = window;
+}
+
+void Screen::bringBackKeyboardWindow() {
+    QWidget* target = keyboardWindow_ ? widgetOf(keyboardWindow_) : nullptr;
+    if (!target || !target->isVisible()) {
+        // Closed since: any screen still open stands in for it.
+        target = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget != this && widget->isVisible() && widget->isWindow() &&
+                !(widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip))
+                target = widget;
+    }
+    if (!target)
+        return;
+    if (target->windowState() & Qt::WindowMinimized)
+        target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
+    target->raise();
+    target->activateWindow();
+}
+
+void Screen::mousePressEvent(QMouseEvent* event) {
+    // The pupil must never be left on the bare backdrop, say after iconifying the drill.
+    if (border_ == Border::Backdrop) {
+        bringBackKeyboardWindow();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void Screen::present() {
@@ -145,6 +227,9 @@ void Screen::closeEvent(QCloseEvent* event) {
 }
 
 void Screen::showEvent(QShowEvent* event) {
+    // Sent before the window is mapped.
+    if (border_ == Border::Backdrop && !event->spontaneous())
+        keepOutOfWindowLists();
     // Left to itself, Qt gives the focus on activation to the first control of the window's
     // focus chain. That need not be the first of the design's focus order: setTabOrder does
     // not always move a control that stands earlier in the chain (it left Re-initial in front

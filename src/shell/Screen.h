@@ -1,13 +1,15 @@
 #pragma once
 
-#include "plans/WindowPlan.h"
 #include "controls/ClientArea.h"
+#include "plans/WindowPlan.h"
 
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 class QMenuBar;
 class QVBoxLayout;
+class QWindow;
 
 namespace numbrook {
 
@@ -56,6 +58,7 @@ protected:
     void setMenuBar(QMenuBar* menuBar);
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -68,7 +71,15 @@ private:
     void centre(Centring how);
     QMargins frameMargins() const;
 
+    // The backdrop's part: kept out of taskbars and pagers, and a click on it hands the
+    // keyboard back to the screen that last had it.
+    void keepOutOfWindowLists();
+    void noteKeyboardWindow(QWindow* window);
+    void bringBackKeyboardWindow();
+
     const WindowPlan& plan_;
+    const Border border_;
+    QPointer<QWindow> keyboardWindow_; // the backdrop's: the program's window last focused
     Centring centring_ = Centring::None;
     QMargins centredWithFrame_; // the frame the last centring counted with
     QVBoxLayout* layout_ = nullptr;

@@ -1,5 +1,6 @@
 #include "XWindows.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -52,6 +53,44 @@ QByteArray XWindows::property(xcb_window_t window, xcb_atom_t name, xcb_atom_t t
         return {};
     return QByteArray(static_cast<const char*>(xcb_get_property_value(answer.get())),
                       xcb_get_property_value_length(answer.get()));
+}
+
+QRect XWindows::workArea() const {
+    const QByteArray area = property(root_, atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL);
+    if (area.size() < qsizetype(4 * sizeof(std::uint32_t)))
+        return QRect(QPoint(0, 0), size_);
+    std::uint32_t first[4];
+    std::memcpy(first, area.constData(), sizeof first);
+    return QRect(int(first[0]), int(first[1]), int(first[2]), int(first[3]));
+}
+
+std::vector<xcb_window_t> XWindows::clientList() const {
+    const QByteArray list = property(root_, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    std::vector<xcb_window_t> windows(list.size() / sizeof(xcb_window_t));
+    std::memcpy(windows.data(), list.constData(), windows.size() * sizeof(xcb_window_t));
+    return windows;
+}
+
+QStringList XWindows::atomNames(xcb_window_t window, const char* name) const {
+    const QByteArray value = property(window, atom(name), XCB_ATOM_ATOM);
+    QStringList names;
+    for (qsizetype at = 0; at + qsizetype(sizeof(xcb_atom_t)) <= value.size();
+         at += sizeof(xcb_atom_t)) {
+        xcb_atom_t each = XCB_ATOM_NONE;
+        std::memcpy(&each, value.constData() + at, sizeof each);
+        auto answer = reply(
+            xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, each), nullptr));
+        if (answer)
+            names << QString::fromLatin1(xcb_get_atom_name_name(answer.get()),
+                                         xcb_get_atom_name_name_length(answer.get()));
+    }
+    return names;
+}
+
+bool XWindows::isMapped(xcb_window_t window) const {
+    auto answer = reply(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    return answer && answer->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 std::vector<xcb_window_t> XWindows::children(xcb_window_t window) const {

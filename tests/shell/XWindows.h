@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -41,6 +42,15 @@ public:
     // The window manager's _NET_ACTIVE_WINDOW, XCB_NONE without one.
     xcb_window_t activeWindow() const;
     bool windowManagerRuns() const;
+    // What the window manager leaves of the display for windows (_NET_WORKAREA), the whole
+    // display without one.
+    QRect workArea() const;
+    // The window manager's _NET_CLIENT_LIST: the windows its taskbar and Alt+Tab may list.
+    std::vector<xcb_window_t> clientList() const;
+    // The names of the atoms in a window's ATOM-list property (_NET_WM_STATE, ...).
+    QStringList atomNames(xcb_window_t window, const char* property) const;
+    // Whether the window is mapped (an iconified window is not).
+    bool isMapped(xcb_window_t window) const;
     QColor pixelAt(QPoint at) const;
 
 private:

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -27,11 +28,16 @@ const QColor kNavy(0, 0, 128);
 const QColor kBannerYellow(255, 255, 0);
 
 // The design centres the outer window on the display, in twips; the screen has whole pixels.
-// A window longer than the display starts at its edge, so its caption stays in reach.
-bool placedByDesign(int start, int length, int displayLength) {
-    if (length > displayLength)
-        return start == 0;
-    return std::abs(start - (displayLength - length) / 2.0) <= 0.5;
+// It is then moved the least needed to lie on the work area (what a taskbar leaves of the
+// display); a window longer than the work area starts at its edge, so its caption stays in
+// reach, and gives at the other end.
+bool placedByDesign(int start, int length, int displayLength, int workStart, int workLength) {
+    if (length > workLength)
+        return start == workStart;
+    if (start < workStart || start + length > workStart + workLength)
+        return false;
+    return std::abs(start - (displayLength - length) / 2.0) <= 0.5 || start == workStart ||
+           start + length == workStart + workLength;
 }
 
 QString text(const QRect& r) {
@@ -76,8 +82,11 @@ public:
 
     bool placed(const XWindow& w) const {
         const QSize display = x.displaySize();
-        return placedByDesign(w.frameRect.x(), w.frameRect.width(), display.width()) &&
-               placedByDesign(w.frameRect.y(), w.frameRect.height(), display.height());
+        const QRect work = x.workArea();
+        return placedByDesign(w.frameRect.x(), w.frameRect.width(), display.width(), work.x(),
+                              work.width()) &&
+               placedByDesign(w.frameRect.y(), w.frameRect.height(), display.height(), work.y(),
+                              work.height());
     }
 
     std::optional<XWindow> placedScreen(const QString& caption, int clientWidth) const {
@@ -104,16 +113,18 @@ public:
 
     QString describe() const {
         const QSize display = x.displaySize();
-        QString d = QStringLiteral("display %1x%2, focus 0x%3, active 0x%4; windows:")
+        QString d = QStringLiteral("display %1x%2, work area %5, focus 0x%3, active 0x%4; windows:")
                         .arg(display.width())
                         .arg(display.height())
                         .arg(x.inputFocus(), 0, 16)
-                        .arg(x.activeWindow(), 0, 16);
+                        .arg(x.activeWindow(), 0, 16)
+                        .arg(text(x.workArea()));
         for (const XWindow& w : windows())
-            d += QStringLiteral(" [0x%1 '%2' client %3 frame %4 stacked %5]")
+            d += QStringLiteral(" [0x%1 '%2' client %3 frame %4 stacked %5 state %6]")
                      .arg(w.client, 0, 16)
                      .arg(w.caption, text(w.clientRect), text(w.frameRect))
-                     .arg(w.stackPosition);
+                     .arg(w.stackPosition)
+                     .arg(x.atomNames(w.client, "_NET_WM_STATE").join(QLatin1Char(',')));
         if (!program.isRunning())
             d += QStringLiteral(" (the program has ended)");
         return d;
@@ -140,6 +151,8 @@ private Q_SLOTS:
     void everyScreenIsCentredByItsFrame_data();
     void everyScreenIsCentredByItsFrame();
     void movedScreenStaysWhereItIsPut();
+    void backdropIsLeftOutOfWindowLists();
+    void clickOnBackdropBringsBackIconifiedDrillWithTheKeys();
 
 private:
     // Held for the whole run: a bare X server resets itself whenever its last client leaves,
@@ -152,9 +165,9 @@ void DesktopX11Test::initTestCase() {
     x_ = std::make_unique<XWindows>();
     REQUIRE_DESKTOP(x_->isOpen(), "needs a real X server: run through scripts/with-xvfb.sh");
     const QString wm = qEnvironmentVariable("NUMBROOK_WM");
-    REQUIRE_DESKTOP(wm == QLatin1String("none") || wm == QLatin1String("openbox"),
+    REQUIRE_DESKTOP(QStringList({"none", "openbox", "xfwm4", "icewm"}).contains(wm),
                     "NUMBROOK_WM names no desktop: run through scripts/with-xvfb.sh");
-    underWindowManager_ = wm == QLatin1String("openbox");
+    underWindowManager_ = wm != QLatin1String("none");
     QCOMPARE(x_->windowManagerRuns(), underWindowManager_);
     QVERIFY2(RealProgram().problem().isEmpty(), qPrintable(RealProgram().problem()));
 }
@@ -328,6 +341,74 @@ void DesktopX11Test::movedScreenStaysWhereItIsPut() {
     const QPoint moved = frameAt();
     QTest::qWait(400);
     QCOMPARE(frameAt(), moved);
+}
+
+void DesktopX11Test::backdropIsLeftOutOfWindowLists() {
+    Desktop d(*x_);
+    d.program.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
+    const XWindow backdrop = d.backdrop();
+    const std::optional<XWindow> welcome =
+        d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    // As the window manager holds them, once it has taken both windows on.
+    QTest::qWait(400);
+    const QStringList backdropStates = d.x.atomNames(backdrop.client, "_NET_WM_STATE");
+    QVERIFY2(backdropStates.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
+             qPrintable(d.describe()));
+    QVERIFY2(backdropStates.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER")),
+             qPrintable(d.describe()));
+    // The screens themselves stay in the lists: the pupil finds the program there.
+    QVERIFY2(!d.x.atomNames(welcome->client, "_NET_WM_STATE")
+                  .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")),
+             qPrintable(d.describe()));
+    if (underWindowManager_) {
+        const std::vector<xcb_window_t> listed = d.x.clientList();
+        QVERIFY2(std::find(listed.begin(), listed.end(), backdrop.client) != listed.end(),
+                 "the window manager does not manage the backdrop");
+        QVERIFY2(std::find(listed.begin(), listed.end(), welcome->client) != listed.end(),
+                 "the window manager does not list the welcome screen");
+    }
+    // Still behind and over the whole display.
+    QCOMPARE(backdrop.frameRect, QRect(QPoint(0, 0), d.x.displaySize()));
+    QVERIFY2(backdrop.stackPosition < welcome->stackPosition, qPrintable(d.describe()));
+}
+
+void DesktopX11Test::clickOnBackdropBringsBackIconifiedDrillWithTheKeys() {
+    Desktop d(*x_);
+    d.program.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
+    const QString welcome = QStringLiteral("NUMBROOK ");
+    QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
+    QVERIFY(press({"alt", "Right", "Right", "Return"}));
+    QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen("Numbrook", kChoiceClient.width()),
+                              qPrintable(d.describe()), 5000);
+    // Command1 "NEXT": 0, 1800, 2295 × 435 twips.
+    const std::optional<XWindow> choice = d.screen("Numbrook", kChoiceClient.width());
+    QVERIFY2(choice, qPrintable(d.describe()));
+    QVERIFY(clickAt(choice->clientRect.topLeft() + QPoint(76, 134)));
+    QTRY_VERIFY2_WITH_TIMEOUT(d.screen(welcome, kDrillClient.width()), qPrintable(d.describe()),
+                              5000);
+    const xcb_window_t drill = d.screen(welcome, kDrillClient.width())->client;
+    QTRY_COMPARE_WITH_TIMEOUT(d.x.inputFocus(), drill, 5000);
+
+    // Without a window manager nothing iconifies a window: there the click alone is tried.
+    if (underWindowManager_) {
+        QVERIFY(run(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowminimize"), QString::number(drill)}));
+        QTRY_VERIFY2_WITH_TIMEOUT(!d.x.isMapped(drill), qPrintable(d.describe()), 5000);
+    }
+    QTest::qWait(400); // lets the window manager settle
+    QVERIFY(clickAt(QPoint(0, 0)));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(d.screen(welcome, kDrillClient.width()), qPrintable(d.describe()),
+                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(d.x.inputFocus(), drill, 5000);
+    const std::optional<XWindow> shown = d.screen(welcome, kDrillClient.width());
+    QVERIFY2(d.backdrop().stackPosition < shown->stackPosition, qPrintable(d.describe()));
+    if (underWindowManager_)
+        QCOMPARE(d.x.activeWindow(), drill);
 }
 
 QTEST_GUILESS_MAIN(DesktopX11Test)

@@ -101,6 +101,8 @@ private Q_SLOTS:
     void unreachableDisplayEndsWithOneLine_data();
     void unreachableDisplayEndsWithOneLine();
     void missingWaylandDisplayFallsBackToX();
+    void unknownWindowSystemFallsBackToX_data();
+    void unknownWindowSystemFallsBackToX();
 
 private:
     QTemporaryDir runtime_; // an XDG_RUNTIME_DIR with no compositor in it
@@ -183,6 +185,25 @@ void DisplayFailuresTest::unreachableDisplayEndsWithOneLine_data() {
         << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "XDG_RUNTIME_DIR=@runtime",
                        "WAYLAND_DISPLAY=nope", "DISPLAY=:219"}
         << QStringList() << "numbrook: cannot open Wayland display nope or display :219";
+    // Qt passes over a name that no installed platform plugin answers to.
+    QTest::newRow("unknown window system")
+        << QStringList{"QT_QPA_PLATFORM=bogus", "DISPLAY=:219"} << QStringList()
+        << "numbrook: unknown window system 'bogus'";
+    QTest::newRow("unknown window system on the command line")
+        << QStringList{"DISPLAY=:219"} << QStringList{"-platform", "bogus"}
+        << "numbrook: unknown window system 'bogus'";
+    QTest::newRow("unknown window system before X")
+        << QStringList{"QT_QPA_PLATFORM=bogus;xcb", "DISPLAY=:219"} << QStringList()
+        << "numbrook: unknown window system 'bogus' or cannot open display :219";
+    QTest::newRow("X before an unknown window system")
+        << QStringList{"QT_QPA_PLATFORM=xcb;bogus", "DISPLAY=:219"} << QStringList()
+        << "numbrook: cannot open display :219 or unknown window system 'bogus'";
+    QTest::newRow("two unknown window systems")
+        << QStringList{"QT_QPA_PLATFORM=bogus:opt;other"} << QStringList()
+        << "numbrook: unknown window system 'bogus' or unknown window system 'other'";
+    QTest::newRow("X asked for in capitals")
+        << QStringList{"QT_QPA_PLATFORM=XCB", "DISPLAY=:219"} << QStringList()
+        << "numbrook: cannot open display :219";
 }
 
 void DisplayFailuresTest::unreachableDisplayEndsWithOneLine() {
@@ -223,6 +244,35 @@ void DisplayFailuresTest::missingWaylandDisplayFallsBackToX() {
     program.environment().insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("stale"));
     program.environment().insert(QStringLiteral("DISPLAY"), x_->display());
     program.start();
+    XWindows x(x_->display().toLatin1());
+    QVERIFY(x.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const XWindow& w : x.windowsOf(program.pid()))
+                if (w.caption == QLatin1String("NUMBROOK "))
+                    return true;
+            return false;
+        }(),
+        10000);
+    QVERIFY(program.isRunning());
+}
+
+void DisplayFailuresTest::unknownWindowSystemFallsBackToX_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platforms"); // QT_QPA_PLATFORM
+    QTest::newRow("in the environment") << QStringList() << "bogus;xcb";
+    QTest::newRow("with options") << QStringList() << "bogus:opt;xcb:nograb";
+    QTest::newRow("on the command line") << QStringList{"-platform", "bogus;xcb"} << "";
+}
+
+void DisplayFailuresTest::unknownWindowSystemFallsBackToX() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platforms);
+    RealProgram program;
+    if (!platforms.isEmpty())
+        program.environment().insert(QStringLiteral("QT_QPA_PLATFORM"), platforms);
+    program.environment().insert(QStringLiteral("DISPLAY"), x_->display());
+    program.start(arguments);
     XWindows x(x_->display().toLatin1());
     QVERIFY(x.isOpen());
     QTRY_VERIFY_WITH_TIMEOUT(

@@ -164,7 +164,8 @@ std::optional<QVariantList> Pages::record(const QByteArray& payload) const {
     QVariantList values;
     qsizetype body = headerEnd;
     auto take = [&](qsizetype width) -> std::optional<QByteArray> {
-        if (width < 0 || body + width > payload.size())
+        // Compared without adding: a damaged header can claim a width near the largest size.
+        if (width < 0 || width > payload.size() - body)
             return std::nullopt;
         const QByteArray bytes = payload.mid(body, width);
         body += width;

@@ -1,6 +1,6 @@
 #include "HangGuard.h"
 #include "HistoryFixtures.h"
-#include "SkipOutsideCi.h"
+#include "PrivatePostgres.h"
 #include "history/ClassServer.h"
 #include "history/HistoryReading.h"
 #include "history/HistoryWriter.h"
@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <arpa/inet.h>
-#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -109,29 +108,17 @@ private:
     QSqlDatabase server();
     QVariant onServer(const QString& sql);
     bool execOnServer(const QString& sql);
-    qint64 backendOf(const QString& applicationName);
     QString writeSettings(const QString& name, const QString& lines);
     QString local() const { return dir_->filePath(QStringLiteral("history.sqlite")); }
     QString settings() const { return dir_->filePath(QStringLiteral("class-server.conf")); }
     QVariant onLocal(const QString& sql);
 
     std::unique_ptr<QTemporaryDir> dir_;
-    QString host_;
-    QString user_;
-    qint64 stopped_ = 0;
+    PrivatePostgres postgres_;
 };
 
 void ClassServerTest::initTestCase() {
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_PG_UNAVAILABLE"),
-                                qEnvironmentVariable("NUMBROOK_TEST_PG_UNAVAILABLE"));
-    host_ = qEnvironmentVariable("NUMBROOK_TEST_PG_HOST");
-    user_ = qEnvironmentVariable("NUMBROOK_TEST_PG_USER");
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!host_.isEmpty(),
-                                QStringLiteral("no PostgreSQL server: run the test under "
-                                               "scripts/with-private-postgres.sh"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-                                QStringLiteral("Qt's PostgreSQL driver (libqt6sql6-psql) is not "
-                                               "installed"));
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
 }
 
 void ClassServerTest::init() {
@@ -144,9 +131,7 @@ void ClassServerTest::init() {
 }
 
 void ClassServerTest::cleanup() {
-    if (stopped_ > 0)
-        ::kill(static_cast<pid_t>(stopped_), SIGCONT);
-    stopped_ = 0;
+    postgres_.resumeBackend();
     for (const QString& name : QSqlDatabase::connectionNames())
         if (name != QLatin1String("server"))
             QSqlDatabase::removeDatabase(name);
@@ -164,25 +149,13 @@ QString ClassServerTest::writeSettings(const QString& name, const QString& lines
     if (!file.open(QIODevice::WriteOnly))
         return {};
     file.write(QStringLiteral("# the class server\nhost=%1\ndbname=numbrook user=%2\n%3\n")
-                   .arg(host_, user_, lines)
+                   .arg(PrivatePostgres::host(), PrivatePostgres::user(), lines)
                    .toUtf8());
     return path;
 }
 
 QSqlDatabase ClassServerTest::server() {
-    QSqlDatabase db =
-        QSqlDatabase::contains(QStringLiteral("server"))
-            ? QSqlDatabase::database(QStringLiteral("server"), false)
-            : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("server"));
-    if (!db.isOpen() || !QSqlQuery(db).exec(QStringLiteral("SELECT 1"))) {
-        db.close();
-        db.setHostName(host_);
-        db.setDatabaseName(QStringLiteral("numbrook"));
-        db.setUserName(user_);
-        db.setConnectOptions(QStringLiteral("application_name=numbrook-test"));
-        db.open();
-    }
-    return db;
+    return PrivatePostgres::connection(QStringLiteral("server"), QStringLiteral("numbrook-test"));
 }
 
 QVariant ClassServerTest::onServer(const QString& sql) {
@@ -198,18 +171,6 @@ QVariant ClassServerTest::onServer(const QString& sql) {
 bool ClassServerTest::execOnServer(const QString& sql) {
     QSqlDatabase db = server();
     return db.isOpen() && QSqlQuery(db).exec(sql);
-}
-
-qint64 ClassServerTest::backendOf(const QString& applicationName) {
-    QSqlQuery query(server());
-    query.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ?"
-                                 " AND pid <> pg_backend_pid()"));
-    query.addBindValue(applicationName);
-    if (!query.exec() || !query.next())
-        return 0;
-    const qint64 pid = query.value(0).toLongLong();
-    // One connection of that name, or the test cannot tell which to stop.
-    return query.next() ? -1 : pid;
 }
 
 QVariant ClassServerTest::onLocal(const QString& sql) {
@@ -316,12 +277,8 @@ void ClassServerTest::aLockedSessionsTableHoldsUpNoLocalWrite() {
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QSqlDatabase::database(QStringLiteral("prepare"), false).close();
     }
-    QSqlDatabase locker =
-        QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("locker"));
-    locker.setHostName(host_);
-    locker.setDatabaseName(QStringLiteral("numbrook"));
-    locker.setUserName(user_);
-    QVERIFY(locker.open());
+    QSqlDatabase locker = PrivatePostgres::connection(QStringLiteral("locker"));
+    QVERIFY(locker.isOpen());
     QSqlQuery lock(locker);
     QVERIFY(lock.exec(QStringLiteral("BEGIN")));
     QVERIFY(lock.exec(QStringLiteral("LOCK TABLE sessions IN ACCESS EXCLUSIVE MODE")));
@@ -392,9 +349,7 @@ void ClassServerTest::aStoppedBackendHoldsUpNoLocalWrite() {
         playSession(writer, QStringLiteral("s-before"), 1);
         QVERIFY2(writer.waitUntilWritten(30s), qPrintable(writer.problem()));
         // Found as a teacher would: by the name the program gives its connection.
-        stopped_ = backendOf(QStringLiteral("numbrook"));
-        QVERIFY2(stopped_ > 0, "no single connection named numbrook");
-        QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGSTOP), 0);
+        QCOMPARE(postgres_.stopBackendOf(QStringLiteral("numbrook")), QString());
 
         for (int n = 1; n <= 3; ++n)
             playSession(writer, QStringLiteral("s-stopped-%1").arg(n), 2,
@@ -421,8 +376,7 @@ void ClassServerTest::aStoppedBackendHoldsUpNoLocalWrite() {
         QStringLiteral("Last"));
 
     // A new connection may have sent some of them meanwhile; the next run sends the rest.
-    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGCONT), 0);
-    stopped_ = 0;
+    QVERIFY(postgres_.resumeBackend());
     HistoryWriter next({local(), settings()}, 100ms);
     QVERIFY2(next.waitUntilWritten(30s), qPrintable(next.problem()));
     QCOMPARE(onServer(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 5);
@@ -442,7 +396,7 @@ void ClassServerTest::aHostThatNeverAnswersHoldsUpNoLocalWrite() {
     QVERIFY(silent.open(QIODevice::WriteOnly | QIODevice::Truncate));
     silent.write(QStringLiteral("host=127.0.0.1 port=%1 dbname=numbrook user=%2\n")
                      .arg(listener.port())
-                     .arg(user_)
+                     .arg(PrivatePostgres::user())
                      .toUtf8());
     silent.close();
     {
@@ -513,9 +467,7 @@ void ClassServerTest::twoInstancesOnOneFileLeaveTheLatestOnTheServer() {
     playSession(a, QStringLiteral("s-0"), 1);
     QVERIFY2(a.waitUntilWritten(30s), qPrintable(a.problem()));
     QVERIFY2(b.waitUntilWritten(30s), qPrintable(b.problem()));
-    stopped_ = backendOf(QStringLiteral("numbrook-a"));
-    QVERIFY2(stopped_ > 0, "no single connection named numbrook-a");
-    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGSTOP), 0);
+    QCOMPARE(postgres_.stopBackendOf(QStringLiteral("numbrook-a")), QString());
 
     // The first instance: the session just started, no cards.
     SessionRecord s = sampleSession(QStringLiteral("s-shared"));
@@ -540,8 +492,7 @@ void ClassServerTest::twoInstancesOnOneFileLeaveTheLatestOnTheServer() {
     QCOMPARE(
         onServer(QStringLiteral("SELECT finished FROM sessions WHERE id = 's-shared'")).toInt(), 1);
 
-    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGCONT), 0);
-    stopped_ = 0;
+    QVERIFY(postgres_.resumeBackend());
     a.retryNow();
     QVERIFY2(a.waitUntilWritten(30s), qPrintable(a.problem()));
     QVERIFY2(b.waitUntilWritten(30s), qPrintable(b.problem()));
@@ -619,9 +570,7 @@ void ClassServerTest::aStalledConnectionIsDroppedAtItsDeadline() {
     HistoryWriter writer({local(), settings()}, 100ms);
     playSession(writer, QStringLiteral("s-first"), 1);
     QVERIFY2(writer.waitUntilWritten(30s), qPrintable(writer.problem()));
-    stopped_ = backendOf(QStringLiteral("numbrook"));
-    QVERIFY2(stopped_ > 0, "no single connection named numbrook");
-    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGSTOP), 0);
+    QCOMPARE(postgres_.stopBackendOf(QStringLiteral("numbrook")), QString());
     playSession(writer, QStringLiteral("s-second"), 2);
     QTRY_COMPARE_WITH_TIMEOUT(
         onServer(QStringLiteral("SELECT count(*) FROM cards WHERE session_id = 's-second'"))

@@ -1,4 +1,4 @@
-#include "SkipOutsideCi.h"
+#include "PrivatePostgres.h"
 #include "history/ClassServer.h"
 
 #include <QSqlDatabase>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 using namespace numbrook;
+using namespace numbrook::testing;
 
 namespace {
 
@@ -95,15 +96,9 @@ private:
 void ClassServerMessagesTest::initTestCase() {
     NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_LOCALE_UNAVAILABLE"),
                                 qEnvironmentVariable("NUMBROOK_TEST_LOCALE_UNAVAILABLE"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_PG_UNAVAILABLE"),
-                                qEnvironmentVariable("NUMBROOK_TEST_PG_UNAVAILABLE"));
-    host_ = qEnvironmentVariable("NUMBROOK_TEST_PG_HOST");
-    user_ = qEnvironmentVariable("NUMBROOK_TEST_PG_USER");
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!host_.isEmpty(),
-                                QStringLiteral("no PostgreSQL server: run the test under "
-                                               "scripts/with-private-postgres.sh"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-                                QStringLiteral("Qt's PostgreSQL driver is not installed"));
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
+    host_ = PrivatePostgres::host();
+    user_ = PrivatePostgres::user();
     QVERIFY(dir_.isValid());
     messagesLocale_ = std::setlocale(LC_MESSAGES, nullptr);
     missingServiceWords_ = libpqSaysOfAMissingService();
@@ -116,11 +111,8 @@ void ClassServerMessagesTest::initTestCase() {
                  missingServiceWords_.constData());
     }
     // A role that exists and may not log in.
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-    db.setHostName(host_);
-    db.setDatabaseName(QStringLiteral("numbrook"));
-    db.setUserName(user_);
-    QVERIFY(db.open());
+    QSqlDatabase db = PrivatePostgres::connection(QStringLiteral("admin"));
+    QVERIFY(db.isOpen());
     QSqlQuery(db).exec(QStringLiteral("CREATE ROLE numbrook_no_login NOLOGIN"));
     db.close();
 

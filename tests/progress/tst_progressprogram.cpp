@@ -2,8 +2,8 @@
 // server a real PostgreSQL (scripts/with-private-postgres.sh) whose sessions table another
 // client holds locked: the progress window shows while the lock is held, and keeps taking keys.
 
+#include "PrivatePostgres.h"
 #include "RealProgram.h"
-#include "SkipOutsideCi.h"
 #include "XWindows.h"
 #include "history/HistorySchema.h"
 
@@ -48,14 +48,7 @@ private Q_SLOTS:
 };
 
 void ProgressProgramTest::theWindowShowsWhileTheServerIsLocked() {
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_PG_UNAVAILABLE"),
-                                qEnvironmentVariable("NUMBROOK_TEST_PG_UNAVAILABLE"));
-    const QString host = qEnvironmentVariable("NUMBROOK_TEST_PG_HOST");
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!host.isEmpty(),
-                                QStringLiteral("no PostgreSQL server: run the test under "
-                                               "scripts/with-private-postgres.sh"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-                                QStringLiteral("Qt's PostgreSQL driver is not installed"));
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
     XWindows x;
     NUMBROOK_REQUIRE_OUTSIDE_CI(x.isOpen(), QStringLiteral("no X server (run under with-xvfb.sh)"));
     NUMBROOK_REQUIRE_OUTSIDE_CI(
@@ -80,17 +73,14 @@ void ProgressProgramTest::theWindowShowsWhileTheServerIsLocked() {
     QFile settings(settingsFolder + QStringLiteral("/class-server.conf"));
     QVERIFY(settings.open(QIODevice::WriteOnly));
     settings.write(QStringLiteral("host=%1\ndbname=numbrook user=%2\n")
-                       .arg(host, qEnvironmentVariable("NUMBROOK_TEST_PG_USER"))
+                       .arg(PrivatePostgres::host(), PrivatePostgres::user())
                        .toUtf8());
     settings.close();
     program.writeSettings("1,9,1\r\n");
 
     {
-        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), "locker");
-        locker.setHostName(host);
-        locker.setDatabaseName(QStringLiteral("numbrook"));
-        locker.setUserName(qEnvironmentVariable("NUMBROOK_TEST_PG_USER"));
-        QVERIFY2(locker.open(), qPrintable(locker.lastError().text()));
+        QSqlDatabase locker = PrivatePostgres::connection(QStringLiteral("locker"));
+        QVERIFY2(locker.isOpen(), qPrintable(locker.lastError().text()));
         QCOMPARE(numbrook::prepareHistorySchema(locker), QString());
         QVERIFY(locker.transaction());
         QSqlQuery lock(locker);

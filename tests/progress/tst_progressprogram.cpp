@@ -4,6 +4,7 @@
 
 #include "PrivatePostgres.h"
 #include "RealProgram.h"
+#include "RequireXServer.h"
 #include "XWindows.h"
 #include "history/HistorySchema.h"
 
@@ -13,9 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTest>
-#include <unistd.h>
 
 using namespace numbrook::testing;
 
@@ -24,13 +23,6 @@ namespace {
 const QString kProgressCaption = QStringLiteral("Numbrook progress");
 // Far longer than the window takes; only a hang comes near it.
 constexpr int kShowWaitMs = 15000;
-
-bool windowShown(const XWindows& x, qint64 pid, const QString& caption) {
-    for (const XWindow& w : x.windowsOf(pid))
-        if (w.caption == caption)
-            return true;
-    return false;
-}
 
 bool press(const QString& key) {
     QProcess tool;
@@ -50,18 +42,12 @@ private Q_SLOTS:
 void ProgressProgramTest::theWindowShowsWhileTheServerIsLocked() {
     NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
     XWindows x;
-    NUMBROOK_REQUIRE_OUTSIDE_CI(x.isOpen(), QStringLiteral("no X server (run under with-xvfb.sh)"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(
-        !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
-        QStringLiteral("xdotool is not installed"));
+    NUMBROOK_REQUIRE_X_AND_XDOTOOL(x);
 
     RealProgram program;
     QVERIFY2(program.problem().isEmpty(), qPrintable(program.problem()));
-    const QString module = QStringLiteral(NUMBROOK_HISTORY_MODULE);
-    const QString beside = QDir(program.folder()).filePath(QStringLiteral("numbrook-history.so"));
-    QVERIFY(::link(QFile::encodeName(module).constData(), QFile::encodeName(beside).constData()) ==
-                0 ||
-            QFile::copy(module, beside));
+    const QString placed = program.placeHistoryModule(QStringLiteral(NUMBROOK_HISTORY_MODULE));
+    QVERIFY2(placed.isEmpty(), qPrintable(placed));
     const QDir home(QDir(program.folder()).filePath(QStringLiteral("home")));
     const QString config = home.filePath(QStringLiteral(".config"));
     program.environment().insert(QStringLiteral("XDG_CONFIG_HOME"), config);
@@ -88,7 +74,7 @@ void ProgressProgramTest::theWindowShowsWhileTheServerIsLocked() {
                  qPrintable(lock.lastError().text()));
 
         program.start({QStringLiteral("--progress")});
-        QTRY_VERIFY_WITH_TIMEOUT(windowShown(x, program.pid(), kProgressCaption), kShowWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(x.shows(program.pid(), kProgressCaption), kShowWaitMs);
         // The window asks the server, gives up on it after the deadline and lets its connection
         // go, reading this computer's file instead; the window stays all the while.
         // Asked outside the locker's transaction, which would see the first answer throughout.
@@ -102,11 +88,11 @@ void ProgressProgramTest::theWindowShowsWhileTheServerIsLocked() {
         };
         QTRY_VERIFY_WITH_TIMEOUT(windowOnServer(), kShowWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!windowOnServer(), kShowWaitMs);
-        QVERIFY(windowShown(x, program.pid(), kProgressCaption));
+        QVERIFY(x.shows(program.pid(), kProgressCaption));
         // Escape closes the window only if its thread takes the key: it is not waiting for the
         // server, whose table is still held.
         QTRY_VERIFY_WITH_TIMEOUT(press(QStringLiteral("Escape")) &&
-                                     !windowShown(x, program.pid(), kProgressCaption),
+                                     !x.shows(program.pid(), kProgressCaption),
                                  kShowWaitMs);
         QVERIFY(program.isRunning());
         locker.rollback();

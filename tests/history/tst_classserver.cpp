@@ -1,5 +1,6 @@
 #include "HangGuard.h"
 #include "HistoryFixtures.h"
+#include "LoopbackPort.h"
 #include "PrivatePostgres.h"
 #include "history/ClassServer.h"
 #include "history/HistoryReading.h"
@@ -11,11 +12,6 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -54,34 +50,6 @@ void playSession(HistoryRecorder& recorder, const QString& id, int cards,
         recorder.pupilNamed(id, name);
 }
 
-// A port on the loopback interface that accepts connections (the kernel completes them) and
-// never says a word.
-class SilentListener {
-public:
-    SilentListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t size = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd_, 64) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentListener() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 } // namespace
 
 // A real PostgreSQL server, started by the test command (scripts/with-private-postgres.sh) in
@@ -112,6 +80,7 @@ private:
     QString local() const { return dir_->filePath(QStringLiteral("history.sqlite")); }
     QString settings() const { return dir_->filePath(QStringLiteral("class-server.conf")); }
     QVariant onLocal(const QString& sql);
+    QString prepareServerTables();
 
     std::unique_ptr<QTemporaryDir> dir_;
     PrivatePostgres postgres_;
@@ -176,6 +145,15 @@ bool ClassServerTest::execOnServer(const QString& sql) {
 QVariant ClassServerTest::onLocal(const QString& sql) {
     TestConnection check(QStringLiteral("local-check"), local());
     return check.value(sql);
+}
+
+// The server's tables made as the program makes them, through a connection of the test's own:
+// empty when they are there, else the program's words for what went wrong.
+QString ClassServerTest::prepareServerTables() {
+    const QString problem =
+        openClassServer(QStringLiteral("prepare"), readClassServerSettings(settings()), 3);
+    QSqlDatabase::database(QStringLiteral("prepare"), false).close();
+    return problem;
 }
 
 void ClassServerTest::aRecordWrittenWhileTheServerIsDownArrivesOnceItAnswers() {
@@ -270,13 +248,8 @@ void ClassServerTest::theConnectionIsNamedAndBounded() {
 // end. The local record is complete all the same, the end does not wait for the server, and the
 // session reaches the server once the lock goes.
 void ClassServerTest::aLockedSessionsTableHoldsUpNoLocalWrite() {
-    {
-        // The server's tables, as an earlier run left them.
-        const QString problem =
-            openClassServer(QStringLiteral("prepare"), readClassServerSettings(settings()), 3);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QSqlDatabase::database(QStringLiteral("prepare"), false).close();
-    }
+    // The server's tables, as an earlier run left them.
+    QCOMPARE(prepareServerTables(), QString());
     QSqlDatabase locker = PrivatePostgres::connection(QStringLiteral("locker"));
     QVERIFY(locker.isOpen());
     QSqlQuery lock(locker);
@@ -390,7 +363,7 @@ void ClassServerTest::aStoppedBackendHoldsUpNoLocalWrite() {
 // A host that accepts the connection and never answers. The records given just before
 // the end are in the local file, and the end keeps its bound.
 void ClassServerTest::aHostThatNeverAnswersHoldsUpNoLocalWrite() {
-    SilentListener listener;
+    const LoopbackPort listener(LoopbackPort::Silent);
     QVERIFY(listener.port() > 0);
     QFile silent(settings());
     QVERIFY(silent.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -519,12 +492,7 @@ void ClassServerTest::twoInstancesOnOneFileLeaveTheLatestOnTheServer() {
 // senders of one session take turns on the server, so the slow older version cannot land
 // after the newer one.
 void ClassServerTest::aSlowSendOfAnOlderVersionDoesNotOverwriteANewerOne() {
-    {
-        const QString problem =
-            openClassServer(QStringLiteral("prepare"), readClassServerSettings(settings()), 3);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QSqlDatabase::database(QStringLiteral("prepare"), false).close();
-    }
+    QCOMPARE(prepareServerTables(), QString());
     QVERIFY(execOnServer(
         QStringLiteral("CREATE OR REPLACE FUNCTION numbrook_test_slow() RETURNS trigger AS $$ BEGIN"
                        " IF NEW.finished = 0 THEN PERFORM pg_sleep(1.5); END IF; RETURN NEW; END $$"

@@ -1,3 +1,4 @@
+#include "LoopbackPort.h"
 #include "PrivatePostgres.h"
 #include "history/ClassServer.h"
 
@@ -5,12 +6,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <arpa/inet.h>
 #include <clocale>
 #include <libpq-fe.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -38,36 +35,6 @@ QByteArray libpqSaysOfAMissingService() {
     PQfinish(connection);
     return message;
 }
-
-// A loopback port: listening and never answering, or closed.
-class LoopbackPort {
-public:
-    explicit LoopbackPort(bool listening) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            (listening && ::listen(fd_, 16) != 0) ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        if (!listening) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~LoopbackPort() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 } // namespace
 
@@ -232,8 +199,8 @@ void ClassServerMessagesTest::eachFailureInItsOwnWords() {
 
 void ClassServerMessagesTest::theProgramsLanguageIsLeftAlone() {
     // Hosts on the loopback interface: one that never answers, one that refuses.
-    const LoopbackPort silent(true);
-    const LoopbackPort closed(false);
+    const LoopbackPort silent(LoopbackPort::Silent);
+    const LoopbackPort closed(LoopbackPort::Closed);
     QVERIFY(silent.port() > 0 && closed.port() > 0);
     for (const int port : {silent.port(), closed.port()}) {
         const ClassServerSettings parsed = parseClassServerSettings(

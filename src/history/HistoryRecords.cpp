@@ -28,6 +28,15 @@ QSqlError run(QSqlQuery& query) {
     return query.exec() ? QSqlError() : query.lastError();
 }
 
+// The same for a reading, whose caller may ask for the failure beside the rows it gets.
+bool ran(QSqlQuery& query, QSqlError* error) {
+    if (query.exec())
+        return true;
+    if (error)
+        *error = query.lastError();
+    return false;
+}
+
 } // namespace
 
 QString operationSigns(const OperationSet& operations) {
@@ -158,11 +167,8 @@ std::optional<qint64> outboxChange(QSqlDatabase& db, const QString& sessionId, Q
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT change_count FROM outbox WHERE session_id = ?"));
     query.addBindValue(sessionId);
-    if (!query.exec()) {
-        if (error)
-            *error = query.lastError();
+    if (!ran(query, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     return query.value(0).toLongLong();
@@ -176,11 +182,8 @@ std::optional<KeptSession> readSession(QSqlDatabase& db, const QString& sessionI
         " problems_asked, right_first, percentage, grade, elapsed_seconds, finished, practice"
         " FROM sessions WHERE id = ?"));
     query.addBindValue(sessionId);
-    if (!query.exec()) {
-        if (error)
-            *error = query.lastError();
+    if (!ran(query, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     KeptSession kept;
@@ -206,11 +209,8 @@ std::optional<KeptSession> readSession(QSqlDatabase& db, const QString& sessionI
         "SELECT number, problem, operation, left_operand, right_operand, right_answer,"
         " first_answer, correct FROM cards WHERE session_id = ? ORDER BY number"));
     cards.addBindValue(sessionId);
-    if (!cards.exec()) {
-        if (error)
-            *error = cards.lastError();
+    if (!ran(cards, error))
         return std::nullopt;
-    }
     while (cards.next()) {
         CardRecord c;
         c.number = cards.value(0).toInt();

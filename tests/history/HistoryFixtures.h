@@ -90,8 +90,17 @@ inline QMap<QString, QVariantList> rowsOf(const QString& path, const QString& ta
     return rows;
 }
 
+// The history opened and closed again at once, under a connection of the test's own.
+inline OpenOutcome openAndClose(const QString& path) {
+    const OpenOutcome outcome = openLocalHistory(QStringLiteral("store"), path);
+    QSqlDatabase::database(QStringLiteral("store"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("store"));
+    return outcome;
+}
+
 // A history file as a class uses it: `count` sessions with three cards each, all waiting for
-// the class server, written in one transaction; the second session's row is longer than a page. False when it could not be made.
+// the class server, written in one transaction; the second session's row is longer than a page.
+// False when it could not be made.
 inline bool fillHistory(const QString& path, int count) {
     const QString name = QStringLiteral("fill");
     bool filled = openLocalHistory(name, path).open;

@@ -1,6 +1,7 @@
 #include "HangGuard.h"
 #include "HistoryFixtures.h"
-#include "SkipOutsideCi.h"
+#include "LoopbackPort.h"
+#include "PrivatePostgres.h"
 #include "history/ClassServer.h"
 #include "history/HistoryReading.h"
 #include "history/HistoryWriter.h"
@@ -11,12 +12,6 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
-#include <arpa/inet.h>
-#include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -55,34 +50,6 @@ void playSession(HistoryRecorder& recorder, const QString& id, int cards,
         recorder.pupilNamed(id, name);
 }
 
-// A port on the loopback interface that accepts connections (the kernel completes them) and
-// never says a word.
-class SilentListener {
-public:
-    SilentListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t size = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd_, 64) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentListener() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 } // namespace
 
 // A real PostgreSQL server, started by the test command (scripts/with-private-postgres.sh) in
@@ -109,29 +76,18 @@ private:
     QSqlDatabase server();
     QVariant onServer(const QString& sql);
     bool execOnServer(const QString& sql);
-    qint64 backendOf(const QString& applicationName);
     QString writeSettings(const QString& name, const QString& lines);
     QString local() const { return dir_->filePath(QStringLiteral("history.sqlite")); }
     QString settings() const { return dir_->filePath(QStringLiteral("class-server.conf")); }
     QVariant onLocal(const QString& sql);
+    QString prepareServerTables();
 
     std::unique_ptr<QTemporaryDir> dir_;
-    QString host_;
-    QString user_;
-    qint64 stopped_ = 0;
+    PrivatePostgres postgres_;
 };
 
 void ClassServerTest::initTestCase() {
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_PG_UNAVAILABLE"),
-                                qEnvironmentVariable("NUMBROOK_TEST_PG_UNAVAILABLE"));
-    host_ = qEnvironmentVariable("NUMBROOK_TEST_PG_HOST");
-    user_ = qEnvironmentVariable("NUMBROOK_TEST_PG_USER");
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!host_.isEmpty(),
-                                QStringLiteral("no PostgreSQL server: run the test under "
-                                               "scripts/with-private-postgres.sh"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-                                QStringLiteral("Qt's PostgreSQL driver (libqt6sql6-psql) is not "
-                                               "installed"));
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
 }
 
 void ClassServerTest::init() {
@@ -144,9 +100,7 @@ void ClassServerTest::init() {
 }
 
 void ClassServerTest::cleanup() {
-    if (stopped_ > 0)
-        ::kill(static_cast<pid_t>(stopped_), SIGCONT);
-    stopped_ = 0;
+    postgres_.resumeBackend();
     for (const QString& name : QSqlDatabase::connectionNames())
         if (name != QLatin1String("server"))
             QSqlDatabase::removeDatabase(name);
@@ -164,25 +118,13 @@ QString ClassServerTest::writeSettings(const QString& name, const QString& lines
     if (!file.open(QIODevice::WriteOnly))
         return {};
     file.write(QStringLiteral("# the class server\nhost=%1\ndbname=numbrook user=%2\n%3\n")
-                   .arg(host_, user_, lines)
+                   .arg(PrivatePostgres::host(), PrivatePostgres::user(), lines)
                    .toUtf8());
     return path;
 }
 
 QSqlDatabase ClassServerTest::server() {
-    QSqlDatabase db =
-        QSqlDatabase::contains(QStringLiteral("server"))
-            ? QSqlDatabase::database(QStringLiteral("server"), false)
-            : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("server"));
-    if (!db.isOpen() || !QSqlQuery(db).exec(QStringLiteral("SELECT 1"))) {
-        db.close();
-        db.setHostName(host_);
-        db.setDatabaseName(QStringLiteral("numbrook"));
-        db.setUserName(user_);
-        db.setConnectOptions(QStringLiteral("application_name=numbrook-test"));
-        db.open();
-    }
-    return db;
+    return PrivatePostgres::connection(QStringLiteral("server"), QStringLiteral("numbrook-test"));
 }
 
 QVariant ClassServerTest::onServer(const QString& sql) {
@@ -200,21 +142,18 @@ bool ClassServerTest::execOnServer(const QString& sql) {
     return db.isOpen() && QSqlQuery(db).exec(sql);
 }
 
-qint64 ClassServerTest::backendOf(const QString& applicationName) {
-    QSqlQuery query(server());
-    query.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ?"
-                                 " AND pid <> pg_backend_pid()"));
-    query.addBindValue(applicationName);
-    if (!query.exec() || !query.next())
-        return 0;
-    const qint64 pid = query.value(0).toLongLong();
-    // One connection of that name, or the test cannot tell which to stop.
-    return query.next() ? -1 : pid;
-}
-
 QVariant ClassServerTest::onLocal(const QString& sql) {
     TestConnection check(QStringLiteral("local-check"), local());
     return check.value(sql);
+}
+
+// The server's tables made as the program makes them, through a connection of the test's own:
+// empty when they are there, else the program's words for what went wrong.
+QString ClassServerTest::prepareServerTables() {
+    const QString problem =
+        openClassServer(QStringLiteral("prepare"), readClassServerSettings(settings()), 3);
+    QSqlDatabase::database(QStringLiteral("prepare"), false).close();
+    return problem;
 }
 
 void ClassServerTest::aRecordWrittenWhileTheServerIsDownArrivesOnceItAnswers() {
@@ -309,19 +248,10 @@ void ClassServerTest::theConnectionIsNamedAndBounded() {
 // end. The local record is complete all the same, the end does not wait for the server, and the
 // session reaches the server once the lock goes.
 void ClassServerTest::aLockedSessionsTableHoldsUpNoLocalWrite() {
-    {
-        // The server's tables, as an earlier run left them.
-        const QString problem =
-            openClassServer(QStringLiteral("prepare"), readClassServerSettings(settings()), 3);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QSqlDatabase::database(QStringLiteral("prepare"), false).close();
-    }
-    QSqlDatabase locker =
-        QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("locker"));
-    locker.setHostName(host_);
-    locker.setDatabaseName(QStringLiteral("numbrook"));
-    locker.setUserName(user_);
-    QVERIFY(locker.open());
+    // The server's tables, as an earlier run left them.
+    QCOMPARE(prepareServerTables(), QString());
+    QSqlDatabase locker = PrivatePostgres::connection(QStringLiteral("locker"));
+    QVERIFY(locker.isOpen());
     QSqlQuery lock(locker);
     QVERIFY(lock.exec(QStringLiteral("BEGIN")));
     QVERIFY(lock.exec(QStringLiteral("LOCK TABLE sessions IN ACCESS EXCLUSIVE MODE")));
@@ -392,9 +322,7 @@ void ClassServerTest::aStoppedBackendHoldsUpNoLocalWrite() {
         playSession(writer, QStringLiteral("s-before"), 1);
         QVERIFY2(writer.waitUntilWritten(30s), qPrintable(writer.problem()));
         // Found as a teacher would: by the name the program gives its connection.
-        stopped_ = backendOf(QStringLiteral("numbrook"));
-        QVERIFY2(stopped_ > 0, "no single connection named numbrook");
-        QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGSTOP), 0);
+        QCOMPARE(postgres_.stopBackendOf(QStringLiteral("numbrook")), QString());
 
         for (int n = 1; n <= 3; ++n)
             playSession(writer, QStringLiteral("s-stopped-%1").arg(n), 2,
@@ -421,8 +349,7 @@ void ClassServerTest::aStoppedBackendHoldsUpNoLocalWrite() {
         QStringLiteral("Last"));
 
     // A new connection may have sent some of them meanwhile; the next run sends the rest.
-    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGCONT), 0);
-    stopped_ = 0;
+    QVERIFY(postgres_.resumeBackend());
     HistoryWriter next({local(), settings()}, 100ms);
     QVERIFY2(next.waitUntilWritten(30s), qPrintable(next.problem()));
     QCOMPARE(onServer(QStringLiteral("SELECT count(*) FROM sessions")).toInt(), 5);
@@ -436,13 +363,13 @@ void ClassServerTest::aStoppedBackendHoldsUpNoLocalWrite() {
 // A host that accepts the connection and never answers. The records given just before
 // the end are in the local file, and the end keeps its bound.
 void ClassServerTest::aHostThatNeverAnswersHoldsUpNoLocalWrite() {
-    SilentListener listener;
+    const LoopbackPort listener(LoopbackPort::Silent);
     QVERIFY(listener.port() > 0);
     QFile silent(settings());
     QVERIFY(silent.open(QIODevice::WriteOnly | QIODevice::Truncate));
     silent.write(QStringLiteral("host=127.0.0.1 port=%1 dbname=numbrook user=%2\n")
                      .arg(listener.port())
-                     .arg(user_)
+                     .arg(PrivatePostgres::user())
                      .toUtf8());
     silent.close();
     {
@@ -513,9 +440,7 @@ void ClassServerTest::twoInstancesOnOneFileLeaveTheLatestOnTheServer() {
     playSession(a, QStringLiteral("s-0"), 1);
     QVERIFY2(a.waitUntilWritten(30s), qPrintable(a.problem()));
     QVERIFY2(b.waitUntilWritten(30s), qPrintable(b.problem()));
-    stopped_ = backendOf(QStringLiteral("numbrook-a"));
-    QVERIFY2(stopped_ > 0, "no single connection named numbrook-a");
-    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGSTOP), 0);
+    QCOMPARE(postgres_.stopBackendOf(QStringLiteral("numbrook-a")), QString());
 
     // The first instance: the session just started, no cards.
     SessionRecord s = sampleSession(QStringLiteral("s-shared"));
@@ -540,8 +465,7 @@ void ClassServerTest::twoInstancesOnOneFileLeaveTheLatestOnTheServer() {
     QCOMPARE(
         onServer(QStringLiteral("SELECT finished FROM sessions WHERE id = 's-shared'")).toInt(), 1);
 
-    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGCONT), 0);
-    stopped_ = 0;
+    QVERIFY(postgres_.resumeBackend());
     a.retryNow();
     QVERIFY2(a.waitUntilWritten(30s), qPrintable(a.problem()));
     QVERIFY2(b.waitUntilWritten(30s), qPrintable(b.problem()));
@@ -568,12 +492,7 @@ void ClassServerTest::twoInstancesOnOneFileLeaveTheLatestOnTheServer() {
 // senders of one session take turns on the server, so the slow older version cannot land
 // after the newer one.
 void ClassServerTest::aSlowSendOfAnOlderVersionDoesNotOverwriteANewerOne() {
-    {
-        const QString problem =
-            openClassServer(QStringLiteral("prepare"), readClassServerSettings(settings()), 3);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QSqlDatabase::database(QStringLiteral("prepare"), false).close();
-    }
+    QCOMPARE(prepareServerTables(), QString());
     QVERIFY(execOnServer(
         QStringLiteral("CREATE OR REPLACE FUNCTION numbrook_test_slow() RETURNS trigger AS $$ BEGIN"
                        " IF NEW.finished = 0 THEN PERFORM pg_sleep(1.5); END IF; RETURN NEW; END $$"
@@ -619,9 +538,7 @@ void ClassServerTest::aStalledConnectionIsDroppedAtItsDeadline() {
     HistoryWriter writer({local(), settings()}, 100ms);
     playSession(writer, QStringLiteral("s-first"), 1);
     QVERIFY2(writer.waitUntilWritten(30s), qPrintable(writer.problem()));
-    stopped_ = backendOf(QStringLiteral("numbrook"));
-    QVERIFY2(stopped_ > 0, "no single connection named numbrook");
-    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGSTOP), 0);
+    QCOMPARE(postgres_.stopBackendOf(QStringLiteral("numbrook")), QString());
     playSession(writer, QStringLiteral("s-second"), 2);
     QTRY_COMPARE_WITH_TIMEOUT(
         onServer(QStringLiteral("SELECT count(*) FROM cards WHERE session_id = 's-second'"))

@@ -1,18 +1,16 @@
-#include "SkipOutsideCi.h"
+#include "LoopbackPort.h"
+#include "PrivatePostgres.h"
 #include "history/ClassServer.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <arpa/inet.h>
 #include <clocale>
 #include <libpq-fe.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace numbrook;
+using namespace numbrook::testing;
 
 namespace {
 
@@ -37,36 +35,6 @@ QByteArray libpqSaysOfAMissingService() {
     PQfinish(connection);
     return message;
 }
-
-// A loopback port: listening and never answering, or closed.
-class LoopbackPort {
-public:
-    explicit LoopbackPort(bool listening) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            (listening && ::listen(fd_, 16) != 0) ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        if (!listening) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~LoopbackPort() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 } // namespace
 
@@ -95,15 +63,9 @@ private:
 void ClassServerMessagesTest::initTestCase() {
     NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_LOCALE_UNAVAILABLE"),
                                 qEnvironmentVariable("NUMBROOK_TEST_LOCALE_UNAVAILABLE"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_PG_UNAVAILABLE"),
-                                qEnvironmentVariable("NUMBROOK_TEST_PG_UNAVAILABLE"));
-    host_ = qEnvironmentVariable("NUMBROOK_TEST_PG_HOST");
-    user_ = qEnvironmentVariable("NUMBROOK_TEST_PG_USER");
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!host_.isEmpty(),
-                                QStringLiteral("no PostgreSQL server: run the test under "
-                                               "scripts/with-private-postgres.sh"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-                                QStringLiteral("Qt's PostgreSQL driver is not installed"));
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
+    host_ = PrivatePostgres::host();
+    user_ = PrivatePostgres::user();
     QVERIFY(dir_.isValid());
     messagesLocale_ = std::setlocale(LC_MESSAGES, nullptr);
     missingServiceWords_ = libpqSaysOfAMissingService();
@@ -116,11 +78,8 @@ void ClassServerMessagesTest::initTestCase() {
                  missingServiceWords_.constData());
     }
     // A role that exists and may not log in.
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-    db.setHostName(host_);
-    db.setDatabaseName(QStringLiteral("numbrook"));
-    db.setUserName(user_);
-    QVERIFY(db.open());
+    QSqlDatabase db = PrivatePostgres::connection(QStringLiteral("admin"));
+    QVERIFY(db.isOpen());
     QSqlQuery(db).exec(QStringLiteral("CREATE ROLE numbrook_no_login NOLOGIN"));
     db.close();
 
@@ -240,8 +199,8 @@ void ClassServerMessagesTest::eachFailureInItsOwnWords() {
 
 void ClassServerMessagesTest::theProgramsLanguageIsLeftAlone() {
     // Hosts on the loopback interface: one that never answers, one that refuses.
-    const LoopbackPort silent(true);
-    const LoopbackPort closed(false);
+    const LoopbackPort silent(LoopbackPort::Silent);
+    const LoopbackPort closed(LoopbackPort::Closed);
     QVERIFY(silent.port() > 0 && closed.port() > 0);
     for (const int port : {silent.port(), closed.port()}) {
         const ClassServerSettings parsed = parseClassServerSettings(

@@ -66,13 +66,6 @@ bool overwritePage(const QString& path, int page, bool seenByOthers = false) {
     return file.seek(24) && file.write(counter) == 4 && file.seek(92) && file.write(counter) == 4;
 }
 
-OpenOutcome openAndClose(const QString& path) {
-    const OpenOutcome outcome = openLocalHistory(QStringLiteral("store"), path);
-    QSqlDatabase::database(QStringLiteral("store"), false).close();
-    QSqlDatabase::removeDatabase(QStringLiteral("store"));
-    return outcome;
-}
-
 } // namespace
 
 class HistoryDamageTest : public QObject {
@@ -292,10 +285,8 @@ void HistoryDamageTest::theJournalIsMovedAsideWithTheFile() {
     // A journal that is not hot (its header is blank), so SQLite leaves it where it is.
     const QByteArray journal(512, '\0');
     QVERIFY(putFile(file() + QStringLiteral("-journal"), journal));
-    const OpenOutcome opened = openLocalHistory(QStringLiteral("store"), file());
+    const OpenOutcome opened = openAndClose(file());
     QVERIFY2(opened.open, qPrintable(opened.problem));
-    QSqlDatabase::database(QStringLiteral("store"), false).close();
-    QSqlDatabase::removeDatabase(QStringLiteral("store"));
     const QStringList aside = movedAsideCopies(file());
     QCOMPARE(aside.size(), 1);
     QCOMPARE(entryKind(file() + QStringLiteral("-journal")), QStringLiteral("missing"));

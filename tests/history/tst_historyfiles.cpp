@@ -32,14 +32,6 @@ bool makeForeignDatabase(const QString& path, const QString& sql) {
     return true;
 }
 
-// The history opened and closed again at once, under a connection of the test's own.
-OpenOutcome openAndClose(const QString& path) {
-    const OpenOutcome outcome = openLocalHistory(QStringLiteral("store"), path);
-    QSqlDatabase::database(QStringLiteral("store"), false).close();
-    QSqlDatabase::removeDatabase(QStringLiteral("store"));
-    return outcome;
-}
-
 } // namespace
 
 class HistoryFilesTest : public QObject {

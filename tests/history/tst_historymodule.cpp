@@ -1,6 +1,6 @@
 #include "HangGuard.h"
 #include "HistoryFixtures.h"
-#include "SkipOutsideCi.h"
+#include "PrivatePostgres.h"
 #include "app/HistoryLoader.h"
 #include "history/ClassServer.h"
 
@@ -33,14 +33,7 @@ private:
 };
 
 void HistoryModuleTest::initTestCase() {
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_PG_UNAVAILABLE"),
-                                qEnvironmentVariable("NUMBROOK_TEST_PG_UNAVAILABLE"));
-    const QString host = qEnvironmentVariable("NUMBROOK_TEST_PG_HOST");
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!host.isEmpty(),
-                                QStringLiteral("no PostgreSQL server: run the test under "
-                                               "scripts/with-private-postgres.sh"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-                                QStringLiteral("Qt's PostgreSQL driver is not installed"));
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
     QVERIFY(home_.isValid());
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
         qunsetenv(name);
@@ -54,22 +47,12 @@ void HistoryModuleTest::initTestCase() {
     QFile file(settings);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("host=%1 dbname=numbrook user=%2\n")
-                   .arg(host, qEnvironmentVariable("NUMBROOK_TEST_PG_USER"))
+                   .arg(PrivatePostgres::host(), PrivatePostgres::user())
                    .toUtf8());
 }
 
 QVariant HistoryModuleTest::onServer(const QString& sql) {
-    QSqlDatabase db =
-        QSqlDatabase::contains(QStringLiteral("server"))
-            ? QSqlDatabase::database(QStringLiteral("server"), false)
-            : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("server"));
-    if (!db.isOpen()) {
-        db.setHostName(qEnvironmentVariable("NUMBROOK_TEST_PG_HOST"));
-        db.setDatabaseName(QStringLiteral("numbrook"));
-        db.setUserName(qEnvironmentVariable("NUMBROOK_TEST_PG_USER"));
-        db.open();
-    }
-    QSqlQuery query(db);
+    QSqlQuery query(PrivatePostgres::connection(QStringLiteral("server")));
     if (!query.exec(sql) || !query.next())
         return {};
     return query.value(0);

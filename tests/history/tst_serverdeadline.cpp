@@ -1,4 +1,4 @@
-#include "SkipOutsideCi.h"
+#include "PrivatePostgres.h"
 #include "history/ServerDeadline.h"
 
 #include <QElapsedTimer>
@@ -6,10 +6,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
-#include <csignal>
-#include <sys/types.h>
 
 using namespace numbrook;
+using namespace numbrook::testing;
 using namespace std::chrono_literals;
 
 // A real PostgreSQL server (scripts/with-private-postgres.sh): a statement that the server
@@ -25,54 +24,21 @@ private Q_SLOTS:
     void sqliteIsLeftAlone();
 
 private:
-    QSqlDatabase open(const QString& name, const QString& applicationName);
-    qint64 backendOf(const QString& applicationName);
-    QString host_;
-    qint64 stopped_ = 0;
+    PrivatePostgres postgres_;
 };
 
 void ServerDeadlineTest::initTestCase() {
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_PG_UNAVAILABLE"),
-                                qEnvironmentVariable("NUMBROOK_TEST_PG_UNAVAILABLE"));
-    host_ = qEnvironmentVariable("NUMBROOK_TEST_PG_HOST");
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!host_.isEmpty(),
-                                QStringLiteral("no PostgreSQL server: run the test under "
-                                               "scripts/with-private-postgres.sh"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-                                QStringLiteral("Qt's PostgreSQL driver is not installed"));
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
 }
 
 void ServerDeadlineTest::cleanup() {
-    if (stopped_ > 0)
-        ::kill(static_cast<pid_t>(stopped_), SIGCONT);
-    stopped_ = 0;
+    postgres_.resumeBackend();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
 }
 
-QSqlDatabase ServerDeadlineTest::open(const QString& name, const QString& applicationName) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(host_);
-    db.setDatabaseName(QStringLiteral("numbrook"));
-    db.setUserName(qEnvironmentVariable("NUMBROOK_TEST_PG_USER"));
-    db.setConnectOptions(QStringLiteral("application_name=") + applicationName);
-    if (!db.open())
-        qWarning() << db.lastError().text();
-    return db;
-}
-
-qint64 ServerDeadlineTest::backendOf(const QString& applicationName) {
-    QSqlDatabase watcher = open(QStringLiteral("watcher"), QStringLiteral("watcher"));
-    QSqlQuery query(watcher);
-    query.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ?"));
-    query.addBindValue(applicationName);
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toLongLong();
-}
-
 void ServerDeadlineTest::aCallWithinItsDeadlineIsLeftAlone() {
-    QSqlDatabase db = open(QStringLiteral("quick"), QStringLiteral("quick"));
+    QSqlDatabase db = PrivatePostgres::connection(QStringLiteral("quick"), QStringLiteral("quick"));
     QVERIFY(db.isOpen());
     QSqlQuery query(db);
     ServerDeadline deadline(db, 3s);
@@ -84,7 +50,7 @@ void ServerDeadlineTest::aCallWithinItsDeadlineIsLeftAlone() {
 }
 
 void ServerDeadlineTest::aStatementTheServerHoldsIsCancelled() {
-    QSqlDatabase db = open(QStringLiteral("held"), QStringLiteral("held"));
+    QSqlDatabase db = PrivatePostgres::connection(QStringLiteral("held"), QStringLiteral("held"));
     QVERIFY(db.isOpen());
     QSqlQuery query(db);
     QElapsedTimer timer;
@@ -104,11 +70,10 @@ void ServerDeadlineTest::aStatementTheServerHoldsIsCancelled() {
 }
 
 void ServerDeadlineTest::aStoppedBackendIsCutOff() {
-    QSqlDatabase db = open(QStringLiteral("stalled"), QStringLiteral("numbrook-deadline-test"));
+    QSqlDatabase db = PrivatePostgres::connection(QStringLiteral("stalled"),
+                                                  QStringLiteral("numbrook-deadline-test"));
     QVERIFY(db.isOpen());
-    stopped_ = backendOf(QStringLiteral("numbrook-deadline-test"));
-    QVERIFY(stopped_ > 0);
-    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGSTOP), 0);
+    QCOMPARE(postgres_.stopBackendOf(QStringLiteral("numbrook-deadline-test")), QString());
     QSqlQuery query(db);
     QElapsedTimer timer;
     timer.start();

@@ -2,8 +2,9 @@
 // server a real PostgreSQL (scripts/with-private-postgres.sh) whose sessions table another
 // client holds locked: the progress window shows while the lock is held, and keeps taking keys.
 
+#include "PrivatePostgres.h"
 #include "RealProgram.h"
-#include "SkipOutsideCi.h"
+#include "RequireXServer.h"
 #include "XWindows.h"
 #include "history/HistorySchema.h"
 
@@ -13,9 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTest>
-#include <unistd.h>
 
 using namespace numbrook::testing;
 
@@ -24,13 +23,6 @@ namespace {
 const QString kProgressCaption = QStringLiteral("Numbrook progress");
 // Far longer than the window takes; only a hang comes near it.
 constexpr int kShowWaitMs = 15000;
-
-bool windowShown(const XWindows& x, qint64 pid, const QString& caption) {
-    for (const XWindow& w : x.windowsOf(pid))
-        if (w.caption == caption)
-            return true;
-    return false;
-}
 
 bool press(const QString& key) {
     QProcess tool;
@@ -48,27 +40,14 @@ private Q_SLOTS:
 };
 
 void ProgressProgramTest::theWindowShowsWhileTheServerIsLocked() {
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_PG_UNAVAILABLE"),
-                                qEnvironmentVariable("NUMBROOK_TEST_PG_UNAVAILABLE"));
-    const QString host = qEnvironmentVariable("NUMBROOK_TEST_PG_HOST");
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!host.isEmpty(),
-                                QStringLiteral("no PostgreSQL server: run the test under "
-                                               "scripts/with-private-postgres.sh"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-                                QStringLiteral("Qt's PostgreSQL driver is not installed"));
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
     XWindows x;
-    NUMBROOK_REQUIRE_OUTSIDE_CI(x.isOpen(), QStringLiteral("no X server (run under with-xvfb.sh)"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(
-        !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
-        QStringLiteral("xdotool is not installed"));
+    NUMBROOK_REQUIRE_X_AND_XDOTOOL(x);
 
     RealProgram program;
     QVERIFY2(program.problem().isEmpty(), qPrintable(program.problem()));
-    const QString module = QStringLiteral(NUMBROOK_HISTORY_MODULE);
-    const QString beside = QDir(program.folder()).filePath(QStringLiteral("numbrook-history.so"));
-    QVERIFY(::link(QFile::encodeName(module).constData(), QFile::encodeName(beside).constData()) ==
-                0 ||
-            QFile::copy(module, beside));
+    const QString placed = program.placeHistoryModule(QStringLiteral(NUMBROOK_HISTORY_MODULE));
+    QVERIFY2(placed.isEmpty(), qPrintable(placed));
     const QDir home(QDir(program.folder()).filePath(QStringLiteral("home")));
     const QString config = home.filePath(QStringLiteral(".config"));
     program.environment().insert(QStringLiteral("XDG_CONFIG_HOME"), config);
@@ -80,17 +59,14 @@ void ProgressProgramTest::theWindowShowsWhileTheServerIsLocked() {
     QFile settings(settingsFolder + QStringLiteral("/class-server.conf"));
     QVERIFY(settings.open(QIODevice::WriteOnly));
     settings.write(QStringLiteral("host=%1\ndbname=numbrook user=%2\n")
-                       .arg(host, qEnvironmentVariable("NUMBROOK_TEST_PG_USER"))
+                       .arg(PrivatePostgres::host(), PrivatePostgres::user())
                        .toUtf8());
     settings.close();
     program.writeSettings("1,9,1\r\n");
 
     {
-        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), "locker");
-        locker.setHostName(host);
-        locker.setDatabaseName(QStringLiteral("numbrook"));
-        locker.setUserName(qEnvironmentVariable("NUMBROOK_TEST_PG_USER"));
-        QVERIFY2(locker.open(), qPrintable(locker.lastError().text()));
+        QSqlDatabase locker = PrivatePostgres::connection(QStringLiteral("locker"));
+        QVERIFY2(locker.isOpen(), qPrintable(locker.lastError().text()));
         QCOMPARE(numbrook::prepareHistorySchema(locker), QString());
         QVERIFY(locker.transaction());
         QSqlQuery lock(locker);
@@ -98,7 +74,7 @@ void ProgressProgramTest::theWindowShowsWhileTheServerIsLocked() {
                  qPrintable(lock.lastError().text()));
 
         program.start({QStringLiteral("--progress")});
-        QTRY_VERIFY_WITH_TIMEOUT(windowShown(x, program.pid(), kProgressCaption), kShowWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(x.shows(program.pid(), kProgressCaption), kShowWaitMs);
         // The window asks the server, gives up on it after the deadline and lets its connection
         // go, reading this computer's file instead; the window stays all the while.
         // Asked outside the locker's transaction, which would see the first answer throughout.
@@ -112,11 +88,11 @@ void ProgressProgramTest::theWindowShowsWhileTheServerIsLocked() {
         };
         QTRY_VERIFY_WITH_TIMEOUT(windowOnServer(), kShowWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!windowOnServer(), kShowWaitMs);
-        QVERIFY(windowShown(x, program.pid(), kProgressCaption));
+        QVERIFY(x.shows(program.pid(), kProgressCaption));
         // Escape closes the window only if its thread takes the key: it is not waiting for the
         // server, whose table is still held.
         QTRY_VERIFY_WITH_TIMEOUT(press(QStringLiteral("Escape")) &&
-                                     !windowShown(x, program.pid(), kProgressCaption),
+                                     !x.shows(program.pid(), kProgressCaption),
                                  kShowWaitMs);
         QVERIFY(program.isRunning());
         locker.rollback();

@@ -8,7 +8,7 @@
 
 #include "HangGuard.h"
 #include "HistoryFixture.h"
-#include "SkipOutsideCi.h"
+#include "PrivatePostgres.h"
 #include "history/ClassServer.h"
 #include "history/HistorySchema.h"
 #include "history/LocalHistory.h"
@@ -34,7 +34,6 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,7 +109,6 @@ private Q_SLOTS:
 
 private:
     QSqlDatabase server(const QString& name);
-    qint64 windowBackend();
     QWidget* window();
     template <typename T> T* control(const char* name) {
         QWidget* shown = window();
@@ -121,22 +119,14 @@ private:
     bool openedAndAnswered();
 
     QTemporaryDir home_;
-    QString host_;
     QString settings_;
     HistoryModule* module_ = nullptr;
-    qint64 stopped_ = 0;
+    PrivatePostgres postgres_;
     QString fifo_;
 };
 
 void ProgressServerTest::initTestCase() {
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!qEnvironmentVariableIsSet("NUMBROOK_TEST_PG_UNAVAILABLE"),
-                                qEnvironmentVariable("NUMBROOK_TEST_PG_UNAVAILABLE"));
-    host_ = qEnvironmentVariable("NUMBROOK_TEST_PG_HOST");
-    NUMBROOK_REQUIRE_OUTSIDE_CI(!host_.isEmpty(),
-                                QStringLiteral("no PostgreSQL server: run the test under "
-                                               "scripts/with-private-postgres.sh"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-                                QStringLiteral("Qt's PostgreSQL driver is not installed"));
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
     QVERIFY(home_.isValid());
     // The program's own names and a home of the test's own: the module finds its files where
     // the program would.
@@ -149,7 +139,7 @@ void ProgressServerTest::initTestCase() {
     QFile settings(settings_);
     QVERIFY(settings.open(QIODevice::WriteOnly));
     settings.write(QStringLiteral("host=%1\ndbname=numbrook user=%2\n")
-                       .arg(host_, qEnvironmentVariable("NUMBROOK_TEST_PG_USER"))
+                       .arg(PrivatePostgres::host(), PrivatePostgres::user())
                        .toUtf8());
     settings.close();
 
@@ -180,9 +170,7 @@ void ProgressServerTest::initTestCase() {
 }
 
 void ProgressServerTest::cleanup() {
-    if (stopped_ > 0)
-        ::kill(static_cast<pid_t>(stopped_), SIGCONT);
-    stopped_ = 0;
+    postgres_.resumeBackend();
     if (QSqlDatabase::contains(QStringLiteral("locker"))) {
         QSqlDatabase locker = QSqlDatabase::database(QStringLiteral("locker"), false);
         locker.rollback();
@@ -202,31 +190,12 @@ void ProgressServerTest::cleanup() {
     if (QWidget* shown = window())
         shown->close();
     // Every worker of the window, those left behind too, lets its server connection go.
-    QTRY_COMPARE_WITH_TIMEOUT(windowBackend(), 0, kFallbackWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(PrivatePostgres::backendOf(kWindowOnServer), 0, kFallbackWaitMs);
     QTRY_VERIFY(window() == nullptr);
 }
 
 QSqlDatabase ProgressServerTest::server(const QString& name) {
-    QSqlDatabase db = QSqlDatabase::contains(name)
-                          ? QSqlDatabase::database(name, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    if (!db.isOpen()) {
-        db.setHostName(host_);
-        db.setDatabaseName(QStringLiteral("numbrook"));
-        db.setUserName(qEnvironmentVariable("NUMBROOK_TEST_PG_USER"));
-        db.setConnectOptions(QStringLiteral("application_name=numbrook-test-") + name);
-        db.open();
-    }
-    return db;
-}
-
-qint64 ProgressServerTest::windowBackend() {
-    QSqlQuery query(server(QStringLiteral("watcher")));
-    query.prepare(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ?"));
-    query.addBindValue(kWindowOnServer);
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toLongLong();
+    return PrivatePostgres::connection(name, QStringLiteral("numbrook-test-") + name);
 }
 
 QWidget* ProgressServerTest::window() {
@@ -332,16 +301,15 @@ void ProgressServerTest::theWindowShowsAtOnceAndFallsBack() {
     QVERIFY2(turns.longestGapMs() < kLongestTurnMs,
              qPrintable(QString::number(turns.longestGapMs())));
     if (letGo)
-        QTRY_COMPARE_WITH_TIMEOUT(windowBackend(), 0, kFallbackWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(PrivatePostgres::backendOf(kWindowOnServer), 0, kFallbackWaitMs);
 }
 
 void ProgressServerTest::aBackendStoppedUnderASortLeavesTheWindowTurning() {
     QVERIFY(openedAndAnswered());
     QCOMPARE(tableColumn(kPupil).size(), 30);
     QCOMPARE(problemLine(), QString());
-    QTRY_VERIFY(windowBackend() > 0);
-    stopped_ = windowBackend();
-    QCOMPARE(::kill(static_cast<pid_t>(stopped_), SIGSTOP), 0);
+    QTRY_VERIFY(PrivatePostgres::backendOf(kWindowOnServer) > 0);
+    QCOMPARE(postgres_.stopBackendOf(kWindowOnServer), QString());
 
     TurnWatch turns;
     auto* table = control<QTableView>("sessionTable");

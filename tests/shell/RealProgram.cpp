@@ -7,6 +7,17 @@
 
 namespace numbrook::testing {
 
+namespace {
+
+// A hard link where the build folder allows it, else a copy: the program finds its folder, and
+// what lies beside it, through the file it was started from.
+bool linkOrCopy(const QString& from, const QString& to) {
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
+           QFile::copy(from, to);
+}
+
+} // namespace
+
 RealProgram::RealProgram() : folder_(QDir::current().filePath(QStringLiteral("program-XXXXXX"))) {
     const QString built = qEnvironmentVariable("NUMBROOK_PROGRAM");
     if (built.isEmpty() || !QFileInfo(built).isExecutable()) {
@@ -15,11 +26,7 @@ RealProgram::RealProgram() : folder_(QDir::current().filePath(QStringLiteral("pr
     }
     QDir(folder_.path()).mkdir(QStringLiteral("home"));
     program_ = QDir(folder_.path()).filePath(QStringLiteral("numbrook"));
-    // A hard link where the build folder allows it: the program finds its folder through the
-    // file it was started from.
-    if (::link(QFile::encodeName(built).constData(), QFile::encodeName(program_).constData()) !=
-            0 &&
-        !QFile::copy(built, program_))
+    if (!linkOrCopy(built, program_))
         problem_ = QStringLiteral("cannot put the program into ") + folder_.path();
 
     environment_ = QProcessEnvironment::systemEnvironment();
@@ -37,6 +44,12 @@ RealProgram::~RealProgram() {
         process_.kill();
         process_.waitForFinished(5000);
     }
+}
+
+QString RealProgram::placeHistoryModule(const QString& module) {
+    if (!linkOrCopy(module, QDir(folder_.path()).filePath(QStringLiteral("numbrook-history.so"))))
+        return QStringLiteral("cannot put the history module into ") + folder_.path();
+    return {};
 }
 
 void RealProgram::writeSettings(const QByteArray& bytes) {

@@ -18,6 +18,10 @@ public:
     // Empty when the program could be put in place, else why not.
     QString problem() const { return problem_; }
 
+    // The history module at `module` beside the program, where it looks for it: empty when it
+    // is in place, else why not.
+    QString placeHistoryModule(const QString& module);
+
     // The settings file beside the program ("smallest,largest,count" and CR LF).
     void writeSettings(const QByteArray& bytes);
 

@@ -154,6 +154,13 @@ std::vector<XWindow> XWindows::windowsOf(qint64 pid) const {
     return found;
 }
 
+bool XWindows::shows(qint64 pid, const QString& caption) const {
+    for (const XWindow& w : windowsOf(pid))
+        if (w.caption == caption)
+            return true;
+    return false;
+}
+
 xcb_window_t XWindows::inputFocus() const {
     auto focus =
         reply(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));

@@ -37,6 +37,8 @@ public:
 
     // The mapped top-level windows of the process, bottom to top.
     std::vector<XWindow> windowsOf(qint64 pid) const;
+    // Whether one of them has exactly this caption.
+    bool shows(qint64 pid, const QString& caption) const;
     // The window holding the keyboard focus (XCB_NONE for none or PointerRoot).
     xcb_window_t inputFocus() const;
     // The window manager's _NET_ACTIVE_WINDOW, XCB_NONE without one.

@@ -2,15 +2,12 @@
 // Qt SQL and Qt Charts stay out of the process for the first frame and for as long as the pupil
 // stays on the welcome screen, and come in once the operation-choice screen opens.
 #include "RealProgram.h"
-#include "SkipOutsideCi.h"
+#include "RequireXServer.h"
 #include "XWindows.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
-#include <unistd.h>
 
 using namespace numbrook::testing;
 
@@ -56,13 +53,6 @@ bool press(const QStringList& keys) {
            tool.exitCode() == 0;
 }
 
-bool windowShown(const XWindows& x, qint64 pid, const QString& caption) {
-    for (const XWindow& w : x.windowsOf(pid))
-        if (w.caption == caption)
-            return true;
-    return false;
-}
-
 } // namespace
 
 class HistoryModuleLoadingTest : public QObject {
@@ -73,23 +63,17 @@ private Q_SLOTS:
 
 void HistoryModuleLoadingTest::theModuleComesInWithTheOperationChoice() {
     XWindows x;
-    NUMBROOK_REQUIRE_OUTSIDE_CI(x.isOpen(), QStringLiteral("no X server (run under with-xvfb.sh)"));
-    NUMBROOK_REQUIRE_OUTSIDE_CI(
-        !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
-        QStringLiteral("xdotool is not installed"));
+    NUMBROOK_REQUIRE_X_AND_XDOTOOL(x);
     RealProgram program;
     QVERIFY2(program.problem().isEmpty(), qPrintable(program.problem()));
     // The module beside the program, as in the build tree.
-    const QString module = QStringLiteral(NUMBROOK_HISTORY_MODULE);
-    const QString beside = QDir(program.folder()).filePath(QStringLiteral("numbrook-history.so"));
-    QVERIFY(::link(QFile::encodeName(module).constData(), QFile::encodeName(beside).constData()) ==
-                0 ||
-            QFile::copy(module, beside));
+    const QString placed = program.placeHistoryModule(QStringLiteral(NUMBROOK_HISTORY_MODULE));
+    QVERIFY2(placed.isEmpty(), qPrintable(placed));
     program.environment().insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
     program.writeSettings("1,9,1\r\n");
     program.start();
 
-    QTRY_VERIFY_WITH_TIMEOUT(windowShown(x, program.pid(), QStringLiteral("NUMBROOK ")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.shows(program.pid(), QStringLiteral("NUMBROOK ")), 10000);
     // Well past the first frame and its after-paint work (the sound device opening).
     QTest::qWait(1500);
     const QStringList atWelcome = mappedLibraries(program.pid());
@@ -101,7 +85,7 @@ void HistoryModuleLoadingTest::theModuleComesInWithTheOperationChoice() {
     // Menu bar, the Continue entry.
     QVERIFY(press({QStringLiteral("alt"), QStringLiteral("Right"), QStringLiteral("Right"),
                    QStringLiteral("Return")}));
-    QTRY_VERIFY_WITH_TIMEOUT(windowShown(x, program.pid(), QStringLiteral("Numbrook")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.shows(program.pid(), QStringLiteral("Numbrook")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(historyParts(mappedLibraries(program.pid()))
                                  .contains(QStringLiteral("numbrook-history.so")),
                              10000);

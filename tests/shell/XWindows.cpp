@@ -72,11 +72,12 @@ void XWindows::collect(xcb_window_t window, xcb_window_t frame, int stackPositio
         attributes->override_redirect)
         return;
     const QByteArray ownerPid = property(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
-    if (ownerPid.size() == 4) {
-        quint32 value = 0;
-        std::memcpy(&value, ownerPid.constData(), sizeof value);
-        if (value != pid)
-            return;
+    quint32 owner = 0;
+    if (ownerPid.size() == 4)
+        std::memcpy(&owner, ownerPid.constData(), sizeof owner);
+    // Another process's window may be a window manager's frame (icewm names its frames with
+    // its own process): the walk goes on inside it.
+    if (ownerPid.size() == 4 && owner == pid) {
         XWindow w;
         w.client = window;
         w.frame = frame;
@@ -146,6 +147,21 @@ QColor XWindows::pixelAt(QPoint at) const {
     // A 24-bit true-colour screen holds each pixel as blue, green, red and a spare byte.
     const uint8_t* pixel = xcb_get_image_data(image.get());
     return QColor(pixel[2], pixel[1], pixel[0]);
+}
+
+QImage XWindows::picture(const QRect& area) const {
+    auto image = reply(
+        xcb_get_image_reply(connection_,
+                            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, area.x(),
+                                          area.y(), area.width(), area.height(), ~0u),
+                            nullptr));
+    const std::size_t bytes = std::size_t(area.width()) * area.height() * 4;
+    if (!image || std::size_t(xcb_get_image_data_length(image.get())) < bytes)
+        return {};
+    // A 24-bit true-colour screen keeps four bytes a pixel, the spare one last.
+    return QImage(xcb_get_image_data(image.get()), area.width(), area.height(), area.width() * 4,
+                  QImage::Format_RGB32)
+        .copy();
 }
 
 } // namespace numbrook::testing

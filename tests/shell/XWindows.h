@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     xcb_window_t activeWindow() const;
     bool windowManagerRuns() const;
     QColor pixelAt(QPoint at) const;
+    // What the screen shows in the rectangle (root coordinates).
+    QImage picture(const QRect& area) const;
 
 private:
     xcb_atom_t atom(const char* name) const;

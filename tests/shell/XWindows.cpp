@@ -67,9 +67,7 @@ void XWindows::collect(xcb_window_t window, xcb_window_t frame, int stackPositio
                        int depth, std::vector<XWindow>& found) const {
     auto attributes = reply(xcb_get_window_attributes_reply(
         connection_, xcb_get_window_attributes(connection_, window), nullptr));
-    // Menus and tool tips are not windows of their own for the pupil.
-    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-        attributes->override_redirect)
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return;
     const QByteArray ownerPid = property(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
     quint32 owner = 0;
@@ -78,6 +76,10 @@ void XWindows::collect(xcb_window_t window, xcb_window_t frame, int stackPositio
     // Another process's window may be a window manager's frame (icewm names its frames with
     // its own process): the walk goes on inside it.
     if (ownerPid.size() == 4 && owner == pid) {
+        // Menus and tool tips are not windows of their own for the pupil. (icewm's frames are
+        // override-redirect windows of its own, and the walk goes on inside them.)
+        if (attributes->override_redirect)
+            return;
         XWindow w;
         w.client = window;
         w.frame = frame;

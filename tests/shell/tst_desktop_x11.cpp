@@ -102,7 +102,8 @@ public:
         const QSize display = x.displaySize();
         for (const XWindow& w : windows()) {
             const int width = w.clientRect.width();
-            if (w.clientRect.size() != display && width != kWelcomeClient.width() &&
+            // The backdrop spans the display's width; under icewm it leaves out the taskbar.
+            if (width != display.width() && width != kWelcomeClient.width() &&
                 width != kAboutClient.width() && width != kChoiceClient.width() &&
                 width != kDrillClient.width() && width != kResultsClient.width())
                 return w;

@@ -1,10 +1,15 @@
 #include "platform/QtDialogs.h"
 
+#include "engine/Placement.h"
+#include "platform/KeyboardReturn.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QWindow>
 
 namespace numbrook {
 
@@ -27,6 +32,75 @@ protected:
         return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                key->key() == Qt::Key_Escape;
     }
+};
+
+// Centres a box on the display by its outer frame, as the screens are centred, rather than
+// where Qt would put it, over the window that asked. A box learns its final size only in its
+// own show event, and its frame once the window manager has put one around it: each of these
+// centres it again. A move by the pupil keeps both, and the box where it was put.
+class CentredByFrame final : public QObject {
+public:
+    explicit CentredByFrame(QWidget& box) : box_(box) {
+        box.installEventFilter(this);
+        // Placed before its window exists, the box is placed by its frame from then on, as
+        // the screens are: the window manager then moves the box itself when it adds the
+        // frame, which tells the box that its frame has come.
+        centre();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The window manager need not move the client when it frames it; the box's window is
+        // shown only once the frame is around it.
+        if (watched == box_.windowHandle() && event->type() == QEvent::Expose) {
+            if (frameMargins() != centredWithFrame_)
+                centre();
+            return false;
+        }
+        if (watched != &box_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            if (QWindow* window = box_.windowHandle(); window && window != watchedWindow_) {
+                watchedWindow_ = window;
+                window->installEventFilter(this);
+            }
+            centre();
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+            if (box_.size() != centredSize_ || frameMargins() != centredWithFrame_)
+                centre();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QMargins frameMargins() const {
+        const QWindow* window = box_.windowHandle();
+        return box_.isVisible() && window ? window->frameMargins() : QMargins();
+    }
+
+    void centre() {
+        const QScreen* display = box_.screen();
+        if (!display)
+            return;
+        centredWithFrame_ = frameMargins();
+        centredSize_ = box_.size();
+        const QSize outer = centredSize_.grownBy(centredWithFrame_);
+        // Moving a window places its frame, and marks it as placed, so that QDialog does not
+        // move it back over its parent.
+        box_.move(centredFramePosition(display->geometry(), display->availableGeometry(), outer,
+                                       CentringRounding::Exact));
+    }
+
+    QWidget& box_;
+    QWindow* watchedWindow_ = nullptr;
+    QMargins centredWithFrame_;
+    QSize centredSize_;
 };
 
 // Qt names the buttons of its boxes and the menu of a text field itself, through its own
@@ -61,7 +135,14 @@ int messageBoxAnswer(MessageButtons buttons, int execResult) {
 }
 
 int QtMessageBox::show(const QString& text, MessageButtons buttons, const QString& title) {
+    const int answer = ask(text, buttons, title);
+    returnKeyboardToTopWindow();
+    return answer;
+}
+
+int QtMessageBox::ask(const QString& text, MessageButtons buttons, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
+    CentredByFrame centred(box);
     box.setWindowTitle(titleOrApplicationTitle(title));
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
@@ -90,12 +171,20 @@ int QtMessageBox::show(const QString& text, MessageButtons buttons, const QStrin
 }
 
 QString QtInputBox::ask(const QString& prompt, const QString& title, const QString& defaultText) {
-    HeldKeysPressOnce once;
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), titleOrApplicationTitle(title), prompt,
-                              QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QString text;
+    {
+        QInputDialog box(QApplication::activeWindow());
+        CentredByFrame centred(box);
+        box.setWindowTitle(titleOrApplicationTitle(title));
+        box.setLabelText(prompt);
+        box.setTextValue(defaultText);
+        box.setTextEchoMode(QLineEdit::Normal);
+        HeldKeysPressOnce once;
+        if (box.exec() == QDialog::Accepted)
+            text = box.textValue();
+    }
+    returnKeyboardToTopWindow();
+    return text;
 }
 
 void QtSystemAlert::beep() {

@@ -6,13 +6,18 @@
 
 namespace numbrook {
 
-// Real modal dialogs, parented to the active window so they open over the screen that asked.
+// Real modal dialogs, parented to the active window so they stay over the screen that asked,
+// centred on the display by their frame as the screens are. Once one closes, the keyboard goes
+// back to the topmost window left open.
 // A box closed by the window manager or with Escape answers as its No button does, or OK
 // where it has no other; an input box closed that way answers as Cancel, with empty text.
 // A key held down presses a button once: the repeats would otherwise answer the next box.
 class QtMessageBox final : public MessageBoxService {
 public:
     int show(const QString& text, MessageButtons buttons, const QString& title) override;
+
+private:
+    static int ask(const QString& text, MessageButtons buttons, const QString& title);
 };
 
 class QtInputBox final : public InputBoxService {

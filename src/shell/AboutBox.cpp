@@ -1,7 +1,9 @@
 #include "shell/AboutBox.h"
 
+#include "platform/KeyboardReturn.h"
 #include "shell/HelpText.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,6 +22,13 @@ void AboutBox::showTexts(const QString& title, const QString& version) {
     control<QLabel>(QStringLiteral("Lbl_Info")).setText(aboutAddressLine());
     control<QLabel>(QStringLiteral("Lbl_InfoValues")).setText(aboutTelephoneLine());
     control<QLabel>(QStringLiteral("Lbl_Version")).setText(version);
+}
+
+void AboutBox::hideEvent(QHideEvent* event) {
+    Screen::hideEvent(event);
+    // The box opens over the welcome screen, which must have the keys again once it is gone.
+    if (!event->spontaneous())
+        returnKeyboardToTopWindow(this);
 }
 
 } // namespace numbrook

@@ -13,6 +13,9 @@ public:
 Q_SIGNALS:
     // OK is the box's only way out, so the window manager's close should do what OK does.
     void okPressed();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 };
 
 } // namespace numbrook

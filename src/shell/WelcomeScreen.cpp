@@ -50,8 +50,11 @@ WelcomeScreen::WelcomeScreen() : Screen(welcomeLayout()) {
     control<QWidget>(QStringLiteral("Picture2")).setAccessibleName(tr("Numbrook welcome banner"));
     // An empty box behind the banner: nothing to show a keyboard or a screen reader.
     control<QWidget>(QStringLiteral("Picture1")).setFocusPolicy(Qt::NoFocus);
-    // The welcome line is a button by design but does nothing when pressed.
-    control<SSCommand>(QStringLiteral("Command3D1")).setDisplayOnly(true);
+    // The welcome line is a button by design but does nothing when pressed: a focus frame on
+    // it would promise a press. A screen reader still reads it as text.
+    auto& welcomeLine = control<SSCommand>(QStringLiteral("Command3D1"));
+    welcomeLine.setDisplayOnly(true);
+    welcomeLine.setFocusPolicy(Qt::NoFocus);
     clientArea().installEventFilter(this);
 }
 

@@ -106,15 +106,18 @@ void XWindows::collect(xcb_window_t window, xcb_window_t frame, int stackPositio
                        int depth, std::vector<XWindow>& found) const {
     auto attributes = reply(xcb_get_window_attributes_reply(
         connection_, xcb_get_window_attributes(connection_, window), nullptr));
-    // Menus and tool tips are not windows of their own for the pupil.
-    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-        attributes->override_redirect)
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return;
     const QByteArray ownerPid = property(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
-    if (ownerPid.size() == 4) {
-        quint32 value = 0;
-        std::memcpy(&value, ownerPid.constData(), sizeof value);
-        if (value != pid)
+    quint32 owner = 0;
+    if (ownerPid.size() == 4)
+        std::memcpy(&owner, ownerPid.constData(), sizeof owner);
+    // Another process's window may be a window manager's frame (icewm names its frames with
+    // its own process): the walk goes on inside it.
+    if (ownerPid.size() == 4 && owner == pid) {
+        // Menus and tool tips are not windows of their own for the pupil. (icewm's frames are
+        // override-redirect windows of its own, and the walk goes on inside them.)
+        if (attributes->override_redirect)
             return;
         XWindow w;
         w.client = window;
@@ -192,6 +195,21 @@ QColor XWindows::pixelAt(QPoint at) const {
     // A 24-bit true-colour screen holds each pixel as blue, green, red and a spare byte.
     const uint8_t* pixel = xcb_get_image_data(image.get());
     return QColor(pixel[2], pixel[1], pixel[0]);
+}
+
+QImage XWindows::picture(const QRect& area) const {
+    auto image = reply(
+        xcb_get_image_reply(connection_,
+                            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, area.x(),
+                                          area.y(), area.width(), area.height(), ~0u),
+                            nullptr));
+    const std::size_t bytes = std::size_t(area.width()) * area.height() * 4;
+    if (!image || std::size_t(xcb_get_image_data_length(image.get())) < bytes)
+        return {};
+    // A 24-bit true-colour screen keeps four bytes a pixel, the spare one last.
+    return QImage(xcb_get_image_data(image.get()), area.width(), area.height(), area.width() * 4,
+                  QImage::Format_RGB32)
+        .copy();
 }
 
 } // namespace numbrook::testing

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,8 @@ public:
     // Whether the window is mapped (an iconified window is not).
     bool isMapped(xcb_window_t window) const;
     QColor pixelAt(QPoint at) const;
+    // What the screen shows in the rectangle (root coordinates).
+    QImage picture(const QRect& area) const;
 
 private:
     xcb_atom_t atom(const char* name) const;

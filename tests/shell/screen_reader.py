@@ -494,7 +494,15 @@ def play(reader, program):
           % len(backdrops))
     for backdrop in backdrops:
         check_window(reader, backdrop, [], "Numbrook background", "backdrop")
-    focus_moves_to(reader, "label", "WELCOME   TO   Ostrel Software", "at start")
+    # The welcome line is read, but it does nothing when pressed: it never takes the focus.
+    found = controls(reader.Atspi, welcome)
+    line = named(found, "label", "WELCOME   TO   Ostrel Software")
+    check(line is not None and
+          not line.get_state_set().contains(reader.Atspi.StateType.FOCUSABLE),
+          "the welcome line offers itself to the keyboard")
+    focus_moves_to(reader, "image", "Numbrook welcome banner", "at start")
+    check(("label", "WELCOME   TO   Ostrel Software") not in reader.focused,
+          "the welcome line took the focus at start: %r" % reader.focused[-3:])
 
     # The Help menu, its Contents entry and the help message.
     press("alt", "Right", "Down")

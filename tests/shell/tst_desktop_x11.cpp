@@ -6,6 +6,7 @@
 #include "SkipOutsideCi.h"
 #include "XWindows.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
@@ -104,6 +105,21 @@ public:
                (!x.windowManagerRuns() || welcome->frameRect != welcome->clientRect);
     }
 
+    // A message or input box of the program: a window that is neither the backdrop nor one of
+    // its screens.
+    std::optional<XWindow> box() const {
+        const QSize display = x.displaySize();
+        for (const XWindow& w : windows()) {
+            const int width = w.clientRect.width();
+            // The backdrop spans the display's width; under icewm it leaves out the taskbar.
+            if (width != display.width() && width != kWelcomeClient.width() &&
+                width != kAboutClient.width() && width != kChoiceClient.width() &&
+                width != kDrillClient.width() && width != kResultsClient.width())
+                return w;
+        }
+        return std::nullopt;
+    }
+
     XWindow backdrop() const {
         for (const XWindow& w : windows())
             if (w.caption != QLatin1String("NUMBROOK "))
@@ -136,6 +152,51 @@ public:
 
 } // namespace
 
+namespace {
+
+// Opens a box the way a pupil does, from the welcome screen; `which` is one of the rows of
+// addBoxRows(). Fails the test when the box does not come.
+void openBox(Desktop& d, const QString& which) {
+    const QString welcome = QStringLiteral("NUMBROOK ");
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
+    QTest::qWait(200); // lets the window manager hand over the keyboard
+    if (which == QLatin1String("about")) {
+        // Help, then its second entry.
+        QVERIFY(press({"alt", "Right", "Return", "Down", "Return"}));
+        QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen("About", kAboutClient.width()),
+                                  qPrintable(d.describe()), 5000);
+        return;
+    }
+    if (which == QLatin1String("help")) {
+        // Help, then its first entry, Contents.
+        QVERIFY(press({"alt", "Right", "Return", "Return"}));
+    } else {
+        QVERIFY(press({"alt", "Right", "Right", "Return"}));
+        QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen("Numbrook", kChoiceClient.width()),
+                                  qPrintable(d.describe()), 5000);
+        QTest::qWait(200);
+        if (which == QLatin1String("nothing ticked")) {
+            // NEXT has the focus; Addition, the one box ticked, comes after it.
+            QVERIFY(press({"Tab", "space", "shift+Tab", "space"}));
+        } else {
+            // Re-initial comes before NEXT; its first question is an input box.
+            QVERIFY(press({"shift+Tab", "space"}));
+        }
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(d.box(), qPrintable(d.describe()), 5000);
+}
+
+void addBoxRows() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("help") << "help";
+    QTest::newRow("you did not select any option") << "nothing ticked";
+    QTest::newRow("Re-initial's input box") << "input";
+}
+
+} // namespace
+
 // A test that needs a real X server fails under CI when it finds none, and is skipped elsewhere.
 #define REQUIRE_DESKTOP(condition, why)                                                            \
     NUMBROOK_REQUIRE_OUTSIDE_CI(condition, QString::fromUtf8(why))
@@ -153,6 +214,11 @@ private Q_SLOTS:
     void movedScreenStaysWhereItIsPut();
     void backdropIsLeftOutOfWindowLists();
     void clickOnBackdropBringsBackIconifiedDrillWithTheKeys();
+    void keyboardComesBackAfterEachBox_data();
+    void keyboardComesBackAfterEachBox();
+    void everyBoxIsCentredByItsFrame_data();
+    void everyBoxIsCentredByItsFrame();
+    void welcomeLineTakesNoFocus();
 
 private:
     // Held for the whole run: a bare X server resets itself whenever its last client leaves,
@@ -409,6 +475,106 @@ void DesktopX11Test::clickOnBackdropBringsBackIconifiedDrillWithTheKeys() {
     QVERIFY2(d.backdrop().stackPosition < shown->stackPosition, qPrintable(d.describe()));
     if (underWindowManager_)
         QCOMPARE(d.x.activeWindow(), drill);
+}
+
+void DesktopX11Test::keyboardComesBackAfterEachBox_data() {
+    addBoxRows();
+    QTest::newRow("about") << "about";
+}
+
+// Once a box closes, the screen under it has the keyboard again, with or without a window
+// manager: the X server's own input focus is on it, and the next keys act on it.
+void DesktopX11Test::keyboardComesBackAfterEachBox() {
+    QFETCH(QString, box);
+    Desktop d(*x_);
+    d.program.start();
+    openBox(d, box);
+    if (QTest::currentTestFailed())
+        return;
+    const bool onChoice = box == QLatin1String("nothing ticked") || box == QLatin1String("input");
+    const std::optional<XWindow> under =
+        onChoice ? d.screen("Numbrook", kChoiceClient.width())
+                 : d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+    QVERIFY2(under, qPrintable(d.describe()));
+
+    // OK, or Cancel in the input box; the about box's OK has the focus as it opens.
+    QTest::qWait(200);
+    QVERIFY(press({box == QLatin1String("input") ? "Escape" : "Return"}));
+    QTRY_VERIFY2_WITH_TIMEOUT(!d.box() && !d.screen("About", kAboutClient.width()),
+                              qPrintable(d.describe()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.x.inputFocus() == under->client, qPrintable(d.describe()), 5000);
+
+    if (onChoice) {
+        // The button that had the focus before the box takes Space again: NEXT with nothing
+        // ticked asks again, and so does Re-initial.
+        QVERIFY(press({"space"}));
+        QTRY_VERIFY2_WITH_TIMEOUT(d.box(), qPrintable(d.describe()), 5000);
+    } else {
+        // The menu bar answers: Continue opens the operation choice.
+        QVERIFY(press({"alt", "Right", "Right", "Return"}));
+        QTRY_VERIFY2_WITH_TIMEOUT(d.screen("Numbrook", kChoiceClient.width()),
+                                  qPrintable(d.describe()), 5000);
+    }
+}
+
+void DesktopX11Test::everyBoxIsCentredByItsFrame_data() {
+    addBoxRows();
+}
+
+// A box is centred on the display by its outer frame, as the screens are, and not laid over
+// the screen that asked.
+void DesktopX11Test::everyBoxIsCentredByItsFrame() {
+    QFETCH(QString, box);
+    Desktop d(*x_);
+    d.program.start();
+    openBox(d, box);
+    if (QTest::currentTestFailed())
+        return;
+    const auto placedBox = [&d]() -> std::optional<XWindow> {
+        const std::optional<XWindow> b = d.box();
+        return b && d.placed(*b) ? b : std::nullopt;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(placedBox(), qPrintable(d.describe()), 5000);
+    // Still there once the window manager has had its say.
+    QTest::qWait(400);
+    const std::optional<XWindow> shown = placedBox();
+    QVERIFY2(shown, qPrintable(d.describe()));
+    QVERIFY(shown->frameRect.contains(shown->clientRect));
+    if (underWindowManager_)
+        QVERIFY2(shown->frameRect.height() > shown->clientRect.height(), "no caption bar");
+}
+
+// The welcome line is a button by design that does nothing: it never takes the keyboard, so
+// no dotted focus frame is drawn on it, neither as the screen opens nor after Tab.
+void DesktopX11Test::welcomeLineTakesNoFocus() {
+    Desktop d(*x_);
+    d.program.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(QStringLiteral("NUMBROOK "), kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
+    std::optional<XWindow> welcome = d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    QTRY_COMPARE_WITH_TIMEOUT(d.x.inputFocus(), welcome->client, 5000);
+    // Command3D1: 0, 5820, 9495 × 735 twips; the focus frame would lie within its bevel.
+    const QRect client = welcome->clientRect;
+    const QPoint designTopLeft(client.left(), client.bottom() + 1 - kWelcomeClient.height());
+    const QRect inside =
+        QRect(designTopLeft + QPoint(0, 388), QSize(633, 49)).adjusted(3, 3, -4, -4);
+    const auto blackInside = [&] {
+        const QImage picture = d.x.picture(inside);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == QColor(Qt::black))
+                    return QStringLiteral("a black pixel at %1,%2 of the welcome line")
+                        .arg(inside.left() + x)
+                        .arg(inside.top() + y);
+        return picture.isNull() ? QStringLiteral("no picture") : QString();
+    };
+    QTest::qWait(400); // the focus frame follows the activation
+    QCOMPARE(blackInside(), QString());
+    QVERIFY(press({"Tab"}));
+    QTest::qWait(200);
+    QCOMPARE(blackInside(), QString());
 }
 
 QTEST_GUILESS_MAIN(DesktopX11Test)

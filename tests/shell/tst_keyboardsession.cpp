@@ -385,6 +385,8 @@ void KeyboardSessionTest::welcomeScreenFocusesOnlyNamedControls() {
     }
     QVERIFY(!stops.contains(QStringLiteral("Picture1")));
     QCOMPARE(w->control<QWidget>(QStringLiteral("Picture1")).focusPolicy(), Qt::NoFocus);
+    // The welcome line does nothing when pressed, so Tab never stops on it either.
+    QVERIFY(!stops.contains(QStringLiteral("Command3D1")));
 }
 
 void KeyboardSessionTest::operationChoiceFocusOrder() {

@@ -10,8 +10,10 @@ namespace numbrook::testing {
 inline void addFocusAtOpenRows() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("welcome screen") << "startfrm"
-                                    << "Command3D1";
+    // Not its welcome line, a button by design that does nothing: the banner, which draws no
+    // focus frame and which a screen reader names.
+    QTest::newRow("welcome screen: the banner") << "startfrm"
+                                                << "Picture2";
     QTest::newRow("operation choice: NEXT") << "Form6"
                                             << "Command1";
     QTest::newRow("drill: EXIT") << "Form1"

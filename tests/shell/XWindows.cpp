@@ -106,15 +106,18 @@ void XWindows::collect(xcb_window_t window, xcb_window_t frame, int stackPositio
                        int depth, std::vector<XWindow>& found) const {
     auto attributes = reply(xcb_get_window_attributes_reply(
         connection_, xcb_get_window_attributes(connection_, window), nullptr));
-    // Menus and tool tips are not windows of their own for the pupil.
-    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-        attributes->override_redirect)
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return;
     const QByteArray ownerPid = property(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
-    if (ownerPid.size() == 4) {
-        quint32 value = 0;
-        std::memcpy(&value, ownerPid.constData(), sizeof value);
-        if (value != pid)
+    quint32 owner = 0;
+    if (ownerPid.size() == 4)
+        std::memcpy(&owner, ownerPid.constData(), sizeof owner);
+    // icewm names itself the owner of the frames it puts around other programs' windows, so a
+    // window of another process may still hold one of ours.
+    if (ownerPid.size() == 4 && owner == pid) {
+        // Menus and tool tips are not windows of their own for the pupil. (icewm's frames are
+        // override-redirect too: only the program's own windows are passed over for it.)
+        if (attributes->override_redirect)
             return;
         XWindow w;
         w.client = window;

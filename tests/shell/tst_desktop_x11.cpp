@@ -320,6 +320,8 @@ void DesktopX11Test::everyScreenIsCentredByItsFrame() {
         QVERIFY(shown->clientRect.height() > client.height());
     else
         QCOMPARE(shown->clientRect.size(), client);
+    // However small the display, the caption is in reach: the frame starts on the work area.
+    QVERIFY2(d.x.workArea().contains(shown->frameRect.topLeft()), qPrintable(d.describe()));
     // A window manager's frame lies around the client, which the centring counts with.
     QVERIFY(shown->frameRect.contains(shown->clientRect));
     if (underWindowManager_)

@@ -85,11 +85,13 @@ void BackdropScreen::present() {
     // own desktop stands in for it.
     if (!windowSystemKeepsWindowsBehind())
         return;
-    // Without a window manager a maximise request is never carried out: size it to the
-    // display as well.
+    // The whole display: a maximised window stops at the work area (icewm kept 26 px of the
+    // desktop in view along its taskbar, and icewm holds a plain window of the display's size
+    // to the work area too), and without a window manager a request for a state is never
+    // carried out, so the geometry is set as well.
     if (const QScreen* display = screen())
         setGeometry(display->geometry());
-    showMaximized();
+    showFullScreen();
     lower();
 }
 

@@ -44,6 +44,14 @@ void PlacementTest::frameIsCentredAndKeptOnTheWorkArea_data() {
         << large << QRect(0, 0, 1280, 994) << QSize(636, 990) << false << QPoint(322, 4);
     QTest::newRow("wider than the work area beside a dock")
         << large << QRect(48, 0, 1232, 1024) << QSize(1260, 400) << false << QPoint(48, 312);
+    // icewm's frame (5 px borders, a 19 px caption) around the welcome screen, over its 26 px
+    // taskbar: the caption stays on the work area, the bottom and right give.
+    QTest::newRow("larger than the work area above a bottom taskbar")
+        << small << QRect(0, 0, 640, 454) << QSize(644, 489) << false << QPoint(0, 0);
+    QTest::newRow("larger than the work area below a top taskbar")
+        << small << QRect(0, 26, 640, 454) << QSize(644, 489) << true << QPoint(0, 26);
+    QTest::newRow("larger than the work area beside a left dock")
+        << small << QRect(48, 0, 592, 480) << QSize(643, 485) << false << QPoint(48, 0);
     QTest::newRow("second display") << QRect(1280, 0, 1024, 768) << QRect(1280, 0, 1024, 768)
                                     << QSize(634, 460) << false << QPoint(1475, 154);
 }

@@ -112,11 +112,11 @@ void XWindows::collect(xcb_window_t window, xcb_window_t frame, int stackPositio
     quint32 owner = 0;
     if (ownerPid.size() == 4)
         std::memcpy(&owner, ownerPid.constData(), sizeof owner);
-    // Another process's window may be a window manager's frame (icewm names its frames with
-    // its own process): the walk goes on inside it.
+    // icewm names itself the owner of the frames it puts around other programs' windows, so a
+    // window of another process may still hold one of ours.
     if (ownerPid.size() == 4 && owner == pid) {
         // Menus and tool tips are not windows of their own for the pupil. (icewm's frames are
-        // override-redirect windows of its own, and the walk goes on inside them.)
+        // override-redirect too: only the program's own windows are passed over for it.)
         if (attributes->override_redirect)
             return;
         XWindow w;

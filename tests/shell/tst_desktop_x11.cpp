@@ -225,6 +225,10 @@ private:
     // and refuses connections meanwhile.
     std::unique_ptr<XWindows> x_;
     bool underWindowManager_ = false;
+    // xfwm4 leaves _NET_ACTIVE_WINDOW at 0 on this server whichever window has the keys; there
+    // the X server's own input focus alone tells where the keys go.
+    bool keepsActiveWindow_ = false;
+    bool iconifies_ = false;
 };
 
 void DesktopX11Test::initTestCase() {
@@ -234,6 +238,8 @@ void DesktopX11Test::initTestCase() {
     REQUIRE_DESKTOP(QStringList({"none", "openbox", "xfwm4", "icewm"}).contains(wm),
                     "NUMBROOK_WM names no desktop: run through scripts/with-xvfb.sh");
     underWindowManager_ = wm != QLatin1String("none");
+    keepsActiveWindow_ = underWindowManager_ && wm != QLatin1String("xfwm4");
+    iconifies_ = underWindowManager_ && wm != QLatin1String("icewm");
     QCOMPARE(x_->windowManagerRuns(), underWindowManager_);
     QVERIFY2(RealProgram().problem().isEmpty(), qPrintable(RealProgram().problem()));
 }
@@ -255,7 +261,7 @@ void DesktopX11Test::startupPutsBackdropBehindFocusedWelcome() {
     QCOMPARE(backdrop.clientRect, display);
     QVERIFY2(backdrop.stackPosition < welcome->stackPosition, qPrintable(d.describe()));
     QTRY_COMPARE_WITH_TIMEOUT(d.x.inputFocus(), welcome->client, 5000);
-    if (underWindowManager_)
+    if (keepsActiveWindow_)
         QCOMPARE(d.x.activeWindow(), welcome->client);
 }
 
@@ -277,8 +283,11 @@ void DesktopX11Test::clickOnBackdropLeavesWelcomeInFrontWithTheKeys() {
     d.program.start();
     QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
     QTest::qWait(400); // lets the window manager settle
-    const QSize display = d.x.displaySize();
-    const QPoint at(qRound(across * (display.width() - 1)), qRound(down * (display.height() - 1)));
+    // A taskbar lies over the backdrop (icewm's along the bottom): the corners of what it
+    // leaves of the display are the backdrop's.
+    const QRect work = d.x.workArea();
+    const QPoint at(work.left() + qRound(across * (work.width() - 1)),
+                    work.top() + qRound(down * (work.height() - 1)));
     const std::optional<XWindow> before =
         d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
     QVERIFY2(before && !before->frameRect.contains(at), qPrintable(d.describe()));
@@ -293,7 +302,7 @@ void DesktopX11Test::clickOnBackdropLeavesWelcomeInFrontWithTheKeys() {
     QVERIFY2(welcome, qPrintable(d.describe()));
     QVERIFY2(d.backdrop().stackPosition < welcome->stackPosition, qPrintable(d.describe()));
     QCOMPARE(d.x.inputFocus(), welcome->client);
-    if (underWindowManager_)
+    if (keepsActiveWindow_)
         QCOMPARE(d.x.activeWindow(), welcome->client);
     // Nothing lies over the welcome screen: its banner at the top and the navy strip at the
     // bottom of its client area are on the screen.
@@ -377,6 +386,8 @@ void DesktopX11Test::everyScreenIsCentredByItsFrame() {
         QVERIFY(shown->clientRect.height() > client.height());
     else
         QCOMPARE(shown->clientRect.size(), client);
+    // However small the display, the caption is in reach: the frame starts on the work area.
+    QVERIFY2(d.x.workArea().contains(shown->frameRect.topLeft()), qPrintable(d.describe()));
     // A window manager's frame lies around the client, which the centring counts with.
     QVERIFY(shown->frameRect.contains(shown->clientRect));
     if (underWindowManager_)
@@ -459,8 +470,9 @@ void DesktopX11Test::clickOnBackdropBringsBackIconifiedDrillWithTheKeys() {
     const xcb_window_t drill = d.screen(welcome, kDrillClient.width())->client;
     QTRY_COMPARE_WITH_TIMEOUT(d.x.inputFocus(), drill, 5000);
 
-    // Without a window manager nothing iconifies a window: there the click alone is tried.
-    if (underWindowManager_) {
+    // Without a window manager nothing iconifies a window, and icewm does not iconify one that
+    // shows no minimise button: there the click alone is tried.
+    if (iconifies_) {
         QVERIFY(run(QStringLiteral("xdotool"),
                     {QStringLiteral("windowminimize"), QString::number(drill)}));
         QTRY_VERIFY2_WITH_TIMEOUT(!d.x.isMapped(drill), qPrintable(d.describe()), 5000);
@@ -473,7 +485,7 @@ void DesktopX11Test::clickOnBackdropBringsBackIconifiedDrillWithTheKeys() {
     QTRY_COMPARE_WITH_TIMEOUT(d.x.inputFocus(), drill, 5000);
     const std::optional<XWindow> shown = d.screen(welcome, kDrillClient.width());
     QVERIFY2(d.backdrop().stackPosition < shown->stackPosition, qPrintable(d.describe()));
-    if (underWindowManager_)
+    if (keepsActiveWindow_)
         QCOMPARE(d.x.activeWindow(), drill);
 }
 

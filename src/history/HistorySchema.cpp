@@ -1,5 +1,6 @@
 #include "history/HistorySchema.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -107,6 +108,18 @@ StoredVersion storedVersion(QSqlDatabase& db) {
 }
 
 } // namespace
+
+const QSet<QString>& historyTableNames() {
+    static const QSet<QString> names = [] {
+        QSet<QString> found{QStringLiteral("schema_version")};
+        static const QRegularExpression created(QStringLiteral("CREATE TABLE (\\w+)"));
+        for (const QString& step : migrationSteps())
+            for (const QRegularExpressionMatch& match : created.globalMatch(step))
+                found.insert(match.captured(1));
+        return found;
+    }();
+    return names;
+}
 
 QString prepareHistorySchema(QSqlDatabase& db) {
     QSqlQuery query(db);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 class QSqlDatabase;
@@ -27,5 +28,9 @@ inline constexpr int kHistorySchemaVersion = 4;
 // order "+-x/"; pupil_key is pupilKey(pupil), NULL for a session without a name; finished,
 // practice and correct are 0 or 1.
 QString prepareHistorySchema(QSqlDatabase& db);
+
+// The names of the tables the schema makes, read from its own steps: a file holding any other
+// table is not Numbrook's.
+const QSet<QString>& historyTableNames();
 
 } // namespace numbrook

@@ -172,9 +172,7 @@ struct Contents {
 };
 
 Contents contentsOf(QSqlDatabase& db) {
-    static const QSet<QString> ours{QStringLiteral("schema_version"), QStringLiteral("sessions"),
-                                    QStringLiteral("cards"), QStringLiteral("outbox"),
-                                    QStringLiteral("outbox_changes")};
+    const QSet<QString>& ours = historyTableNames();
     Contents contents;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT type, name FROM sqlite_master "

@@ -246,14 +246,7 @@ void DisplayFailuresTest::missingWaylandDisplayFallsBackToX() {
     program.start();
     XWindows x(x_->display().toLatin1());
     QVERIFY(x.isOpen());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (const XWindow& w : x.windowsOf(program.pid()))
-                if (w.caption == QLatin1String("NUMBROOK "))
-                    return true;
-            return false;
-        }(),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.shows(program.pid(), QStringLiteral("NUMBROOK ")), 10000);
     QVERIFY(program.isRunning());
 }
 
@@ -275,14 +268,7 @@ void DisplayFailuresTest::unknownWindowSystemFallsBackToX() {
     program.start(arguments);
     XWindows x(x_->display().toLatin1());
     QVERIFY(x.isOpen());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (const XWindow& w : x.windowsOf(program.pid()))
-                if (w.caption == QLatin1String("NUMBROOK "))
-                    return true;
-            return false;
-        }(),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.shows(program.pid(), QStringLiteral("NUMBROOK ")), 10000);
     QVERIFY(program.isRunning());
 }
 

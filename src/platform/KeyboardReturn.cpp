@@ -110,18 +110,27 @@ void returnKeyboardToTopWindow(const QWidget* closing) {
     }
     if (!target)
         target = candidates.front();
+    giveKeyboardTo(target);
+}
 
-    target->activateWindow();
-    if (!connection)
+void giveKeyboardTo(QWidget* window) {
+    window->activateWindow();
+    xcb_connection_t* connection = xConnection();
+    if (!connection || !window->windowHandle())
         return;
-    const auto window = static_cast<xcb_window_t>(target->winId());
-    auto tree =
-        reply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    auto tree = reply(xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
     if (!tree || windowManagerRuns(connection, tree->root))
         return;
+    // A window not yet on the screen cannot take the focus (the server answers BadMatch); Qt
+    // activates it once it is mapped.
+    auto attributes = reply(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, id), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return;
     // Qt sets the focus with the time of the last event it saw, and the server ignores a
-    // request older than its own last change of focus, which the box's unmapping just was.
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    // request older than its own last change of focus, which a box's unmapping may just have been.
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
     xcb_flush(connection);
 }
 

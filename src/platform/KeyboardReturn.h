@@ -11,4 +11,9 @@ namespace numbrook {
 // `closing` is left out even while it is still shown.
 void returnKeyboardToTopWindow(const QWidget* closing = nullptr);
 
+// Activates `window` and, where no window manager runs, sets the X input focus on it at the
+// server's own time: Qt asks with the time of the last event it saw, which the server ignores
+// when another client (or a window of this program that has since gone) changed the focus later.
+void giveKeyboardTo(QWidget* window);
+
 } // namespace numbrook

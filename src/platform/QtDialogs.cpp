@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace numbrook {
@@ -42,6 +43,17 @@ class CentredByFrame final : public QObject {
 public:
     explicit CentredByFrame(QWidget& box) : box_(box) {
         box.installEventFilter(this);
+        // Qt learns a frame from the window manager's events in no fixed order with the box's
+        // own: it may know the frame only after the last of them. For a while after each, the
+        // frame and size are looked at again.
+        settle_.setInterval(kSettleInterval);
+        QObject::connect(&settle_, &QTimer::timeout, this, [this] {
+            if (box_.isVisible() &&
+                (box_.size() != centredSize_ || frameMargins() != centredWithFrame_))
+                centre();
+            if (--settleChecks_ <= 0)
+                settle_.stop();
+        });
         // Placed before its window exists, the box is placed by its frame from then on, as
         // the screens are: the window manager then moves the box itself when it adds the
         // frame, which tells the box that its frame has come.
@@ -55,6 +67,7 @@ protected:
         if (watched == box_.windowHandle() && event->type() == QEvent::Expose) {
             if (frameMargins() != centredWithFrame_)
                 centre();
+            settle();
             return false;
         }
         if (watched != &box_)
@@ -66,11 +79,13 @@ protected:
                 window->installEventFilter(this);
             }
             centre();
+            settle();
             break;
         case QEvent::Resize:
         case QEvent::Move:
             if (box_.size() != centredSize_ || frameMargins() != centredWithFrame_)
                 centre();
+            settle();
             break;
         default:
             break;
@@ -79,6 +94,14 @@ protected:
     }
 
 private:
+    static constexpr int kSettleInterval = 50; // ms
+    static constexpr int kSettleChecks = 20;
+
+    void settle() {
+        settleChecks_ = kSettleChecks;
+        settle_.start();
+    }
+
     QMargins frameMargins() const {
         const QWindow* window = box_.windowHandle();
         return box_.isVisible() && window ? window->frameMargins() : QMargins();
@@ -101,6 +124,8 @@ private:
     QWindow* watchedWindow_ = nullptr;
     QMargins centredWithFrame_;
     QSize centredSize_;
+    QTimer settle_;
+    int settleChecks_ = 0;
 };
 
 // Qt names the buttons of its boxes and the menu of a text field itself, through its own

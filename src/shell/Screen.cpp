@@ -5,6 +5,7 @@
 #include "controls/LayoutBuilder.h"
 #include "controls/Pictures.h"
 #include "engine/Placement.h"
+#include "platform/KeyboardReturn.h"
 #include "shell/AccessibleRoles.h"
 #include "shell/HeldKeys.h"
 
@@ -135,7 +136,7 @@ void Screen::bringBackKeyboardWindow() {
     if (target->windowState() & Qt::WindowMinimized)
         target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
     target->raise();
-    target->activateWindow();
+    giveKeyboardTo(target);
 }
 
 void Screen::mousePressEvent(QMouseEvent* event) {

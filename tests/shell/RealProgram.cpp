@@ -41,8 +41,10 @@ RealProgram::RealProgram() : folder_(QDir::current().filePath(QStringLiteral("pr
 
 RealProgram::~RealProgram() {
     if (isRunning()) {
+        // Until it has gone, its windows (and the keyboard, where one has it) stay on the
+        // display the next program of the test starts on.
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(30000);
     }
 }
 

@@ -90,6 +90,12 @@ public:
                               work.height());
     }
 
+    // The screen is shown and holds the X input focus: keys typed now reach it.
+    bool hasKeyboard(const QString& caption, int clientWidth) const {
+        const std::optional<XWindow> w = screen(caption, clientWidth);
+        return w && x.inputFocus() == w->client;
+    }
+
     std::optional<XWindow> placedScreen(const QString& caption, int clientWidth) const {
         std::optional<XWindow> w = screen(caption, clientWidth);
         return w && placed(*w) ? w : std::nullopt;
@@ -160,6 +166,8 @@ void openBox(Desktop& d, const QString& which) {
     const QString welcome = QStringLiteral("NUMBROOK ");
     QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
     QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.hasKeyboard(welcome, kWelcomeClient.width()),
                               qPrintable(d.describe()), 5000);
     QTest::qWait(200); // lets the window manager hand over the keyboard
     if (which == QLatin1String("about")) {
@@ -346,6 +354,8 @@ void DesktopX11Test::everyScreenIsCentredByItsFrame() {
     const QString welcome = QStringLiteral("NUMBROOK ");
     QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kWelcomeClient.width()),
                               qPrintable(d.describe()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.hasKeyboard(welcome, kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
     for (const QString& step : steps) {
         if (step == QLatin1String("About")) {
             // Alt and the arrows walk the menu bar: Help, then its second entry.
@@ -457,6 +467,8 @@ void DesktopX11Test::clickOnBackdropBringsBackIconifiedDrillWithTheKeys() {
     QTRY_VERIFY2_WITH_TIMEOUT(d.startedUp(), qPrintable(d.describe()), 5000);
     const QString welcome = QStringLiteral("NUMBROOK ");
     QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kWelcomeClient.width()),
+                              qPrintable(d.describe()), 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(d.hasKeyboard(welcome, kWelcomeClient.width()),
                               qPrintable(d.describe()), 5000);
     QVERIFY(press({"alt", "Right", "Right", "Return"}));
     QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen("Numbrook", kChoiceClient.width()),

@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <memory>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -87,6 +89,67 @@ int socketAt(const QString& path, bool listening) {
     return fd;
 }
 
+// A display number that no X server has and none may take while the test runs: its lock file
+// holds this process's number, which X servers starting meanwhile (those of tests run beside
+// this one) read as taken.
+class FreeDisplay {
+public:
+    FreeDisplay() {
+        // The numbers the test scripts' servers share (scripts/lib/private-xvfb.sh) are taken
+        // under the same per-number lock first.
+        const QString shared = QDir(qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")))
+                                   .filePath(QStringLiteral("numbrook-displays-%1").arg(getuid()));
+        QDir().mkpath(shared);
+        for (int number = 300; number < 400 && display_.isEmpty(); ++number) {
+            const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number);
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                continue;
+            const int held = ::open(
+                QFile::encodeName(QDir(shared).filePath(QStringLiteral("%1.lock").arg(number)))
+                    .constData(),
+                O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (held < 0)
+                continue;
+            if (::flock(held, LOCK_EX | LOCK_NB) != 0) {
+                ::close(held);
+                continue;
+            }
+            const int fd = ::open(QFile::encodeName(lock).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+            if (fd < 0) {
+                ::close(held);
+                continue;
+            }
+            const QByteArray pid = QByteArray::number(qint64(getpid())).rightJustified(10) + '\n';
+            const bool written = ::write(fd, pid.constData(), size_t(pid.size())) == pid.size();
+            ::close(fd);
+            if (!written) {
+                QFile::remove(lock);
+                ::close(held);
+                continue;
+            }
+            held_ = held;
+            lock_ = lock;
+            display_ = QStringLiteral(":%1").arg(number);
+        }
+    }
+    ~FreeDisplay() {
+        if (!lock_.isEmpty())
+            QFile::remove(lock_);
+        if (held_ >= 0)
+            ::close(held_);
+    }
+    FreeDisplay(const FreeDisplay&) = delete;
+    FreeDisplay& operator=(const FreeDisplay&) = delete;
+
+    QString display() const { return display_; }
+
+private:
+    int held_ = -1;
+    QString lock_;
+    QString display_;
+};
+
 } // namespace
 
 #define REQUIRE_DESKTOP(condition, why)                                                            \
@@ -107,6 +170,7 @@ private Q_SLOTS:
 private:
     QTemporaryDir runtime_; // an XDG_RUNTIME_DIR with no compositor in it
     std::unique_ptr<PrivateXServer> x_;
+    std::unique_ptr<FreeDisplay> free_;
     int silentCompositor_ = -1;
 };
 
@@ -118,18 +182,21 @@ void DisplayFailuresTest::initTestCase() {
     QVERIFY(silentCompositor_ >= 0);
     x_ = std::make_unique<PrivateXServer>();
     REQUIRE_DESKTOP(!x_->display().isEmpty(), "Xvfb did not start");
+    free_ = std::make_unique<FreeDisplay>();
+    QVERIFY2(!free_->display().isEmpty(), "no display number could be kept free");
 }
 
 void DisplayFailuresTest::cleanupTestCase() {
     if (silentCompositor_ >= 0)
         close(silentCompositor_);
     x_.reset();
+    free_.reset();
 }
 
 void DisplayFailuresTest::unreachableDisplayEndsWithOneLine_data() {
     // "@runtime" stands for a runtime folder that holds no compositor, only the socket file
     // "stale" without a listener and the socket "silent" of one that never answers; "@stopped"
-    // for a real X server that has stopped answering.
+    // for a real X server that has stopped answering; "@free" for a display no server has.
     QTest::addColumn<QStringList>("variables");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("line");
@@ -138,7 +205,7 @@ void DisplayFailuresTest::unreachableDisplayEndsWithOneLine_data() {
     QTest::newRow("DISPLAY empty") << QStringList{"DISPLAY="} << QStringList()
                                    << "numbrook: cannot open display (DISPLAY is not set)";
     QTest::newRow("no server at the display")
-        << QStringList{"DISPLAY=:219"} << QStringList() << "numbrook: cannot open display :219";
+        << QStringList{"DISPLAY=@free"} << QStringList() << "numbrook: cannot open display @free";
     QTest::newRow("unknown host") << QStringList{"DISPLAY=nonsense:0"} << QStringList()
                                   << "numbrook: cannot open display nonsense:0";
     QTest::newRow("not a display name") << QStringList{"DISPLAY=nonsense"} << QStringList()
@@ -150,14 +217,14 @@ void DisplayFailuresTest::unreachableDisplayEndsWithOneLine_data() {
         << QStringList{"QT_QPA_PLATFORM=xcb"} << QStringList()
         << "numbrook: cannot open display (DISPLAY is not set)";
     QTest::newRow("X asked for with options")
-        << QStringList{"QT_QPA_PLATFORM=xcb:nograb", "DISPLAY=:219"} << QStringList()
-        << "numbrook: cannot open display :219";
+        << QStringList{"QT_QPA_PLATFORM=xcb:nograb", "DISPLAY=@free"} << QStringList()
+        << "numbrook: cannot open display @free";
     QTest::newRow("X asked for on the command line, over Wayland")
         << QStringList{"XDG_RUNTIME_DIR=@runtime", "WAYLAND_DISPLAY=silent"}
         << QStringList{"-platform", "xcb"} << "numbrook: cannot open display (DISPLAY is not set)";
     QTest::newRow("display on the command line")
-        << QStringList{"DISPLAY=@stopped"} << QStringList{"-display", ":219"}
-        << "numbrook: cannot open display :219";
+        << QStringList{"DISPLAY=@stopped"} << QStringList{"-display", "@free"}
+        << "numbrook: cannot open display @free";
     QTest::newRow("Wayland asked for, no compositor")
         << QStringList{"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=@runtime"} << QStringList()
         << "numbrook: cannot open Wayland display wayland-0";
@@ -176,34 +243,34 @@ void DisplayFailuresTest::unreachableDisplayEndsWithOneLine_data() {
         << QStringList{"QT_QPA_PLATFORM=wayland"} << QStringList()
         << "numbrook: cannot open Wayland display wayland-0 (XDG_RUNTIME_DIR is not set)";
     QTest::newRow("neither the Wayland nor the X display")
-        << QStringList{"XDG_RUNTIME_DIR=@runtime", "WAYLAND_DISPLAY=stale", "DISPLAY=:219"}
-        << QStringList() << "numbrook: cannot open Wayland display stale or display :219";
+        << QStringList{"XDG_RUNTIME_DIR=@runtime", "WAYLAND_DISPLAY=stale", "DISPLAY=@free"}
+        << QStringList() << "numbrook: cannot open Wayland display stale or display @free";
     QTest::newRow("Wayland session without displays")
         << QStringList{"XDG_RUNTIME_DIR=@runtime", "XDG_SESSION_TYPE=wayland"} << QStringList()
         << "numbrook: cannot open Wayland display wayland-0 or display (DISPLAY is not set)";
     QTest::newRow("list of window systems")
         << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "XDG_RUNTIME_DIR=@runtime",
-                       "WAYLAND_DISPLAY=nope", "DISPLAY=:219"}
-        << QStringList() << "numbrook: cannot open Wayland display nope or display :219";
+                       "WAYLAND_DISPLAY=nope", "DISPLAY=@free"}
+        << QStringList() << "numbrook: cannot open Wayland display nope or display @free";
     // Qt passes over a name that no installed platform plugin answers to.
     QTest::newRow("unknown window system")
-        << QStringList{"QT_QPA_PLATFORM=bogus", "DISPLAY=:219"} << QStringList()
+        << QStringList{"QT_QPA_PLATFORM=bogus", "DISPLAY=@free"} << QStringList()
         << "numbrook: unknown window system 'bogus'";
     QTest::newRow("unknown window system on the command line")
-        << QStringList{"DISPLAY=:219"} << QStringList{"-platform", "bogus"}
+        << QStringList{"DISPLAY=@free"} << QStringList{"-platform", "bogus"}
         << "numbrook: unknown window system 'bogus'";
     QTest::newRow("unknown window system before X")
-        << QStringList{"QT_QPA_PLATFORM=bogus;xcb", "DISPLAY=:219"} << QStringList()
-        << "numbrook: unknown window system 'bogus' or cannot open display :219";
+        << QStringList{"QT_QPA_PLATFORM=bogus;xcb", "DISPLAY=@free"} << QStringList()
+        << "numbrook: unknown window system 'bogus' or cannot open display @free";
     QTest::newRow("X before an unknown window system")
-        << QStringList{"QT_QPA_PLATFORM=xcb;bogus", "DISPLAY=:219"} << QStringList()
-        << "numbrook: cannot open display :219 or unknown window system 'bogus'";
+        << QStringList{"QT_QPA_PLATFORM=xcb;bogus", "DISPLAY=@free"} << QStringList()
+        << "numbrook: cannot open display @free or unknown window system 'bogus'";
     QTest::newRow("two unknown window systems")
         << QStringList{"QT_QPA_PLATFORM=bogus:opt;other"} << QStringList()
         << "numbrook: unknown window system 'bogus' or unknown window system 'other'";
     QTest::newRow("X asked for in capitals")
-        << QStringList{"QT_QPA_PLATFORM=XCB", "DISPLAY=:219"} << QStringList()
-        << "numbrook: cannot open display :219";
+        << QStringList{"QT_QPA_PLATFORM=XCB", "DISPLAY=@free"} << QStringList()
+        << "numbrook: cannot open display @free";
 }
 
 void DisplayFailuresTest::unreachableDisplayEndsWithOneLine() {
@@ -212,7 +279,8 @@ void DisplayFailuresTest::unreachableDisplayEndsWithOneLine() {
     QFETCH(QString, line);
     const auto filled = [this](QString text) {
         return text.replace(QLatin1String("@runtime"), runtime_.path())
-            .replace(QLatin1String("@stopped"), x_->display());
+            .replace(QLatin1String("@stopped"), x_->display())
+            .replace(QLatin1String("@free"), free_->display());
     };
     RealProgram program;
     program.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));

@@ -4,6 +4,7 @@
 // numbers in the dialog's ranges, the ones the answers call for, or it is unchanged.
 #include "FuzzCheck.h"
 #include "ScriptedDialogs.h"
+#include "SessionCountOracle.h"
 #include "SettingsFileFixture.h"
 #include "engine/NumberText.h"
 #include "engine/ReinitialDialog.h"
@@ -24,8 +25,10 @@ using numbrook::fuzzing::readIni;
 using numbrook::fuzzing::require;
 using numbrook::fuzzing::workDirectory;
 using numbrook::fuzzing::writeIni;
+using numbrook::testing::keptRangeValue;
 using numbrook::testing::ScriptedInputBoxes;
 using numbrook::testing::ScriptedMessageBoxes;
+using numbrook::testing::servedCount;
 
 namespace {
 
@@ -68,7 +71,7 @@ void checkConversion(const QString& text, const QLocale& locale, const std::opti
     require(std::isfinite(*value) || hasDigit(text), "a word gave an infinity", utf8Of(text));
 
     // The dialog's floor and clamp give a whole number in range, written plainly so it reads back.
-    const double whole = std::clamp(std::floor(*value), -999.0, 999.0);
+    const double whole = keptRangeValue(std::floor(*value));
     const QString written = plainDecimal(whole);
     require(written == QString::number(static_cast<int>(whole)),
             "a clamped answer is not written as a plain whole number", utf8Of(written));
@@ -95,7 +98,6 @@ ExpectedRun expectedRun(const std::vector<QString>& answers) {
         }
         return std::nullopt;
     };
-    const auto inRange = [](double v) { return std::min(999.0, std::max(-999.0, v)); };
 
     const auto largest = wholeAnswer();
     if (!largest)
@@ -106,8 +108,8 @@ ExpectedRun expectedRun(const std::vector<QString>& answers) {
     const auto count = wholeAnswer();
     if (!count)
         return {};
-    const double servable = *count >= 1 && *count <= 50 ? *count : 50;
-    return {std::array<double, 3>{inRange(*smallest), inRange(*largest), servable}};
+    return {std::array<double, 3>{keptRangeValue(*smallest), keptRangeValue(*largest),
+                                  servedCount(*count)}};
 }
 
 QByteArray wholeNumberLine(const std::array<double, 3>& values) {

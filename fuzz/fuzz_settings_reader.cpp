@@ -11,6 +11,7 @@
 //       runs longer than the reader's chunks are met);
 //   [2] where in the bytes the run goes.
 #include "FuzzCheck.h"
+#include "SessionCountOracle.h"
 #include "SettingsFileFixture.h"
 #include "engine/SessionSettings.h"
 #include "engine/SessionSettingsStore.h"
@@ -23,6 +24,8 @@
 
 using namespace numbrook;
 using namespace numbrook::fuzzing;
+using numbrook::testing::servableCount;
+using numbrook::testing::servedCount;
 
 namespace {
 
@@ -91,16 +94,13 @@ QByteArray withBlanks(const QByteArray& bytes, std::uint8_t run, std::uint8_t wh
 SessionSettings load() {
     SettingsFile file(workDirectory());
     const SessionSettings used = LoadSessionSettings(file);
-    require(used.count >= 1 && used.count <= 50 && used.count == std::floor(used.count),
-            "the session cannot serve the count", describe(used));
+    require(servableCount(used.count), "the session cannot serve the count", describe(used));
     return used;
 }
 
 void requireStoredUsed(const SessionSettings& used, const SessionSettings& stored) {
-    const double whole = std::floor(stored.count);
-    const double servable = whole >= 1 && whole <= 50 ? whole : 50;
     require(used.smallest == stored.smallest && used.largest == stored.largest &&
-                used.count == servable,
+                used.count == servedCount(stored.count),
             "the session does not use the stored values", describe(used));
 }
 

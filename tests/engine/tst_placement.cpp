@@ -52,6 +52,14 @@ void PlacementTest::frameIsCentredAndKeptOnTheWorkArea_data() {
         << small << QRect(0, 26, 640, 454) << QSize(644, 489) << true << QPoint(0, 26);
     QTest::newRow("larger than the work area beside a left dock")
         << small << QRect(48, 0, 592, 480) << QSize(643, 485) << false << QPoint(48, 0);
+    // A frame that fits beside a side panel stays centred on the display, not on what the
+    // panel leaves: the same spot as with no panel at all.
+    QTest::newRow("fits beside a left dock")
+        << large << QRect(48, 0, 1232, 1024) << QSize(636, 481) << false << QPoint(322, 272);
+    QTest::newRow("fits beside a right panel")
+        << large << QRect(0, 0, 1232, 1024) << QSize(636, 481) << false << QPoint(322, 272);
+    QTest::newRow("fits beside a left dock, whole twips")
+        << large << QRect(48, 0, 1232, 1024) << QSize(636, 481) << true << QPoint(322, 271);
     QTest::newRow("second display") << QRect(1280, 0, 1024, 768) << QRect(1280, 0, 1024, 768)
                                     << QSize(634, 460) << false << QPoint(1475, 154);
 }

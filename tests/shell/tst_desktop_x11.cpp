@@ -2,6 +2,7 @@
 // manager (--wm openbox), watched through the X server and driven with xdotool, as a pupil
 // would use it: where its windows are, which one lies in front, which one takes the keys.
 
+#include "PlanGeometry.h"
 #include "RealProgram.h"
 #include "SkipOutsideCi.h"
 #include "XWindows.h"
@@ -14,16 +15,17 @@
 #include <memory>
 #include <optional>
 
+using namespace numbrook;
 using namespace numbrook::testing;
 
 namespace {
 
-// Client areas by design, at 15 twips to the pixel.
-constexpr QSize kWelcomeClient(634, 442); // 9510 × 6630, with the menu bar above it
-constexpr QSize kAboutClient(463, 289);   // 6945 × 4335
-constexpr QSize kChoiceClient(153, 172);  // 2295 × 2580
-constexpr QSize kDrillClient(633, 456);   // 9495 × 6840
-constexpr QSize kResultsClient(640, 456); // 9600 × 6840
+// Client areas as the window plans give them, which tell the screens apart by their width.
+const QSize kWelcomeClient = clientSizeOf(welcomeLayout()); // with the menu bar above it
+const QSize kAboutClient = clientSizeOf(aboutLayout());
+const QSize kChoiceClient = clientSizeOf(operationChoiceLayout());
+const QSize kDrillClient = clientSizeOf(drillLayout());
+const QSize kResultsClient = clientSizeOf(resultsLayout());
 
 const QColor kNavy(0, 0, 128);
 const QColor kBannerYellow(255, 255, 0);
@@ -332,14 +334,18 @@ void DesktopX11Test::everyScreenIsCentredByItsFrame_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("client");
     QTest::addColumn<bool>("menuBar");
-    QTest::newRow("welcome screen") << QStringList() << "NUMBROOK " << kWelcomeClient << true;
-    QTest::newRow("about box") << QStringList{"About"} << "About" << kAboutClient << false;
-    QTest::newRow("operation choice")
-        << QStringList{"Continue"} << "Numbrook" << kChoiceClient << false;
-    QTest::newRow("drill screen") << QStringList{"Continue", "NEXT"} << "NUMBROOK " << kDrillClient
-                                  << false;
-    QTest::newRow("results screen") << QStringList{"Continue", "NEXT", "NEXT QUESTION"}
-                                    << "NUMBROOK " << kResultsClient << false;
+    // Client areas by design, at 15 twips to the pixel.
+    QTest::newRow("welcome screen") // 9510 × 6630, with the menu bar above it
+        << QStringList() << "NUMBROOK " << QSize(634, 442) << true;
+    QTest::newRow("about box") // 6945 × 4335
+        << QStringList{"About"} << "About" << QSize(463, 289) << false;
+    QTest::newRow("operation choice") // 2295 × 2580
+        << QStringList{"Continue"} << "Numbrook" << QSize(153, 172) << false;
+    QTest::newRow("drill screen") // 9495 × 6840
+        << QStringList{"Continue", "NEXT"} << "NUMBROOK " << QSize(633, 456) << false;
+    QTest::newRow("results screen") // 9600 × 6840
+        << QStringList{"Continue", "NEXT", "NEXT QUESTION"} << "NUMBROOK " << QSize(640, 456)
+        << false;
 }
 
 void DesktopX11Test::everyScreenIsCentredByItsFrame() {
@@ -367,20 +373,20 @@ void DesktopX11Test::everyScreenIsCentredByItsFrame() {
             QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen("Numbrook", kChoiceClient.width()),
                                       qPrintable(d.describe()), 5000);
         } else if (step == QLatin1String("NEXT")) {
-            // Command1 "NEXT": 0, 1800, 2295 × 435 twips.
             const std::optional<XWindow> choice = d.screen("Numbrook", kChoiceClient.width());
             QVERIFY2(choice, qPrintable(d.describe()));
-            QVERIFY(clickAt(choice->clientRect.topLeft() + QPoint(76, 134)));
+            QVERIFY(clickAt(choice->clientRect.topLeft() +
+                            controlCentreOf(operationChoiceLayout(), "Command1")));
             QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kDrillClient.width()),
                                       qPrintable(d.describe()), 5000);
         } else if (step == QLatin1String("NEXT QUESTION")) {
-            // Command3D5 "NEXT QUESTION": 420, 5220, 2775 × 735 twips.
             const std::optional<XWindow> drill = d.screen(welcome, kDrillClient.width());
             QVERIFY2(drill, qPrintable(d.describe()));
             // A NEXT QUESTION within a double click's time of a new card is dropped as the
             // second half of the click that dealt it: wait that long first.
             QTest::qWait(1000); // Qt's interval on a desktop without settings of its own is 400 ms
-            QVERIFY(clickAt(drill->clientRect.topLeft() + QPoint(120, 372)));
+            QVERIFY(clickAt(drill->clientRect.topLeft() +
+                            controlCentreOf(drillLayout(), "Command3D5")));
             QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen(welcome, kResultsClient.width()),
                                       qPrintable(d.describe()), 5000);
         }
@@ -473,10 +479,10 @@ void DesktopX11Test::clickOnBackdropBringsBackIconifiedDrillWithTheKeys() {
     QVERIFY(press({"alt", "Right", "Right", "Return"}));
     QTRY_VERIFY2_WITH_TIMEOUT(d.placedScreen("Numbrook", kChoiceClient.width()),
                               qPrintable(d.describe()), 5000);
-    // Command1 "NEXT": 0, 1800, 2295 × 435 twips.
     const std::optional<XWindow> choice = d.screen("Numbrook", kChoiceClient.width());
     QVERIFY2(choice, qPrintable(d.describe()));
-    QVERIFY(clickAt(choice->clientRect.topLeft() + QPoint(76, 134)));
+    QVERIFY(clickAt(choice->clientRect.topLeft() +
+                    controlCentreOf(operationChoiceLayout(), "Command1")));
     QTRY_VERIFY2_WITH_TIMEOUT(d.screen(welcome, kDrillClient.width()), qPrintable(d.describe()),
                               5000);
     const xcb_window_t drill = d.screen(welcome, kDrillClient.width())->client;
@@ -579,11 +585,12 @@ void DesktopX11Test::welcomeLineTakesNoFocus() {
     std::optional<XWindow> welcome = d.screen(QStringLiteral("NUMBROOK "), kWelcomeClient.width());
     QVERIFY2(welcome, qPrintable(d.describe()));
     QTRY_COMPARE_WITH_TIMEOUT(d.x.inputFocus(), welcome->client, 5000);
-    // Command3D1: 0, 5820, 9495 × 735 twips; the focus frame would lie within its bevel.
+    // The focus frame would lie within the welcome line's bevel.
     const QRect client = welcome->clientRect;
     const QPoint designTopLeft(client.left(), client.bottom() + 1 - kWelcomeClient.height());
-    const QRect inside =
-        QRect(designTopLeft + QPoint(0, 388), QSize(633, 49)).adjusted(3, 3, -4, -4);
+    const QRect inside = controlRectOf(welcomeLayout(), "Command3D1")
+                             .translated(designTopLeft)
+                             .adjusted(3, 3, -4, -4);
     const auto blackInside = [&] {
         const QImage picture = d.x.picture(inside);
         for (int y = 0; y < picture.height(); ++y)

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
-#include <fcntl.h>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -166,6 +166,8 @@ private Q_SLOTS:
     void missingWaylandDisplayFallsBackToX();
     void unknownWindowSystemFallsBackToX_data();
     void unknownWindowSystemFallsBackToX();
+    void commandLineChoosesTheDisplay_data();
+    void commandLineChoosesTheDisplay();
 
 private:
     QTemporaryDir runtime_; // an XDG_RUNTIME_DIR with no compositor in it
@@ -225,6 +227,10 @@ void DisplayFailuresTest::unreachableDisplayEndsWithOneLine_data() {
     QTest::newRow("display on the command line")
         << QStringList{"DISPLAY=@stopped"} << QStringList{"-display", "@free"}
         << "numbrook: cannot open display @free";
+    // Qt reads its options with one dash or two.
+    QTest::newRow("display on the command line, two dashes")
+        << QStringList{"DISPLAY=@stopped"} << QStringList{"--display", "@free"}
+        << "numbrook: cannot open display @free";
     QTest::newRow("Wayland asked for, no compositor")
         << QStringList{"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=@runtime"} << QStringList()
         << "numbrook: cannot open Wayland display wayland-0";
@@ -258,6 +264,9 @@ void DisplayFailuresTest::unreachableDisplayEndsWithOneLine_data() {
         << "numbrook: unknown window system 'bogus'";
     QTest::newRow("unknown window system on the command line")
         << QStringList{"DISPLAY=@free"} << QStringList{"-platform", "bogus"}
+        << "numbrook: unknown window system 'bogus'";
+    QTest::newRow("unknown window system on the command line, two dashes")
+        << QStringList{"DISPLAY=@free"} << QStringList{"--platform", "bogus"}
         << "numbrook: unknown window system 'bogus'";
     QTest::newRow("unknown window system before X")
         << QStringList{"QT_QPA_PLATFORM=bogus;xcb", "DISPLAY=@free"} << QStringList()
@@ -338,6 +347,49 @@ void DisplayFailuresTest::unknownWindowSystemFallsBackToX() {
     QVERIFY(x.isOpen());
     QTRY_VERIFY_WITH_TIMEOUT(x.shows(program.pid(), QStringLiteral("NUMBROOK ")), 10000);
     QVERIFY(program.isRunning());
+}
+
+void DisplayFailuresTest::commandLineChoosesTheDisplay_data() {
+    // "@x" stands for the running X server, "@free" for a display no server has; in every row
+    // the environment alone names a window system that cannot be reached, so the program
+    // starts only if it takes the command line's word over it, with one dash or two, as Qt does.
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("display, one dash")
+        << QStringList{"DISPLAY=@free"} << QStringList{"-display", "@x"};
+    QTest::newRow("display, two dashes")
+        << QStringList{"DISPLAY=@free"} << QStringList{"--display", "@x"};
+    QTest::newRow("window system, one dash")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=@runtime", "DISPLAY=@x"}
+        << QStringList{"-platform", "xcb"};
+    QTest::newRow("window system, two dashes")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=@runtime", "DISPLAY=@x"}
+        << QStringList{"--platform", "xcb"};
+}
+
+void DisplayFailuresTest::commandLineChoosesTheDisplay() {
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, arguments);
+    const auto filled = [this](QString text) {
+        return text.replace(QLatin1String("@runtime"), runtime_.path())
+            .replace(QLatin1String("@x"), x_->display())
+            .replace(QLatin1String("@free"), free_->display());
+    };
+    RealProgram program;
+    program.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    for (const QString& variable : variables) {
+        const qsizetype equals = variable.indexOf(QLatin1Char('='));
+        program.environment().insert(variable.left(equals), filled(variable.mid(equals + 1)));
+    }
+    for (QString& argument : arguments)
+        argument = filled(argument);
+    program.start(arguments);
+    XWindows x(x_->display().toLatin1());
+    QVERIFY(x.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        x.shows(program.pid(), QStringLiteral("NUMBROOK ")) || !program.isRunning(), 10000);
+    QVERIFY2(program.isRunning(), program.process().readAllStandardError().constData());
+    QVERIFY(x.shows(program.pid(), QStringLiteral("NUMBROOK ")));
 }
 
 QTEST_GUILESS_MAIN(DisplayFailuresTest)

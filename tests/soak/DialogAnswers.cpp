@@ -132,12 +132,4 @@ DialogAnswer randomDialogAnswer(std::mt19937& random, AnswerMix mix) {
     return {};
 }
 
-double clampedRangeValue(double floored) {
-    return std::clamp(floored, -999.0, 999.0);
-}
-
-double servedCount(double floored) {
-    return floored >= 1 && floored <= 50 ? floored : 50;
-}
-
 } // namespace numbrook::testing

@@ -27,9 +27,4 @@ enum class AnswerMix {
 // answers; ShortCount only spellings of 1 to 5.
 DialogAnswer randomDialogAnswer(std::mt19937& random, AnswerMix mix);
 
-// What the dialog keeps of a number: the range is clamped to -999..999, and a count outside
-// 1..50 is served as 50.
-double clampedRangeValue(double floored);
-double servedCount(double floored);
-
 } // namespace numbrook::testing

@@ -1,5 +1,6 @@
 #include "SessionOracle.h"
 
+#include "SessionCountOracle.h"
 #include "engine/SettingsCodec.h"
 
 #include <QRegularExpression>
@@ -98,8 +99,8 @@ QString settingsFileFault(const QByteArray& content) {
     if (!match.hasMatch())
         return QStringLiteral("not one line of three plain numbers ended by CR LF");
     const int count = match.captured(3).toInt();
-    if (count > 50)
-        return QStringLiteral("a count above 50");
+    if (!servableCount(count))
+        return QStringLiteral("a count the session cannot serve");
     const auto decoded = decodeSettings(content);
     if (!decoded)
         return QStringLiteral("the settings reader refuses it");

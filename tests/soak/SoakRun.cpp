@@ -2,6 +2,7 @@
 
 #include "PdfInspection.h"
 #include "ScreenCheck.h"
+#include "SessionCountOracle.h"
 #include "SessionOracle.h"
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
@@ -343,7 +344,7 @@ bool SoakRun::runReinitial(OperationChoiceScreen& form, AnswerMix countMix, bool
                 cancelled = true;
                 break;
             }
-            kept[prompt] = prompt == 2 ? servedCount(a.floored) : clampedRangeValue(a.floored);
+            kept[prompt] = prompt == 2 ? servedCount(a.floored) : keptRangeValue(a.floored);
             break;
         }
     }

@@ -59,7 +59,8 @@ private:
 };
 
 // Which screen follows which, and the values that outlive any one screen: the operations
-// ticked, the problem count, the session being drilled, the sound switch.
+// ticked, the problem count, the session being drilled, the sound switch. What the history
+// keeps of a session is SessionHistory's; which problems a practice asks, PracticeRound's.
 class ScreenFlow : public QObject {
     Q_OBJECT
 public:

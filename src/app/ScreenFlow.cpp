@@ -7,10 +7,8 @@
 #include "engine/NumberText.h"
 #include "engine/ReinitialDialog.h"
 #include "engine/Score.h"
-#include "engine/SessionRecording.h"
 #include "platform/CertificatePrinter.h"
 #include "platform/Clock.h"
-#include "platform/HistoryRecorder.h"
 #include "platform/InputBoxService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgramLocation.h"
@@ -24,9 +22,7 @@
 
 #include <QCoreApplication>
 #include <QPixmapCache>
-#include <QSysInfo>
 #include <QTimer>
-#include <QUuid>
 #include <chrono>
 #include <stdexcept>
 
@@ -80,7 +76,8 @@ QString whereTheCertificateWent(const PrintOutcome& outcome) {
 
 ScreenFlow::ScreenFlow(Services services)
     : services_(services), sound_(services.sound, services.random),
-      endAction_([] { QCoreApplication::exit(0); }) {
+      endAction_([] { QCoreApplication::exit(0); }), practice_(services.random),
+      history_(services.history, services.clock) {
     // Every screen is built anew each time it is shown, and Qt files what it draws for a
     // window (its icon at each size the window system takes, the bevels of its push buttons)
     // under numbers that belong to that window's own icon and palette, so no later window finds
@@ -107,8 +104,8 @@ void ScreenFlow::end() {
     if (ended_)
         return;
     // Exit, a closed window or a failing step: the session is kept up to its last answer.
-    if (record_)
-        recordSessionEnd(false);
+    if (session_)
+        history_.leave(*session_);
     ended_ = true;
     about_.unload();
     results_.unload();
@@ -195,7 +192,7 @@ void ScreenFlow::load(OperationChoiceScreen& screen) {
 
 void ScreenFlow::beginDrill() {
     operationChoice_.unload();
-    practising_ = false;
+    practice_.stop();
     if (!buildPoolOrEnd(*this))
         return;
     sessionStart_ = services_.clock.timeOfDay();
@@ -206,11 +203,13 @@ void ScreenFlow::beginDrill() {
 }
 
 void ScreenFlow::practise(QList<MissedProblem> missed, const QString& pupil) {
-    if (ended_ || !startPracticeSession(*this, missed))
+    if (ended_)
         return;
-    practiceProblems_ = std::move(missed);
-    practicePupil_ = storedName(pupil);
-    practising_ = true;
+    std::optional<DrillSession> session =
+        practice_.begin(std::move(missed), pupil, programDirectory_);
+    if (!session)
+        return;
+    startPractice(std::move(*session));
     poolRebuildPending_ = false;
     operationChoice_.unload();
     // A session on screen gives way: the practice deals its first card on a fresh drill screen.
@@ -220,6 +219,12 @@ void ScreenFlow::practise(QList<MissedProblem> missed, const QString& pupil) {
     if (DrillScreen* drill = drill_.touch(*this))
         drill->showSoundSwitch(true);
     show(drill_);
+}
+
+void ScreenFlow::startPractice(DrillSession session) {
+    problemsPerSession_ = session.problemsPerSession();
+    resetLastColumn();
+    session_.emplace(std::move(session));
 }
 
 void ScreenFlow::openProgress() {
@@ -267,11 +272,10 @@ void ScreenFlow::ShowQuestion() {
         poolRebuildPending_ = false;
         // Another session after a practice practises the same problems again, with wrong
         // answers drawn afresh.
-        if (!(practising_ && startPracticeSession(*this, practiceProblems_))) {
-            practising_ = false;
-            if (!buildPoolOrEnd(*this))
-                return;
-        }
+        if (std::optional<DrillSession> again = practice_.again(programDirectory_))
+            startPractice(std::move(*again));
+        else if (!buildPoolOrEnd(*this))
+            return;
     }
     // A drill screen opened before any pool was built deals from an empty pool, with the
     // card counter not yet started.
@@ -284,7 +288,9 @@ void ScreenFlow::ShowQuestion() {
     try {
         drill->showCard(session_->dealNextCard(services_.random));
         if (counting && session_->questionNumber() == 1)
-            recordSessionStart(chained);
+            history_.begin(SessionOpening{sessionStart_, chained, ticked_, smallest_, largest_,
+                                          practice_.practising(), practice_.pupil()},
+                           *session_);
         welcome_.unload();
         results_.unload();
         drill->cardShown();
@@ -316,7 +322,7 @@ void ScreenFlow::CheckAnswer(int k) {
             lastColumn_ = sound_.PlayRewardTune().burstAspect(lastColumn_);
         }
     }
-    recordCard(k, session_->answer(k));
+    history_.cardAnswered(*session_, k, session_->answer(k));
 }
 
 void ScreenFlow::NextQuestion() {
@@ -334,44 +340,6 @@ void ScreenFlow::NextQuestion() {
     if (ended_)
         return;
     drill->feedback().resetAnswerCaptions();
-}
-
-// ---- the history
-
-QDateTime ScreenFlow::nowUtc() const {
-    return QDateTime(services_.clock.today(), services_.clock.timeOfDay()).toUTC();
-}
-
-void ScreenFlow::recordSessionStart(bool chained) {
-    if (record_)
-        recordSessionEnd(false);
-    recordStart_ = chained ? services_.clock.timeOfDay() : sessionStart_;
-    SessionRecord record;
-    record.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    record.host = QSysInfo::machineHostName();
-    record.startedUtc = QDateTime(services_.clock.today(), recordStart_).toUTC();
-    record.finishedUtc = record.startedUtc;
-    record.operations = ticked_;
-    record.smallest = smallest_;
-    record.largest = largest_;
-    record.practice = practising_;
-    // The pupil it was chosen for, so that the practice counts among their missed problems.
-    if (practising_)
-        record.pupil = practicePupil_;
-    resultsSessionId_.clear();
-    record_ = record;
-    services_.history.sessionStarted(record);
-}
-
-void ScreenFlow::recordCard(int k, const AnswerOutcome& outcome) {
-    if (record_ && outcome.counted && session_)
-        services_.history.cardAnswered(record_->id, recordOfCard(*session_, k, outcome.right));
-}
-
-void ScreenFlow::recordSessionEnd(bool finished) {
-    SessionRecord record = *std::exchange(record_, std::nullopt);
-    closeRecord(record, *session_, finished, recordStart_, services_.clock.timeOfDay(), nowUtc());
-    services_.history.sessionEnded(record);
 }
 
 void ScreenFlow::exitDrill() {
@@ -414,11 +382,9 @@ void ScreenFlow::load(ResultsScreen& screen) {
     const SessionResult result = scoreSession(right, asked);
     screen.showResult(
         result, ResultLines{time, questionLine(asked), dateLine(clock.today()), kProductTitle});
-    if (record_) {
-        record_->grade = result.gradeLetter.isEmpty() ? result.banner : result.gradeLetter;
-        resultsSessionId_ = record_->id;
-        recordSessionEnd(true);
-    }
+    if (session_)
+        history_.finish(*session_,
+                        result.gradeLetter.isEmpty() ? result.banner : result.gradeLetter);
 }
 
 void ScreenFlow::printCertificate(const QString& name) {
@@ -427,9 +393,7 @@ void ScreenFlow::printCertificate(const QString& name) {
         return;
     // The certificate shows the name as the box took it; the history keeps it cleaned.
     screen->showNameForPrinting(name);
-    const QString stored = storedName(name);
-    if (!pupilKey(stored).isEmpty() && !resultsSessionId_.isEmpty())
-        services_.history.pupilNamed(resultsSessionId_, stored);
+    history_.nameForCertificate(name);
     const PrintOutcome outcome = services_.printer.printClientArea(screen->clientArea());
     // Printing nothing in silence would pass a failure off as success: say where the page went.
     if (outcome.kind != PrintOutcome::Kind::Printed)

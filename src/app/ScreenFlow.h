@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/PracticeRound.h"
 #include "app/Services.h"
+#include "app/SessionHistory.h"
 #include "engine/DrillSession.h"
 #include "engine/QuestionPool.h"
 #include "engine/SessionRecord.h"
@@ -57,7 +59,8 @@ private:
 };
 
 // Which screen follows which, and the values that outlive any one screen: the operations
-// ticked, the problem count, the session being drilled, the sound switch.
+// ticked, the problem count, the session being drilled, the sound switch. What the history
+// keeps of a session is SessionHistory's; which problems a practice asks, PracticeRound's.
 class ScreenFlow : public QObject {
     Q_OBJECT
 public:
@@ -81,7 +84,6 @@ public:
 
     // End: every window closes at once; nothing is saved and no question is asked.
     void end();
-    bool hasEnded() const { return ended_; }
     // What ending does to the process; tests replace it to observe the end.
     void setEndAction(std::function<void()> action) { endAction_ = std::move(action); }
 
@@ -114,8 +116,7 @@ public:
     // practises them again, for the same pupil. Nothing happens when none of them can be asked.
     void practise(QList<MissedProblem> missed, const QString& pupil = {});
     // Whether the session being drilled practises missed problems; the history records it.
-    bool practising() const { return practising_; }
-    void setPractising(bool practising) { practising_ = practising; }
+    bool practising() const { return practice_.practising(); }
 
     // The progress window lives with the history, which the program loads only after its first
     // frame: whoever loads it hands over how to open the window. `practise` starts a practice.
@@ -159,12 +160,8 @@ private:
     enum class Route { FromPanels, FromF2 };
     void printCertificate(const QString& name);
     void askForAnotherSession(Route route);
-
-    // The history's side of the drill.
-    void recordSessionStart(bool chained);
-    void recordCard(int k, const AnswerOutcome& outcome);
-    void recordSessionEnd(bool finished);
-    QDateTime nowUtc() const;
+    // A practice's session takes over from whatever was being drilled.
+    void startPractice(DrillSession session);
 
     Services services_;
     SoundModule sound_;
@@ -191,16 +188,8 @@ private:
     double smallest_ = 0;
     double largest_ = 0;
 
-    bool practising_ = false;
-    // The session being recorded, from its first card until it ends.
-    std::optional<SessionRecord> record_;
-    // When that session began, for its own elapsed time: a chained session's record counts
-    // from its own first card, though its certificate counts from the chain's start.
-    QTime recordStart_;
-    // The session the results screen shows, for the name typed on its certificate.
-    QString resultsSessionId_;
-    QList<MissedProblem> practiceProblems_;
-    QString practicePupil_;
+    PracticeRound practice_;
+    SessionHistory history_;
 };
 
 template <typename S> S* ScreenSlot<S>::touch(ScreenFlow& flow) {

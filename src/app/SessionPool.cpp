@@ -2,7 +2,6 @@
 
 #include "app/ScreenFlow.h"
 #include "engine/DrillSession.h"
-#include "engine/PracticePool.h"
 #include "engine/QuestionPool.h"
 #include "engine/SessionSettingsStore.h"
 #include "platform/MessageBoxService.h"
@@ -36,19 +35,6 @@ bool buildPoolOrEnd(ScreenFlow& flow) {
     flow.resetLastColumn();
     flow.startSession(DrillSession(std::move(build.pool), settings.count));
     return build.ok || endWith(flow, build.errorDescription);
-}
-
-bool startPracticeSession(ScreenFlow& flow, const QList<MissedProblem>& missed) {
-    SettingsFile file(flow.programDirectory());
-    const SessionSettings settings = LoadSessionSettings(file);
-    PracticePool practice = buildPracticePool(missed, settings.count, flow.services().random);
-    if (practice.rows == 0)
-        return false;
-    // A practice asks each of its problems once.
-    flow.setProblemsPerSession(practice.rows);
-    flow.resetLastColumn();
-    flow.startSession(DrillSession(std::move(practice.pool), practice.rows, practice.rows));
-    return true;
 }
 
 } // namespace numbrook

@@ -209,6 +209,10 @@ void ScreenFlow::practise(QList<MissedProblem> missed, const QString& pupil) {
         practice_.begin(std::move(missed), pupil, programDirectory_);
     if (!session)
         return;
+    // The session on screen is kept up to its last answer, with its own figures, before the
+    // practice takes its place.
+    if (session_)
+        history_.leave(*session_);
     startPractice(std::move(*session));
     poolRebuildPending_ = false;
     operationChoice_.unload();

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void aSessionLeftWithExitIsKeptUnfinished();
     void aChainedSessionRecordsItsOwnTime();
     void aPracticeSessionSaysSo();
+    void aSessionInterruptedByAPracticeKeepsItsAnswers();
     void aPracticeIsRecordedForThePupilChosen_data();
     void aPracticeIsRecordedForThePupilChosen();
     void aNameTypedForTheCertificateIsStoredCleaned();
@@ -321,6 +322,42 @@ void HistoryRecordingTest::aPracticeSessionSaysSo() {
     QVERIFY(h.history.events.at(0).session.practice);
     QVERIFY(h.history.events.at(1).session.practice);
     QCOMPARE(h.history.events.at(1).session.percentage, 0.0);
+}
+
+// A practice started from the progress window while a session is on screen: the session gives
+// way, kept up to its last answer with its own figures, not the practice's.
+void HistoryRecordingTest::aSessionInterruptedByAPracticeKeepsItsAnswers() {
+    ProgramHarness& h = *h_;
+    h.writeSettings("1,9,5\r\n");
+    h.startSession();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen at the first card");
+    press(shownCard().right);
+    h.clock.advance(10);
+    next();
+    press(shownCard().right % 4 + 1);
+    h.clock.advance(10);
+
+    MissedProblem missed;
+    missed.problem = QStringLiteral("3 + 4");
+    missed.operation = Operation::Addition;
+    missed.left = 3;
+    missed.right = 4;
+    missed.timesAsked = 1;
+    missed.timesMissed = 1;
+    h.flow.practise({missed});
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen at the practice's first card");
+
+    std::vector<SessionRecord> ended;
+    for (const auto& event : h.history.events)
+        if (event.kind == QLatin1String("ended"))
+            ended.push_back(event.session);
+    QCOMPARE(ended.size(), std::size_t{1});
+    QVERIFY(!ended.at(0).practice);
+    QVERIFY(!ended.at(0).finished);
+    QCOMPARE(ended.at(0).problemsAsked, 2);
+    QCOMPARE(ended.at(0).rightFirst, 1);
+    QCOMPARE(ended.at(0).percentage, 50.0);
+    QCOMPARE(ended.at(0).elapsedSeconds, 20);
 }
 
 void HistoryRecordingTest::aPracticeIsRecordedForThePupilChosen_data() {

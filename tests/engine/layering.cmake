@@ -27,8 +27,8 @@ endforeach()
 
 set(allowed_controls controls/ plans/)
 # What every screen may use of src/shell besides its own files.
-set(window_kit shell/Screen.h shell/KeyPreview.h shell/DoubleClickGuard.h shell/HeldKeys.h
-               shell/AccessibleRoles.h)
+set(window_kit screenbase/
+)
 set(faults "")
 
 # Every project include of `file` must start with one of `allowed` (an entry ending in "/" is a

@@ -7,7 +7,7 @@
 #include "engine/AnswerDance.h"
 #include "engine/DrawingBurst.h"
 #include "engine/FeedbackColours.h"
-#include "shell/Screen.h"
+#include "screenbase/Screen.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "engine/NumberText.h"
 #include "platform/Clock.h"
 #include "platform/RandomSource.h"
-#include "shell/KeyPreview.h"
+#include "screenbase/KeyPreview.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -2,8 +2,8 @@
 
 #include "drill/DrillFeedback.h"
 #include "engine/DrillSession.h"
-#include "shell/DoubleClickGuard.h"
-#include "shell/Screen.h"
+#include "screenbase/DoubleClickGuard.h"
+#include "screenbase/Screen.h"
 
 #include <array>
 #include <memory>

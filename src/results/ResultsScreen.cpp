@@ -3,7 +3,7 @@
 #include "controls/FontFaces.h"
 #include "controls/LayoutBuilder.h"
 #include "controls/SSPanel.h"
-#include "shell/KeyPreview.h"
+#include "screenbase/KeyPreview.h"
 
 namespace numbrook {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Score.h"
-#include "shell/DoubleClickGuard.h"
-#include "shell/Screen.h"
+#include "screenbase/DoubleClickGuard.h"
+#include "screenbase/Screen.h"
 
 namespace numbrook {
 

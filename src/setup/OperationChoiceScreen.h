@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/QuestionPool.h"
-#include "shell/Screen.h"
+#include "screenbase/Screen.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Screen.h"
+#include "screenbase/Screen.h"
 
 class QAction;
 class QMenu;

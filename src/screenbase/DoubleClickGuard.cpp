@@ -1,4 +1,4 @@
-#include "shell/DoubleClickGuard.h"
+#include "screenbase/DoubleClickGuard.h"
 
 #include "platform/Clock.h"
 

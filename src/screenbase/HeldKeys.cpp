@@ -1,4 +1,4 @@
-#include "shell/HeldKeys.h"
+#include "screenbase/HeldKeys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shell/Screen.h"
+#include "screenbase/Screen.h"
 
 #include "controls/ClientArea.h"
 #include "controls/FontFaces.h"
@@ -6,8 +6,8 @@
 #include "controls/Pictures.h"
 #include "engine/Placement.h"
 #include "platform/KeyboardReturn.h"
-#include "shell/AccessibleRoles.h"
-#include "shell/HeldKeys.h"
+#include "screenbase/AccessibleRoles.h"
+#include "screenbase/HeldKeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>

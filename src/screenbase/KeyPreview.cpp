@@ -1,4 +1,4 @@
-#include "shell/KeyPreview.h"
+#include "screenbase/KeyPreview.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shell/AccessibleRoles.h"
+#include "screenbase/AccessibleRoles.h"
 
 #include "controls/PictureBox.h"
 #include "controls/SSCommand.h"

@@ -6,6 +6,7 @@
 #include "RealProgram.h"
 #include "SkipOutsideCi.h"
 #include "Weston.h"
+#include "platform/TitleStripSize.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,6 +14,7 @@
 #include <optional>
 
 using namespace numbrook::testing;
+using numbrook::kTitleStripHeight;
 
 namespace {
 
@@ -38,6 +40,19 @@ bool clickAt(QPoint at, const QRect& output, int clicks) {
         if (!xdotool({QStringLiteral("click"), QStringLiteral("1")}))
             return false;
     return true;
+}
+
+// Clicks once at each point in turn, in one run of the tool: its clicks wait a tenth of a
+// second each, its presses and releases do not.
+bool clickEach(const QList<QPoint>& points, const QRect& output) {
+    const QPoint outside = output.bottomRight() + QPoint(32, 32);
+    QStringList arguments{QStringLiteral("mousemove"), QString::number(outside.x()),
+                          QString::number(outside.y())};
+    for (const QPoint& at : points)
+        arguments << QStringLiteral("mousemove") << QString::number(at.x())
+                  << QString::number(at.y()) << QStringLiteral("mousedown") << QStringLiteral("1")
+                  << QStringLiteral("mouseup") << QStringLiteral("1");
+    return xdotool(arguments);
 }
 
 class WaylandDesktop {
@@ -124,7 +139,13 @@ private Q_SLOTS:
     void clickOnFreeSpaceLeavesWelcomeInFrontWithTheKeys_data();
     void clickOnFreeSpaceLeavesWelcomeInFrontWithTheKeys();
 
+    void welcomeCarriesTheProgramsOwnTitleStrip();
+    void titleStripCloseButtonClosesAsTheWindowManagerDoes();
+    void titleStripNeitherMinimisesNorMaximises();
+
 private:
+    // Starts the program and waits for its welcome screen with the keys; the view it has then.
+    std::optional<WestonView> startWelcome(WaylandDesktop& d);
     // The welcome screen lies wholly on the output and under no other window, and the
     // compositor's picture shows its navy strip at both bottom corners of its contents.
     void checkWelcomeInFront(WaylandDesktop& d);
@@ -227,6 +248,78 @@ void DesktopWaylandTest::clickOnFreeSpaceLeavesWelcomeInFrontWithTheKeys() {
     QVERIFY2(d.program.process().waitForFinished(10000), qPrintable(d.describe()));
     QCOMPARE(d.program.process().exitStatus(), QProcess::NormalExit);
     QVERIFY2(d.program.process().exitCode() == 0, d.program.process().readAllStandardError());
+}
+
+std::optional<WestonView> DesktopWaylandTest::startWelcome(WaylandDesktop& d) {
+    if (!d.logging())
+        return std::nullopt;
+    d.program.start();
+    if (!QTest::qWaitFor([&d] { return !d.welcomeClient().isEmpty(); }, 10000))
+        return std::nullopt;
+    return d.welcomeView(WestonScene::read());
+}
+
+void DesktopWaylandTest::welcomeCarriesTheProgramsOwnTitleStrip() {
+    WaylandDesktop d;
+    const std::optional<WestonView> welcome = startWelcome(d);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    // The window is its contents alone, with no border or shadow drawn around them by Qt.
+    QVERIFY2(welcome->opaque == welcome->rect, qPrintable(d.describe()));
+    // A navy strip across the top, as on the window that has the keyboard (drawn once Qt hears
+    // of the keyboard, a moment after the compositor's log), with the caption written in white
+    // left of the close button.
+    const QRect strip(welcome->rect.topLeft(), QSize(welcome->rect.width(), kTitleStripHeight));
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (shot = westonScreenshot(), !shot.isNull() && shot.pixelColor(strip.topLeft()) == kNavy &&
+                                        shot.pixelColor(strip.bottomLeft()) == kNavy),
+        10000);
+    int white = 0;
+    for (int x = strip.left(); x < strip.right() - kTitleStripHeight; ++x)
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            white += shot.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    QVERIFY2(white > 0, "no caption on the strip");
+}
+
+void DesktopWaylandTest::titleStripCloseButtonClosesAsTheWindowManagerDoes() {
+    WaylandDesktop d;
+    const std::optional<WestonView> welcome = startWelcome(d);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    const QRect window = welcome->rect;
+    const QPoint close(window.right() - kTitleStripHeight / 2,
+                       window.top() + kTitleStripHeight / 2);
+    QVERIFY(clickAt(close, WestonScene::read().output, 1));
+    // The welcome screen's close ends the program, as its Exit does.
+    QVERIFY2(d.program.process().waitForFinished(10000), qPrintable(d.describe()));
+    QCOMPARE(d.program.process().exitStatus(), QProcess::NormalExit);
+    QVERIFY2(d.program.process().exitCode() == 0, d.program.process().readAllStandardError());
+}
+
+void DesktopWaylandTest::titleStripNeitherMinimisesNorMaximises() {
+    WaylandDesktop d;
+    const std::optional<WestonView> welcome = startWelcome(d);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    const QRect output = WestonScene::read().output;
+    const QRect window = welcome->rect;
+    // Every few pixels along two rows of the strip, up to the close button: nothing there may
+    // minimise, maximise or fill the output with the window, nor leave it elsewhere.
+    constexpr int kStep = 4; // px, narrower than any title bar button
+    QList<QPoint> points;
+    for (const int y : {window.top() + kTitleStripHeight / 2, window.top() + kTitleStripHeight - 4})
+        for (int x = window.left() + 1; x < window.right() - kTitleStripHeight; x += kStep)
+            points << QPoint(x, y);
+    const int buttonsBefore = d.protocol.buttonEvents();
+    QVERIFY(clickEach(points, output));
+    QTRY_VERIFY2_WITH_TIMEOUT((d.protocol.update(), d.protocol.buttonEvents()) >=
+                                  buttonsBefore + 2 * int(points.size()),
+                              qPrintable(d.describe()), 20000);
+
+    QVERIFY2(d.program.isRunning(), qPrintable(d.describe()));
+    QCOMPARE(d.protocol.windowStateRequests(), 0);
+    const std::optional<WestonView> after = d.welcomeView(WestonScene::read());
+    QVERIFY2(after, qPrintable(d.describe()));
+    QCOMPARE(after->rect, window);
+    QVERIFY2(!d.welcomeClient().isEmpty(), qPrintable(d.describe()));
 }
 
 QTEST_GUILESS_MAIN(DesktopWaylandTest)

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QWindow>
 #include <qdrawutil.h>
 
@@ -16,6 +17,7 @@ const QColor kActiveTitle(0, 0, 128);
 const QColor kActiveCaption(255, 255, 255);
 const QColor kInactiveTitle(128, 128, 128);
 const QColor kInactiveCaption(192, 192, 192);
+const QColor kButtonFace(192, 192, 192);
 constexpr int kCaptionIndent = 4;     // px
 constexpr int kCaptionPixelSize = 12; // px
 constexpr int kButtonInset = 2;       // px between the close button and the strip's edges
@@ -33,7 +35,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QRect face = rect();
-        qDrawWinButton(&painter, face, palette(), isDown(), nullptr);
+        // Its own grey, whatever the window's colours: the cross must show on any screen.
+        const QPalette grey(kButtonFace);
+        const QBrush fill(kButtonFace);
+        qDrawWinButton(&painter, face, grey, isDown(), &fill);
         const int inset = face.width() / 4;
         const QRect cross = face.adjusted(inset, inset, -inset, -inset)
                                 .translated(isDown() ? QPoint(1, 1) : QPoint());

@@ -310,12 +310,15 @@ void DesktopWaylandTest::titleStripNeitherMinimisesNorMaximises() {
             points << QPoint(x, y);
     const int buttonsBefore = d.protocol.buttonEvents();
     QVERIFY(clickEach(points, output));
+    // Once every press and release is in the log, so is every request they led to; a closed
+    // window takes no more of them.
     QTRY_VERIFY2_WITH_TIMEOUT((d.protocol.update(), d.protocol.buttonEvents()) >=
-                                  buttonsBefore + 2 * int(points.size()),
+                                      buttonsBefore + 2 * int(points.size()) ||
+                                  !d.program.isRunning(),
                               qPrintable(d.describe()), 20000);
-
-    QVERIFY2(d.program.isRunning(), qPrintable(d.describe()));
+    d.protocol.update();
     QCOMPARE(d.protocol.windowStateRequests(), 0);
+    QVERIFY2(d.program.isRunning(), qPrintable(d.describe()));
     const std::optional<WestonView> after = d.welcomeView(WestonScene::read());
     QVERIFY2(after, qPrintable(d.describe()));
     QCOMPARE(after->rect, window);

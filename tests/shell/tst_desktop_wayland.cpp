@@ -142,6 +142,9 @@ private Q_SLOTS:
     void welcomeCarriesTheProgramsOwnTitleStrip();
     void titleStripCloseButtonClosesAsTheWindowManagerDoes();
     void titleStripNeitherMinimisesNorMaximises();
+    void dragOnTheTitleStripMovesTheWindow();
+    void boxClosesThroughItsTitleStrip_data();
+    void boxClosesThroughItsTitleStrip();
 
 private:
     // Starts the program and waits for its welcome screen with the keys; the view it has then.
@@ -323,6 +326,65 @@ void DesktopWaylandTest::titleStripNeitherMinimisesNorMaximises() {
     QVERIFY2(after, qPrintable(d.describe()));
     QCOMPARE(after->rect, window);
     QVERIFY2(!d.welcomeClient().isEmpty(), qPrintable(d.describe()));
+}
+
+void DesktopWaylandTest::dragOnTheTitleStripMovesTheWindow() {
+    WaylandDesktop d;
+    const std::optional<WestonView> welcome = startWelcome(d);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    const QRect output = WestonScene::read().output;
+    const QRect window = welcome->rect;
+    const QPoint from(window.left() + 4 * kTitleStripHeight, window.top() + kTitleStripHeight / 2);
+    const QPoint by(60, 40);
+    QVERIFY(clickAt(from, output, 0));
+    // The compositor moves the window only once the program has asked it to, after the press.
+    QStringList arguments{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                          QStringLiteral("0.3")};
+    for (int step = 1; step <= 4; ++step)
+        arguments << QStringLiteral("mousemove") << QString::number(from.x() + by.x() * step / 4)
+                  << QString::number(from.y() + by.y() * step / 4) << QStringLiteral("sleep")
+                  << QStringLiteral("0.05");
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    QVERIFY(xdotool(arguments));
+    QTRY_VERIFY2_WITH_TIMEOUT(d.welcomeView(WestonScene::read())->rect == window.translated(by),
+                              qPrintable(d.describe()), 10000);
+}
+
+void DesktopWaylandTest::boxClosesThroughItsTitleStrip_data() {
+    QTest::addColumn<QStringList>("keys"); // from the welcome screen to the box
+    QTest::newRow("help box (a message box)")
+        << QStringList{QStringLiteral("alt"), QStringLiteral("Right"), QStringLiteral("Return"),
+                       QStringLiteral("Return")};
+    QTest::newRow("about box") << QStringList{QStringLiteral("alt"), QStringLiteral("Right"),
+                                              QStringLiteral("Return"), QStringLiteral("Down"),
+                                              QStringLiteral("Return")};
+}
+
+void DesktopWaylandTest::boxClosesThroughItsTitleStrip() {
+    QFETCH(QStringList, keys);
+    WaylandDesktop d;
+    const std::optional<WestonView> welcome = startWelcome(d);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    QVERIFY(xdotool(
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+        keys));
+    const auto box = [&d, &welcome]() -> std::optional<WestonView> {
+        for (const WestonView& v : WestonScene::read().windowsOf(d.program.pid()))
+            if (v.description != welcome->description || v.rect != welcome->rect)
+                return v; // the help box shares the welcome screen's caption
+        return std::nullopt;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(box(), qPrintable(d.describe()), 10000);
+    const WestonView shown = *box();
+    QVERIFY2(shown.opaque == shown.rect, qPrintable(d.describe()));
+
+    const QPoint close(shown.rect.right() - kTitleStripHeight / 2,
+                       shown.rect.top() + kTitleStripHeight / 2);
+    QVERIFY(clickAt(close, WestonScene::read().output, 1));
+    // Gone as on the window manager's close, and the welcome screen has the keys again.
+    QTRY_VERIFY2_WITH_TIMEOUT(!box() && !d.welcomeClient().isEmpty(), qPrintable(d.describe()),
+                              10000);
+    QVERIFY2(d.program.isRunning(), qPrintable(d.describe()));
 }
 
 QTEST_GUILESS_MAIN(DesktopWaylandTest)

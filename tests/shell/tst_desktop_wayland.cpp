@@ -346,8 +346,11 @@ void DesktopWaylandTest::dragOnTheTitleStripMovesTheWindow() {
                   << QStringLiteral("0.05");
     arguments << QStringLiteral("mouseup") << QStringLiteral("1");
     QVERIFY(xdotool(arguments));
-    QTRY_VERIFY2_WITH_TIMEOUT(d.welcomeView(WestonScene::read())->rect == window.translated(by),
-                              qPrintable(d.describe()), 10000);
+    const auto moved = [&d, &window, &by] {
+        const std::optional<WestonView> now = d.welcomeView(WestonScene::read());
+        return now && now->rect == window.translated(by);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(moved(), qPrintable(d.describe()), 10000);
 }
 
 void DesktopWaylandTest::boxClosesThroughItsTitleStrip_data() {

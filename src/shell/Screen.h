@@ -14,8 +14,9 @@ class QWindow;
 namespace numbrook {
 
 // A top-level window built from its plan: a fixed-size client area holding the controls,
-// optionally under a menu bar, and on Wayland under a title strip of its own (TitleStrip.h). A screen shows what it is handed and reports what the pupil did
-// by its signals; which screen follows which is decided elsewhere.
+// optionally under a menu bar, and on Wayland under a title strip of its own (TitleStrip.h). A
+// screen shows what it is handed and reports what the pupil did by its signals; which screen
+// follows which is decided elsewhere.
 class Screen : public QWidget {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 using namespace numbrook::testing;
@@ -354,29 +355,57 @@ void DesktopWaylandTest::dragOnTheTitleStripMovesTheWindow() {
 }
 
 void DesktopWaylandTest::boxClosesThroughItsTitleStrip_data() {
-    QTest::addColumn<QStringList>("keys"); // from the welcome screen to the box
+    QTest::addColumn<QStringList>("toScreen"); // keys from the welcome screen to the one asking
+    QTest::addColumn<QString>("screen");       // the caption of the screen that asks
+    QTest::addColumn<QStringList>("toBox");
+    const QString welcome = kWelcomeCaption;
     QTest::newRow("help box (a message box)")
+        << QStringList{} << welcome
         << QStringList{QStringLiteral("alt"), QStringLiteral("Right"), QStringLiteral("Return"),
                        QStringLiteral("Return")};
-    QTest::newRow("about box") << QStringList{QStringLiteral("alt"), QStringLiteral("Right"),
+    QTest::newRow("about box") << QStringList{} << welcome
+                               << QStringList{QStringLiteral("alt"), QStringLiteral("Right"),
                                               QStringLiteral("Return"), QStringLiteral("Down"),
                                               QStringLiteral("Return")};
+    // Continue, then Re-initial, which stands before NEXT; its first question is an input box.
+    QTest::newRow("Re-initial's input box")
+        << QStringList{QStringLiteral("alt"), QStringLiteral("Right"), QStringLiteral("Right"),
+                       QStringLiteral("Return")}
+        << QStringLiteral("Numbrook")
+        << QStringList{QStringLiteral("shift+Tab"), QStringLiteral("space")};
 }
 
 void DesktopWaylandTest::boxClosesThroughItsTitleStrip() {
-    QFETCH(QStringList, keys);
+    QFETCH(QStringList, toScreen);
+    QFETCH(QString, screen);
+    QFETCH(QStringList, toBox);
     WaylandDesktop d;
-    const std::optional<WestonView> welcome = startWelcome(d);
-    QVERIFY2(welcome, qPrintable(d.describe()));
-    QVERIFY(xdotool(
-        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
-        keys));
-    const auto box = [&d, &welcome]() -> std::optional<WestonView> {
+    QVERIFY2(startWelcome(d), qPrintable(d.describe()));
+    const QString client = d.welcomeClient();
+    const auto press = [](const QStringList& keys) {
+        return xdotool(
+            QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+            keys);
+    };
+    const auto screenHasTheKeys = [&] {
+        d.protocol.update();
+        return d.protocol.keyboardFocus(client) == screen;
+    };
+    if (!toScreen.isEmpty()) {
+        QVERIFY(press(toScreen));
+        QTRY_VERIFY2_WITH_TIMEOUT(screenHasTheKeys(), qPrintable(d.describe()), 10000);
+        QTest::qWait(200); // lets the screen place its focus
+    }
+    const std::vector<WestonView> before = WestonScene::read().windowsOf(d.program.pid());
+    const auto box = [&]() -> std::optional<WestonView> {
         for (const WestonView& v : WestonScene::read().windowsOf(d.program.pid()))
-            if (v.description != welcome->description || v.rect != welcome->rect)
-                return v; // the help box shares the welcome screen's caption
+            if (std::none_of(before.begin(), before.end(), [&v](const WestonView& b) {
+                    return b.description == v.description && b.rect == v.rect;
+                }))
+                return v;
         return std::nullopt;
     };
+    QVERIFY(press(toBox));
     QTRY_VERIFY2_WITH_TIMEOUT(box(), qPrintable(d.describe()), 10000);
     const WestonView shown = *box();
     QVERIFY2(shown.opaque == shown.rect, qPrintable(d.describe()));
@@ -384,9 +413,8 @@ void DesktopWaylandTest::boxClosesThroughItsTitleStrip() {
     const QPoint close(shown.rect.right() - kTitleStripHeight / 2,
                        shown.rect.top() + kTitleStripHeight / 2);
     QVERIFY(clickAt(close, WestonScene::read().output, 1));
-    // Gone as on the window manager's close, and the welcome screen has the keys again.
-    QTRY_VERIFY2_WITH_TIMEOUT(!box() && !d.welcomeClient().isEmpty(), qPrintable(d.describe()),
-                              10000);
+    // Gone as on the window manager's close, and the screen that asked has the keys again.
+    QTRY_VERIFY2_WITH_TIMEOUT(!box() && screenHasTheKeys(), qPrintable(d.describe()), 10000);
     QVERIFY2(d.program.isRunning(), qPrintable(d.describe()));
 }
 

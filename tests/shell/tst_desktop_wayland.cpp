@@ -21,6 +21,7 @@ namespace {
 
 const QString kWelcomeCaption = QStringLiteral("NUMBROOK ");
 const QColor kNavy(0, 0, 128);
+constexpr int kWelcomeClientHeight = 442; // 6630 twips, with the menu bar above it
 
 bool xdotool(const QStringList& arguments) {
     QProcess tool;
@@ -278,6 +279,10 @@ void DesktopWaylandTest::welcomeCarriesTheProgramsOwnTitleStrip() {
         (shot = westonScreenshot(), !shot.isNull() && shot.pixelColor(strip.topLeft()) == kNavy &&
                                         shot.pixelColor(strip.bottomLeft()) == kNavy),
         10000);
+    // The strip stands above the menu bar and the client area, which keep their sizes.
+    QVERIFY2(shot.pixelColor(strip.left(), strip.bottom() + 1) != kNavy, qPrintable(d.describe()));
+    QVERIFY2(welcome->rect.height() > kTitleStripHeight + kWelcomeClientHeight,
+             qPrintable(d.describe()));
     int white = 0;
     for (int x = strip.left(); x < strip.right() - kTitleStripHeight; ++x)
         for (int y = strip.top(); y <= strip.bottom(); ++y)

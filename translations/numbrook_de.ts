@@ -778,6 +778,13 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
     </message>
 </context>
 <context>
+    <name>numbrook::TitleStrip</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::WelcomeScreen</name>
     <message>
         <source>Exit</source>

@@ -778,6 +778,13 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
     </message>
 </context>
 <context>
+    <name>numbrook::TitleStrip</name>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::WelcomeScreen</name>
     <message>
         <source>Exit</source>

@@ -778,6 +778,13 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     </message>
 </context>
 <context>
+    <name>numbrook::TitleStrip</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::WelcomeScreen</name>
     <message>
         <source>Exit</source>

@@ -2,6 +2,7 @@
 
 #include "engine/Placement.h"
 #include "platform/KeyboardReturn.h"
+#include "platform/TitleStrip.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -167,6 +168,7 @@ int QtMessageBox::show(const QString& text, MessageButtons buttons, const QStrin
 
 int QtMessageBox::ask(const QString& text, MessageButtons buttons, const QString& title) {
     QMessageBox box(QApplication::activeWindow());
+    TitleStrip::addTo(box);
     CentredByFrame centred(box);
     box.setWindowTitle(titleOrApplicationTitle(title));
     box.setText(text);
@@ -199,6 +201,7 @@ QString QtInputBox::ask(const QString& prompt, const QString& title, const QStri
     QString text;
     {
         QInputDialog box(QApplication::activeWindow());
+        TitleStrip::addTo(box);
         CentredByFrame centred(box);
         box.setWindowTitle(titleOrApplicationTitle(title));
         box.setLabelText(prompt);

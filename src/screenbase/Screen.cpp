@@ -6,6 +6,7 @@
 #include "controls/Pictures.h"
 #include "engine/Placement.h"
 #include "platform/KeyboardReturn.h"
+#include "platform/TitleStrip.h"
 #include "screenbase/AccessibleRoles.h"
 #include "screenbase/HeldKeys.h"
 
@@ -70,6 +71,9 @@ Screen::Screen(const WindowPlan& plan, Border border)
     setObjectName(plan.name);
     setWindowTitle(translatedText(plan.name, plan.caption));
     setWindowFlags(windowFlagsFor(border));
+    // Where the program draws its own title bar, the backdrop still has none.
+    if (border != Border::Backdrop)
+        TitleStrip::addTo(*this);
     if (plan.font.isSet())
         setFont(plannedFont(plan.font));
     if (!plan.icon.isEmpty())

@@ -14,8 +14,9 @@ class QWindow;
 namespace numbrook {
 
 // A top-level window built from its plan: a fixed-size client area holding the controls,
-// optionally under a menu bar. A screen shows what it is handed and reports what the pupil did
-// by its signals; which screen follows which is decided elsewhere.
+// optionally under a menu bar, and on Wayland under a title strip of its own (TitleStrip.h). A
+// screen shows what it is handed and reports what the pupil did by its signals; which screen
+// follows which is decided elsewhere.
 class Screen : public QWidget {
     Q_OBJECT
 public:
@@ -50,8 +51,8 @@ public:
     void closeByProgram();
 
 Q_SIGNALS:
-    // A close request from the window manager (Alt+F4); the window stays open unless whoever
-    // listens closes it.
+    // A close request from the window manager (Alt+F4) or, on Wayland, the close button of the
+    // window's own title strip; the window stays open unless whoever listens closes it.
     void closeRequested();
 
 protected:

@@ -145,6 +145,11 @@ void WestonProtocol::take(const QString& line) {
         client.keyboardSurface = 0;
     } else if (object == QLatin1String("wl_pointer") && request == QLatin1String("button")) {
         ++buttonEvents_;
+    } else if (object == QLatin1String("xdg_toplevel") &&
+               (request == QLatin1String("set_minimized") ||
+                request == QLatin1String("set_maximized") ||
+                request == QLatin1String("set_fullscreen"))) {
+        ++windowStateRequests_;
     }
 }
 

@@ -51,6 +51,8 @@ public:
     QString keyboardFocus(const QString& client) const;
     // Pointer buttons pressed or released, in any client.
     int buttonEvents() const { return buttonEvents_; }
+    // Requests by any client to minimise, maximise or fill the output with a window.
+    int windowStateRequests() const { return windowStateRequests_; }
     // Messages read so far; the log is live once any has come in.
     int messages() const { return messages_; }
     QString tail() const;
@@ -75,6 +77,7 @@ private:
     QStringList recent_;
     QMap<QString, Client> clients_;
     int buttonEvents_ = 0;
+    int windowStateRequests_ = 0;
     int messages_ = 0;
 };
 

@@ -6,18 +6,22 @@
 #include "RealProgram.h"
 #include "SkipOutsideCi.h"
 #include "Weston.h"
+#include "platform/TitleStripSize.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 using namespace numbrook::testing;
+using numbrook::kTitleStripHeight;
 
 namespace {
 
 const QString kWelcomeCaption = QStringLiteral("NUMBROOK ");
 const QColor kNavy(0, 0, 128);
+constexpr int kWelcomeClientHeight = 442; // 6630 twips, with the menu bar above it
 
 bool xdotool(const QStringList& arguments) {
     QProcess tool;
@@ -38,6 +42,19 @@ bool clickAt(QPoint at, const QRect& output, int clicks) {
         if (!xdotool({QStringLiteral("click"), QStringLiteral("1")}))
             return false;
     return true;
+}
+
+// Clicks once at each point in turn, in one run of the tool: its clicks wait a tenth of a
+// second each, its presses and releases do not.
+bool clickEach(const QList<QPoint>& points, const QRect& output) {
+    const QPoint outside = output.bottomRight() + QPoint(32, 32);
+    QStringList arguments{QStringLiteral("mousemove"), QString::number(outside.x()),
+                          QString::number(outside.y())};
+    for (const QPoint& at : points)
+        arguments << QStringLiteral("mousemove") << QString::number(at.x())
+                  << QString::number(at.y()) << QStringLiteral("mousedown") << QStringLiteral("1")
+                  << QStringLiteral("mouseup") << QStringLiteral("1");
+    return xdotool(arguments);
 }
 
 class WaylandDesktop {
@@ -124,7 +141,16 @@ private Q_SLOTS:
     void clickOnFreeSpaceLeavesWelcomeInFrontWithTheKeys_data();
     void clickOnFreeSpaceLeavesWelcomeInFrontWithTheKeys();
 
+    void welcomeCarriesTheProgramsOwnTitleStrip();
+    void titleStripCloseButtonClosesAsTheWindowManagerDoes();
+    void titleStripNeitherMinimisesNorMaximises();
+    void dragOnTheTitleStripMovesTheWindow();
+    void boxClosesThroughItsTitleStrip_data();
+    void boxClosesThroughItsTitleStrip();
+
 private:
+    // Starts the program and waits for its welcome screen with the keys; the view it has then.
+    std::optional<WestonView> startWelcome(WaylandDesktop& d);
     // The welcome screen lies wholly on the output and under no other window, and the
     // compositor's picture shows its navy strip at both bottom corners of its contents.
     void checkWelcomeInFront(WaylandDesktop& d);
@@ -227,6 +253,174 @@ void DesktopWaylandTest::clickOnFreeSpaceLeavesWelcomeInFrontWithTheKeys() {
     QVERIFY2(d.program.process().waitForFinished(10000), qPrintable(d.describe()));
     QCOMPARE(d.program.process().exitStatus(), QProcess::NormalExit);
     QVERIFY2(d.program.process().exitCode() == 0, d.program.process().readAllStandardError());
+}
+
+std::optional<WestonView> DesktopWaylandTest::startWelcome(WaylandDesktop& d) {
+    if (!d.logging())
+        return std::nullopt;
+    d.program.start();
+    if (!QTest::qWaitFor([&d] { return !d.welcomeClient().isEmpty(); }, 10000))
+        return std::nullopt;
+    return d.welcomeView(WestonScene::read());
+}
+
+void DesktopWaylandTest::welcomeCarriesTheProgramsOwnTitleStrip() {
+    WaylandDesktop d;
+    const std::optional<WestonView> welcome = startWelcome(d);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    // The window is its contents alone, with no border or shadow drawn around them by Qt.
+    QVERIFY2(welcome->opaque == welcome->rect, qPrintable(d.describe()));
+    // A navy strip across the top, as on the window that has the keyboard (drawn once Qt hears
+    // of the keyboard, a moment after the compositor's log), with the caption written in white
+    // left of the close button.
+    const QRect strip(welcome->rect.topLeft(), QSize(welcome->rect.width(), kTitleStripHeight));
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (shot = westonScreenshot(), !shot.isNull() && shot.pixelColor(strip.topLeft()) == kNavy &&
+                                        shot.pixelColor(strip.bottomLeft()) == kNavy),
+        10000);
+    // The strip stands above the menu bar and the client area, which keep their sizes.
+    QVERIFY2(shot.pixelColor(strip.left(), strip.bottom() + 1) != kNavy, qPrintable(d.describe()));
+    QVERIFY2(welcome->rect.height() > kTitleStripHeight + kWelcomeClientHeight,
+             qPrintable(d.describe()));
+    int white = 0;
+    for (int x = strip.left(); x < strip.right() - kTitleStripHeight; ++x)
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            white += shot.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    QVERIFY2(white > 0, "no caption on the strip");
+}
+
+void DesktopWaylandTest::titleStripCloseButtonClosesAsTheWindowManagerDoes() {
+    WaylandDesktop d;
+    const std::optional<WestonView> welcome = startWelcome(d);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    const QRect window = welcome->rect;
+    const QPoint close(window.right() - kTitleStripHeight / 2,
+                       window.top() + kTitleStripHeight / 2);
+    QVERIFY(clickAt(close, WestonScene::read().output, 1));
+    // The welcome screen's close ends the program, as its Exit does.
+    QVERIFY2(d.program.process().waitForFinished(10000), qPrintable(d.describe()));
+    QCOMPARE(d.program.process().exitStatus(), QProcess::NormalExit);
+    QVERIFY2(d.program.process().exitCode() == 0, d.program.process().readAllStandardError());
+}
+
+void DesktopWaylandTest::titleStripNeitherMinimisesNorMaximises() {
+    WaylandDesktop d;
+    const std::optional<WestonView> welcome = startWelcome(d);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    const QRect output = WestonScene::read().output;
+    const QRect window = welcome->rect;
+    // Every few pixels along two rows of the strip, up to the close button: nothing there may
+    // minimise, maximise or fill the output with the window, nor leave it elsewhere.
+    constexpr int kStep = 4; // px, narrower than any title bar button
+    QList<QPoint> points;
+    for (const int y : {window.top() + kTitleStripHeight / 2, window.top() + kTitleStripHeight - 4})
+        for (int x = window.left() + 1; x < window.right() - kTitleStripHeight; x += kStep)
+            points << QPoint(x, y);
+    const int buttonsBefore = d.protocol.buttonEvents();
+    QVERIFY(clickEach(points, output));
+    // Once every press and release is in the log, so is every request they led to; a closed
+    // window takes no more of them.
+    QTRY_VERIFY2_WITH_TIMEOUT((d.protocol.update(), d.protocol.buttonEvents()) >=
+                                      buttonsBefore + 2 * int(points.size()) ||
+                                  !d.program.isRunning(),
+                              qPrintable(d.describe()), 20000);
+    d.protocol.update();
+    QCOMPARE(d.protocol.windowStateRequests(), 0);
+    QVERIFY2(d.program.isRunning(), qPrintable(d.describe()));
+    const std::optional<WestonView> after = d.welcomeView(WestonScene::read());
+    QVERIFY2(after, qPrintable(d.describe()));
+    QCOMPARE(after->rect, window);
+    QVERIFY2(!d.welcomeClient().isEmpty(), qPrintable(d.describe()));
+}
+
+void DesktopWaylandTest::dragOnTheTitleStripMovesTheWindow() {
+    WaylandDesktop d;
+    const std::optional<WestonView> welcome = startWelcome(d);
+    QVERIFY2(welcome, qPrintable(d.describe()));
+    const QRect output = WestonScene::read().output;
+    const QRect window = welcome->rect;
+    const QPoint from(window.left() + 4 * kTitleStripHeight, window.top() + kTitleStripHeight / 2);
+    const QPoint by(60, 40);
+    QVERIFY(clickAt(from, output, 0));
+    // The compositor moves the window only once the program has asked it to, after the press.
+    QStringList arguments{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                          QStringLiteral("0.3")};
+    for (int step = 1; step <= 4; ++step)
+        arguments << QStringLiteral("mousemove") << QString::number(from.x() + by.x() * step / 4)
+                  << QString::number(from.y() + by.y() * step / 4) << QStringLiteral("sleep")
+                  << QStringLiteral("0.05");
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    QVERIFY(xdotool(arguments));
+    const auto moved = [&d, &window, &by] {
+        const std::optional<WestonView> now = d.welcomeView(WestonScene::read());
+        return now && now->rect == window.translated(by);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(moved(), qPrintable(d.describe()), 10000);
+}
+
+void DesktopWaylandTest::boxClosesThroughItsTitleStrip_data() {
+    QTest::addColumn<QStringList>("toScreen"); // keys from the welcome screen to the one asking
+    QTest::addColumn<QString>("screen");       // the caption of the screen that asks
+    QTest::addColumn<QStringList>("toBox");
+    const QString welcome = kWelcomeCaption;
+    QTest::newRow("help box (a message box)")
+        << QStringList{} << welcome
+        << QStringList{QStringLiteral("alt"), QStringLiteral("Right"), QStringLiteral("Return"),
+                       QStringLiteral("Return")};
+    QTest::newRow("about box") << QStringList{} << welcome
+                               << QStringList{QStringLiteral("alt"), QStringLiteral("Right"),
+                                              QStringLiteral("Return"), QStringLiteral("Down"),
+                                              QStringLiteral("Return")};
+    // Continue, then Re-initial, which stands before NEXT; its first question is an input box.
+    QTest::newRow("Re-initial's input box")
+        << QStringList{QStringLiteral("alt"), QStringLiteral("Right"), QStringLiteral("Right"),
+                       QStringLiteral("Return")}
+        << QStringLiteral("Numbrook")
+        << QStringList{QStringLiteral("shift+Tab"), QStringLiteral("space")};
+}
+
+void DesktopWaylandTest::boxClosesThroughItsTitleStrip() {
+    QFETCH(QStringList, toScreen);
+    QFETCH(QString, screen);
+    QFETCH(QStringList, toBox);
+    WaylandDesktop d;
+    QVERIFY2(startWelcome(d), qPrintable(d.describe()));
+    const QString client = d.welcomeClient();
+    const auto press = [](const QStringList& keys) {
+        return xdotool(
+            QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} +
+            keys);
+    };
+    const auto screenHasTheKeys = [&] {
+        d.protocol.update();
+        return d.protocol.keyboardFocus(client) == screen;
+    };
+    if (!toScreen.isEmpty()) {
+        QVERIFY(press(toScreen));
+        QTRY_VERIFY2_WITH_TIMEOUT(screenHasTheKeys(), qPrintable(d.describe()), 10000);
+        QTest::qWait(200); // lets the screen place its focus
+    }
+    const std::vector<WestonView> before = WestonScene::read().windowsOf(d.program.pid());
+    const auto box = [&]() -> std::optional<WestonView> {
+        for (const WestonView& v : WestonScene::read().windowsOf(d.program.pid()))
+            if (std::none_of(before.begin(), before.end(), [&v](const WestonView& b) {
+                    return b.description == v.description && b.rect == v.rect;
+                }))
+                return v;
+        return std::nullopt;
+    };
+    QVERIFY(press(toBox));
+    QTRY_VERIFY2_WITH_TIMEOUT(box(), qPrintable(d.describe()), 10000);
+    const WestonView shown = *box();
+    QVERIFY2(shown.opaque == shown.rect, qPrintable(d.describe()));
+
+    const QPoint close(shown.rect.right() - kTitleStripHeight / 2,
+                       shown.rect.top() + kTitleStripHeight / 2);
+    QVERIFY(clickAt(close, WestonScene::read().output, 1));
+    // Gone as on the window manager's close, and the screen that asked has the keys again.
+    QTRY_VERIFY2_WITH_TIMEOUT(!box() && screenHasTheKeys(), qPrintable(d.describe()), 10000);
+    QVERIFY2(d.program.isRunning(), qPrintable(d.describe()));
 }
 
 QTEST_GUILESS_MAIN(DesktopWaylandTest)

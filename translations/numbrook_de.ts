@@ -248,10 +248,6 @@
         <translation>Wähle im Menü „Weiter“ und dann den Knopf „Zahlen wählen“. Gib dann die größte und die kleinste Zahl ein, mit der du in dieser Runde rechnen willst, auch Minuszahlen, von -999 bis 999.</translation>
     </message>
     <message>
-        <source> Defaul after run setup, the smallest number is 1, the largest number is 9, and 50 math problems per each session. </source>
-        <translation> Am Anfang ist die kleinste Zahl 1, die größte Zahl 9, und jede Runde hat 50 Aufgaben. </translation>
-    </message>
-    <message>
         <source>You can turn on or turn off the digital effect sound by point and click on the ear or speaker icon.</source>
         <translation>Mit einem Klick auf das Ohr oder den Lautsprecher schaltest du den Ton ein oder aus.</translation>
     </message>
@@ -270,6 +266,10 @@
     <message>
         <source>central time</source>
         <translation>Central Time, USA</translation>
+    </message>
+    <message>
+        <source> Defaul after run setup, the smallest number is 1, the largest number is 9, and %1 math problems per each session. </source>
+        <translation> Am Anfang ist die kleinste Zahl 1, die größte Zahl 9, und jede Runde hat %1 Aufgaben. </translation>
     </message>
 </context>
 <context>
@@ -576,12 +576,12 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
         <translation>Gib die kleinste Zahl ein, von -999 bis %1, und klicke dann auf OK.</translation>
     </message>
     <message>
-        <source>HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN 1 AND 50.</source>
-        <translation>WIE VIELE AUFGABEN WILLST DU IN DIESER RUNDE RECHNEN?  GIB EINE ZAHL VON 1 BIS 50 EIN.</translation>
-    </message>
-    <message>
         <source>The settings could not be saved: %1</source>
         <translation>Die Einstellungen konnten nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN %1 AND %2.</source>
+        <translation>WIE VIELE AUFGABEN WILLST DU IN DIESER RUNDE RECHNEN?  GIB EINE ZAHL VON %1 BIS %2 EIN.</translation>
     </message>
 </context>
 <context>

@@ -248,10 +248,6 @@
         <translation>Después de «Continuar», elige «Los números». Luego escribe el número más grande y el más pequeño para esta partida, también los negativos, de -999 a 999.</translation>
     </message>
     <message>
-        <source> Defaul after run setup, the smallest number is 1, the largest number is 9, and 50 math problems per each session. </source>
-        <translation> Al principio, el número más pequeño es 1, el más grande es 9, y cada partida tiene 50 cuentas. </translation>
-    </message>
-    <message>
         <source>You can turn on or turn off the digital effect sound by point and click on the ear or speaker icon.</source>
         <translation>Haz clic en la oreja o en el altavoz para poner o quitar el sonido.</translation>
     </message>
@@ -270,6 +266,10 @@
     <message>
         <source>central time</source>
         <translation>hora central, EE. UU.</translation>
+    </message>
+    <message>
+        <source> Defaul after run setup, the smallest number is 1, the largest number is 9, and %1 math problems per each session. </source>
+        <translation> Al principio, el número más pequeño es 1, el más grande es 9, y cada partida tiene %1 cuentas. </translation>
     </message>
 </context>
 <context>
@@ -576,12 +576,12 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
         <translation>Escribe el número más pequeño, de -999 a %1, y haz clic en Vale.</translation>
     </message>
     <message>
-        <source>HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN 1 AND 50.</source>
-        <translation>¿CUÁNTAS CUENTAS QUIERES HACER EN ESTA PARTIDA?  ESCRIBE UN NÚMERO DE 1 A 50.</translation>
-    </message>
-    <message>
         <source>The settings could not be saved: %1</source>
         <translation>No se han podido guardar los ajustes: %1</translation>
+    </message>
+    <message>
+        <source>HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN %1 AND %2.</source>
+        <translation>¿CUÁNTAS CUENTAS QUIERES HACER EN ESTA PARTIDA?  ESCRIBE UN NÚMERO DE %1 A %2.</translation>
     </message>
 </context>
 <context>

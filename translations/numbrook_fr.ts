@@ -248,10 +248,6 @@
         <translation>Après « Continuer », choisis « Les nombres ». Tape ensuite le plus grand et le plus petit nombre pour cette partie, nombres négatifs compris, de -999 à 999.</translation>
     </message>
     <message>
-        <source> Defaul after run setup, the smallest number is 1, the largest number is 9, and 50 math problems per each session. </source>
-        <translation> Au début, le plus petit nombre est 1, le plus grand est 9, et chaque partie a 50 calculs. </translation>
-    </message>
-    <message>
         <source>You can turn on or turn off the digital effect sound by point and click on the ear or speaker icon.</source>
         <translation>Clique sur l’oreille ou sur le haut-parleur pour mettre ou couper le son.</translation>
     </message>
@@ -270,6 +266,10 @@
     <message>
         <source>central time</source>
         <translation>heure du Centre, USA</translation>
+    </message>
+    <message>
+        <source> Defaul after run setup, the smallest number is 1, the largest number is 9, and %1 math problems per each session. </source>
+        <translation> Au début, le plus petit nombre est 1, le plus grand est 9, et chaque partie a %1 calculs. </translation>
     </message>
 </context>
 <context>
@@ -576,12 +576,12 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
         <translation>Tape le plus petit nombre, de -999 à %1, puis clique sur OK.</translation>
     </message>
     <message>
-        <source>HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN 1 AND 50.</source>
-        <translation>COMBIEN DE CALCULS VEUX-TU FAIRE DANS CETTE PARTIE ?  TAPE UN NOMBRE DE 1 À 50.</translation>
-    </message>
-    <message>
         <source>The settings could not be saved: %1</source>
         <translation>Les réglages n’ont pas pu être enregistrés : %1</translation>
+    </message>
+    <message>
+        <source>HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN %1 AND %2.</source>
+        <translation>COMBIEN DE CALCULS VEUX-TU FAIRE DANS CETTE PARTIE ?  TAPE UN NOMBRE DE %1 À %2.</translation>
     </message>
 </context>
 <context>

@@ -10,7 +10,7 @@ namespace {
 const QString kOption = QStringLiteral("--lang");
 
 bool spoken(const QString& language) {
-    return kProgramLanguages.contains(language);
+    return programLanguages().contains(language);
 }
 
 QString twoLetters(QLocale::Language language) {
@@ -64,7 +64,7 @@ LanguageChoice chooseLanguage(const QStringList& arguments, const QLocale& syste
     const std::optional<QString> asked = optionValue(arguments, missingValue);
     if (missingValue) {
         choice.problem = QStringLiteral("--lang needs a language: %1")
-                             .arg(kProgramLanguages.join(QStringLiteral(", ")));
+                             .arg(programLanguages().join(QStringLiteral(", ")));
         return choice;
     }
     if (!asked)
@@ -72,7 +72,7 @@ LanguageChoice chooseLanguage(const QStringList& arguments, const QLocale& syste
     const QString language = asked->trimmed().toLower();
     if (!spoken(language)) {
         choice.problem = QStringLiteral("no language \"%1\"; the program speaks %2")
-                             .arg(*asked, kProgramLanguages.join(QStringLiteral(", ")));
+                             .arg(*asked, programLanguages().join(QStringLiteral(", ")));
         return choice;
     }
     choice.language = language;

@@ -8,10 +8,10 @@
 
 namespace numbrook {
 
-// The languages the program speaks, as two-letter codes. English is the program's own and needs
-// no catalogue; the others are catalogues built into the program (translations/).
-inline const QStringList kProgramLanguages{QStringLiteral("en"), QStringLiteral("de"),
-                                           QStringLiteral("fr"), QStringLiteral("es")};
+// The languages the program speaks, as two-letter codes, English first. English is the
+// program's own and needs no catalogue; the others are the catalogues built into the program
+// (translations/), as the build lists them.
+const QStringList& programLanguages();
 
 struct LanguageChoice {
     QString language = QStringLiteral("en");

@@ -179,7 +179,7 @@ private:
 
     QString programDirectory_;
     OperationSet ticked_;
-    double problemsPerSession_ = 50;
+    double problemsPerSession_ = kDefaultProblemsPerSession;
     std::optional<DrillSession> session_;
     double lastColumn_ = 0;
     bool poolRebuildPending_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SessionSettings.h"
 #include "platform/RandomSource.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 
 namespace numbrook {
 
-inline constexpr int kPoolRows = 50;
 inline constexpr int kPoolLastColumn = 4;
 
 // Operation indexes 1..4 as the operation-choice screen numbers its boxes.

@@ -29,9 +29,10 @@ const char* const kLargestPrompt = QT_TRANSLATE_NOOP(
 const char* const kSmallestPrompt = QT_TRANSLATE_NOOP(
     "numbrook::ReinitialDialog",
     "Enter the smallest number, between -999 and  %1, then select OK to continue.");
+// The fewest and the most problems a session may have.
 const char* const kCountPrompt = QT_TRANSLATE_NOOP(
     "numbrook::ReinitialDialog", "HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS "
-                                 "SESSION?  ENTER NUMBER BETWEEN 1 AND 50.");
+                                 "SESSION?  ENTER NUMBER BETWEEN %1 AND %2.");
 
 // The floored answer, or nullopt when the pupil cancelled or left the box empty.
 std::optional<double> askWholeNumber(InputBoxService& inputBoxes, const QString& prompt,
@@ -66,8 +67,9 @@ ReinitialResult ReinitialDialog(const QString& title, InputBoxService& inputBoxe
         return {};
     const double smallest = clampToRange(*smallestAnswer);
 
+    const QString countPrompt = translated(kCountPrompt).arg(1).arg(kMaxProblemsPerSession);
     const auto countAnswer =
-        askWholeNumber(inputBoxes, translated(kCountPrompt), title, QStringLiteral("50"));
+        askWholeNumber(inputBoxes, countPrompt, title, QString::number(kDefaultProblemsPerSession));
     if (!countAnswer)
         return {};
     const double count = servableProblemCount(*countAnswer);

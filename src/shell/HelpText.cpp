@@ -1,5 +1,6 @@
 #include "shell/HelpText.h"
 
+#include "engine/SessionSettings.h"
 #include "shell/MakerContact.h"
 
 #include <QCoreApplication>
@@ -23,9 +24,11 @@ QString helpMessage() {
         "then enter the largest and smallest number that you want to work with in this session; "
         "including the negative numbers; between -999 to 999.");
     text += lineFeed;
-    text += QCoreApplication::translate(
-        "numbrook::HelpText", " Defaul after run setup, the smallest number is 1, the largest "
-                              "number is 9, and 50 math problems per each session. ");
+    text += QCoreApplication::translate("numbrook::HelpText",
+                                        " Defaul after run setup, the smallest number is 1, the "
+                                        "largest number is 9, and %1 math problems per each "
+                                        "session. ")
+                .arg(kDefaultProblemsPerSession);
     text += lineFeed;
     text += lineFeed;
     text += QCoreApplication::translate("numbrook::HelpText",

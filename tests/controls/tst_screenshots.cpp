@@ -3,6 +3,7 @@
 // the build folder (screenshots/) for a person to look at; at the design scale also in each of
 // the program's other languages (startfrm-de-1x.png ...).
 
+#include "Catalogues.h"
 #include "HistoryFixture.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
@@ -131,8 +132,8 @@ void ScreenshotTest::everyMainWindowShowsItsDesign_data() {
     // The other languages once, at the design scale.
     if (qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")) != QLatin1String("1"))
         return;
-    for (const char* language : {"de", "fr", "es"})
-        QTest::newRow(language) << QString::fromLatin1(language);
+    for (const QString& language : cataloguedLanguages())
+        QTest::newRow(qPrintable(language)) << language;
 }
 
 void ScreenshotTest::everyMainWindowShowsItsDesign() {

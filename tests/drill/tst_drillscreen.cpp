@@ -6,6 +6,7 @@
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
+#include "engine/SessionSettings.h"
 #include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
@@ -29,8 +30,12 @@ using namespace numbrook::testing;
 namespace {
 
 // Program start → Continue → only Addition → NEXT, with the given settings file.
+// Settings for the longest session a pupil may ask for.
+const QByteArray kLongestSessionSettings =
+    "1,9," + QByteArray::number(kMaxProblemsPerSession) + "\r\n";
+
 struct InSession : ProgramHarness {
-    explicit InSession(const QByteArray& settings = "1,9,50\r\n") {
+    explicit InSession(const QByteArray& settings = kLongestSessionSettings) {
         writeSettings(settings);
         startSession();
     }
@@ -112,7 +117,7 @@ class DrillScreenTest : public QObject {
 
 private Q_SLOTS:
     void threeCardSessionCountsUpAndHandsOver();
-    void fiftyCardSessionAsksEveryRowOnce();
+    void theLongestSessionAsksNoRowTwice();
     void onlyTheFirstAnswerCounts_data();
     void onlyTheFirstAnswerCounts();
     void answersAreRotated_data();
@@ -162,16 +167,17 @@ void DrillScreenTest::threeCardSessionCountsUpAndHandsOver() {
     QVERIFY(!h.flow.drill().exists());
 }
 
-void DrillScreenTest::fiftyCardSessionAsksEveryRowOnce() {
+void DrillScreenTest::theLongestSessionAsksNoRowTwice() {
     InSession h;
     QSet<int> rows{h.session().card().row};
-    for (int card = 2; card <= 50; ++card) {
+    for (int card = 2; card <= kMaxProblemsPerSession; ++card) {
         h.next();
-        QCOMPARE(h.counter(), QStringLiteral("Question %1 of 50").arg(card));
+        QCOMPARE(h.counter(),
+                 QStringLiteral("Question %1 of %2").arg(card).arg(kMaxProblemsPerSession));
         rows.insert(h.session().card().row);
     }
-    QCOMPARE(rows.size(), 50);
-    for (int row = 0; row < 50; ++row)
+    QCOMPARE(rows.size(), kMaxProblemsPerSession);
+    for (int row : rows)
         QVERIFY(h.session().rowAsked(row));
 }
 
@@ -215,10 +221,10 @@ void DrillScreenTest::answersAreRotated() {
     InSession h;
     QuestionPool pool = h.session().pool();
     pool[7] = PoolRow{QStringLiteral("7 + 5"), {12, 13, 11, 10}, true};
-    h.flow.startSession(DrillSession(pool, 50));
+    h.flow.startSession(DrillSession(pool, kPoolRows));
     h.drill().danceTimer().stop();
-    // Background red, green, blue; then the row (7 of 50) and the rotation.
-    h.random.queue({0.2, 0.4, 0.6, 7.5 / 50, u});
+    // Background red, green, blue; then the row (7 of the pool's) and the rotation.
+    h.random.queue({0.2, 0.4, 0.6, 7.5 / kPoolRows, u});
     h.flow.ShowQuestion();
     QCOMPARE(h.session().card().row, 7);
     QCOMPARE(h.drill().control<QLabel>(QStringLiteral("Label1")).text(), QStringLiteral("7 + 5"));
@@ -447,7 +453,7 @@ void DrillScreenTest::newDrillScreenStartsWithAllRowsUnmarked() {
         &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command1")),
         Qt::LeftButton);
     int marked = 0;
-    for (int row = 0; row < 50; ++row)
+    for (int row = 0; row < kPoolRows; ++row)
         marked += h.session().rowAsked(row);
     QCOMPARE(marked, 1);
     QCOMPARE(h.session().questionNumber(), 1);
@@ -468,7 +474,7 @@ void DrillScreenTest::poolRebuildStartsAFreshSession() {
     QCOMPARE(h.session().questionNumber(), 1);
     QCOMPARE(h.counter(), QStringLiteral("Question 1 of 2"));
     int marked = 0;
-    for (int row = 0; row < 50; ++row)
+    for (int row = 0; row < kPoolRows; ++row)
         marked += h.session().rowAsked(row);
     QCOMPARE(marked, 1);
 }

@@ -1,5 +1,6 @@
 #include "ScriptedRandom.h"
 #include "engine/DrillSession.h"
+#include "engine/SessionSettings.h"
 
 #include <QTest>
 #include <algorithm>
@@ -17,9 +18,9 @@ Q_DECLARE_METATYPE(Answers)
 
 namespace {
 
-// The u whose floor(u × 50) is row, from the middle of its slot.
+// The u whose floor(u × the pool's rows) is row, from the middle of its slot.
 double rowU(int row) {
-    return (row + 0.5) / 50;
+    return (row + 0.5) / kPoolRows;
 }
 
 RowMarks marked(const Rows& rows) {
@@ -31,7 +32,7 @@ RowMarks marked(const Rows& rows) {
 
 Rows allRowsBut(const Rows& left) {
     Rows rows;
-    for (int row = 0; row < 50; ++row) {
+    for (int row = 0; row < kPoolRows; ++row) {
         if (!left.contains(row))
             rows << row;
     }
@@ -81,7 +82,7 @@ private Q_SLOTS:
     void eachCardCountsItsOwnFirstAnswer();
     void sessionEndsAfterItsLastCard_data();
     void sessionEndsAfterItsLastCard();
-    void fiftyCardsAskEveryRowOnce();
+    void aSessionAsLongAsThePoolAsksEveryRowOnce();
     void aSourceOutsideTheUnitRangeNamesNoColumn();
     void smallPoolRowChoice_data();
     void smallPoolRowChoice();
@@ -98,7 +99,8 @@ void TestDrillSession::rowChoice_data() {
 
     QTest::newRow("first draw unasked") << Rows{} << Draws{rowU(7)} << 0.0 << 7 << 1;
     QTest::newRow("u = 0 is row 0") << Rows{} << Draws{0.0} << 0.0 << 0 << 1;
-    QTest::newRow("u just below 1 is row 49") << Rows{} << Draws{0.999999} << 0.0 << 49 << 1;
+    QTest::newRow("u just below 1 is the last row")
+        << Rows{} << Draws{0.999999} << 0.0 << kPoolRows - 1 << 1;
     QTest::newRow("asked rows are drawn again")
         << Rows{7, 12} << Draws{rowU(7), rowU(12), rowU(7), rowU(30)} << 0.0 << 30 << 4;
 
@@ -152,7 +154,7 @@ void TestDrillSession::answersAreRotated() {
 }
 
 void TestDrillSession::dealReseedsThenDrawsRowThenRotation() {
-    DrillSession session(numberedPool(), 50);
+    DrillSession session(numberedPool(), kPoolRows);
     ScriptedRandom values;
     values.queue({rowU(7), 0.1, rowU(7), rowU(8), 0.1});
     OrderOfDraws random(values);
@@ -178,7 +180,7 @@ void TestDrillSession::dealShowsTheRowRotated_data() {
 
 void TestDrillSession::dealShowsTheRowRotated() {
     QFETCH(double, u);
-    DrillSession session(numberedPool(), 50);
+    DrillSession session(numberedPool(), kPoolRows);
     ScriptedRandom random;
     random.queue({rowU(12), u});
 
@@ -214,7 +216,7 @@ void TestDrillSession::onlyTheFirstAnswerCounts() {
     QFETCH(QList<int>, presses);
     QFETCH(QList<bool>, right);
     QFETCH(QList<bool>, counted);
-    DrillSession session(numberedPool(), 50);
+    DrillSession session(numberedPool(), kPoolRows);
     ScriptedRandom random;
     random.queue({rowU(0), 0.6}); // s = 2: the right answer at C
     session.dealNextCard(random);
@@ -250,7 +252,8 @@ void TestDrillSession::sessionEndsAfterItsLastCard_data() {
     QTest::addColumn<int>("cards");
     QTest::newRow("one card") << 1.0 << 1;
     QTest::newRow("three cards") << 3.0 << 3;
-    QTest::newRow("fifty cards") << 50.0 << 50;
+    QTest::newRow("the longest session")
+        << double(kMaxProblemsPerSession) << kMaxProblemsPerSession;
 }
 
 void TestDrillSession::sessionEndsAfterItsLastCard() {
@@ -267,8 +270,8 @@ void TestDrillSession::sessionEndsAfterItsLastCard() {
     QCOMPARE(session.questionsAsked(), cards);
 }
 
-void TestDrillSession::fiftyCardsAskEveryRowOnce() {
-    DrillSession session(numberedPool(), 50);
+void TestDrillSession::aSessionAsLongAsThePoolAsksEveryRowOnce() {
+    DrillSession session(numberedPool(), kPoolRows);
     ScriptedRandom random;
     random.useGeneratorWhenEmpty(7);
     QList<int> dealt;
@@ -277,9 +280,9 @@ void TestDrillSession::fiftyCardsAskEveryRowOnce() {
         dealt << session.dealNextCard(random).row;
         next = session.advance();
     }
-    QCOMPARE(dealt.size(), 50);
+    QCOMPARE(dealt.size(), kPoolRows);
     std::sort(dealt.begin(), dealt.end());
-    for (int row = 0; row < 50; ++row) {
+    for (int row = 0; row < kPoolRows; ++row) {
         QCOMPARE(dealt[row], row);
         QVERIFY(session.rowAsked(row));
     }
@@ -287,7 +290,7 @@ void TestDrillSession::fiftyCardsAskEveryRowOnce() {
 
 // The drill shows such an error as " HERE " and its description, then ends.
 void TestDrillSession::aSourceOutsideTheUnitRangeNamesNoColumn() {
-    DrillSession session(numberedPool(), 50);
+    DrillSession session(numberedPool(), kPoolRows);
     ScriptedRandom random;
     random.queue({rowU(5), 1.0}); // s = 4: column 5
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, session.dealNextCard(random));
@@ -331,7 +334,7 @@ void TestDrillSession::aSmallPoolDealsOnlyItsOwnRows_data() {
     QTest::newRow("one row") << 1;
     QTest::newRow("two rows") << 2;
     QTest::newRow("seven rows") << 7;
-    QTest::newRow("49 rows") << 49;
+    QTest::newRow("all rows but one") << kPoolRows - 1;
 }
 
 void TestDrillSession::aSmallPoolDealsOnlyItsOwnRows() {
@@ -341,7 +344,7 @@ void TestDrillSession::aSmallPoolDealsOnlyItsOwnRows() {
     random.useGeneratorWhenEmpty(11);
     QList<int> dealt;
     NextOutcome next = NextOutcome::NextCard;
-    while (next == NextOutcome::NextCard && dealt.size() <= 50) {
+    while (next == NextOutcome::NextCard && dealt.size() <= kPoolRows) {
         dealt << session.dealNextCard(random).row;
         next = session.advance();
     }

@@ -1,4 +1,5 @@
 #include "MemorySettingsStorage.h"
+#include "engine/SessionSettings.h"
 #include "engine/SessionSettingsStore.h"
 #include "platform/SettingsFile.h"
 
@@ -289,6 +290,53 @@ private Q_SLOTS:
         QVERIFY(!result.ok);
         QVERIFY(!result.error.isEmpty());
         QCOMPARE(fileContent(), QByteArray("3,4,5\r\n"));
+    }
+
+    // The count rule with its limits given: rows whose longest session and fallback differ
+    // tell the two apart, which the program's own limits (both 50) cannot.
+    void servableCountWithinLimits_data() {
+        QTest::addColumn<double>("count");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("fallback");
+        QTest::addColumn<double>("served");
+
+        QTest::newRow("zero takes the fallback, not the maximum") << 0.0 << 100 << 50 << 50.0;
+        QTest::newRow("negative takes the fallback") << -3.0 << 100 << 50 << 50.0;
+        QTest::newRow("below one takes the fallback") << 0.5 << 100 << 50 << 50.0;
+        QTest::newRow("above the maximum takes the fallback") << 101.0 << 100 << 50 << 50.0;
+        QTest::newRow("NaN takes the fallback")
+            << std::numeric_limits<double>::quiet_NaN() << 100 << 50 << 50.0;
+        QTest::newRow("the maximum itself is served") << 100.0 << 100 << 50 << 100.0;
+        QTest::newRow("above the fallback is served") << 70.0 << 100 << 50 << 70.0;
+        QTest::newRow("a fraction floors") << 99.9 << 100 << 50 << 99.0;
+        QTest::newRow("one is served") << 1.0 << 100 << 50 << 1.0;
+        QTest::newRow("fallback above the maximum") << 0.0 << 20 << 30 << 30.0;
+        QTest::newRow("just above a small maximum") << 21.0 << 20 << 30 << 30.0;
+    }
+
+    void servableCountWithinLimits() {
+        QFETCH(double, count);
+        QFETCH(int, maximum);
+        QFETCH(int, fallback);
+        QTEST(servableProblemCount(count, maximum, fallback), "served");
+    }
+
+    // The program's own limits: a session of 1 to 50 problems, 50 otherwise.
+    void servableCount_data() {
+        QTest::addColumn<double>("count");
+        QTest::addColumn<double>("served");
+
+        QTest::newRow("zero") << 0.0 << 50.0;
+        QTest::newRow("one") << 1.0 << 1.0;
+        QTest::newRow("fifty") << 50.0 << 50.0;
+        QTest::newRow("fifty-one") << 51.0 << 50.0;
+        QTest::newRow("a fraction floors") << 49.9 << 49.0;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 50.0;
+    }
+
+    void servableCount() {
+        QFETCH(double, count);
+        QTEST(servableProblemCount(count), "served");
     }
 };
 

@@ -3,6 +3,7 @@
 #include "controls/PictureBox.h"
 #include "controls/SSCheck.h"
 #include "drill/DrillScreen.h"
+#include "engine/SessionSettings.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
 
@@ -137,7 +138,7 @@ void OperationChoiceTest::nextStartsTheSessionWithTheBoxesAsTicked() {
     QVERIFY(h.flow.soundOn());
     QVERIFY(drill->control<PictureBox>(QStringLiteral("Picture8")).isVisibleTo(drill));
     QVERIFY(!drill->control<PictureBox>(QStringLiteral("Picture9")).isVisibleTo(drill));
-    QCOMPARE(h.session().pool().size(), std::size_t{50});
+    QCOMPARE(h.session().pool().size(), std::size_t{kPoolRows});
     for (const PoolRow& row : h.session().pool()) {
         QVERIFY(row.built);
         const QString op = row.question.section(QLatin1Char(' '), 1, 1);

@@ -3,6 +3,7 @@
 // the translation, and typed numbers, dates and times follow the language's conventions. The
 // test runs under LC_ALL=en_US.UTF-8, so English here is the program as it always was.
 
+#include "Catalogues.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
 #include "SkipOutsideCi.h"
@@ -10,6 +11,7 @@
 #include "app/ProgramLanguage.h"
 #include "drill/DrillScreen.h"
 #include "engine/Score.h"
+#include "engine/SessionSettings.h"
 #include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/AboutBox.h"
@@ -19,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,7 +39,50 @@ using namespace numbrook::testing;
 
 namespace {
 
-const QStringList kTranslated{QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")};
+// What each language is expected to show, by its key in the file beside its catalogue.
+const char* const kBoxButtons = "box buttons: Yes, No, OK, Cancel";
+const char* const kMenuFirst = "text field menu: first entry";
+const char* const kMenuLast = "text field menu: last entry";
+const char* const kNextCaption = "drill: NEXT QUESTION";
+const char* const kCounter = "drill: counter on card 1 of 3";
+const char* const kNamePrompt = "certificate: name prompt";
+const char* const kNameTitle = "certificate: name title";
+const char* const kAnotherSession = "certificate: another session?";
+const char* const kExitEntry = "File menu: Exit entry";
+const char* const kExitKey = "File menu: Exit access key";
+const char* const kTypedNumbers = "Re-initial: 12.7, -3.5 and 20.9 as typed";
+const char* const kSmallestPrompt = "Re-initial: smallest prompt after a largest of 12";
+const char* const kDateLine = "results: date line on 5 March 2026";
+const char* const kTimeLine = "results: time line after 3 min 7 s";
+const char* const kExpectationKeys[] = {
+    kBoxButtons,     kMenuFirst, kMenuLast, kNextCaption,  kCounter,        kNamePrompt, kNameTitle,
+    kAnotherSession, kExitEntry, kExitKey,  kTypedNumbers, kSmallestPrompt, kDateLine,   kTimeLine};
+
+// The languages besides English: every catalogue in translations/.
+const QStringList& translatedLanguages() {
+    static const QStringList languages = cataloguedLanguages();
+    return languages;
+}
+
+QJsonObject expectationsOf(const QString& language) {
+    QString problem;
+    return languageExpectations(language, problem);
+}
+
+QStringList stringsOf(const QJsonValue& value) {
+    QStringList strings;
+    for (const QJsonValue& item : value.toArray())
+        strings << item.toString();
+    return strings;
+}
+
+// A language that no catalogue speaks, for the rows about one the program cannot use.
+QString unspokenLanguage() {
+    for (const char* language : {"it", "pt", "nl", "sv", "pl", "fi", "da", "cs"})
+        if (!translatedLanguages().contains(QLatin1String(language)))
+            return QString::fromLatin1(language);
+    qFatal("every candidate language has a catalogue");
+}
 
 // The language as --lang would choose it on this English system.
 std::unique_ptr<ProgramLanguage> speak(const QString& language) {
@@ -51,7 +98,7 @@ void addLanguageRows(bool withEnglish) {
     QTest::addColumn<QString>("language");
     if (withEnglish)
         QTest::newRow("en") << "en";
-    for (const QString& language : kTranslated)
+    for (const QString& language : translatedLanguages())
         QTest::newRow(qPrintable(language)) << language;
 }
 
@@ -180,6 +227,9 @@ class LanguagesTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void everyCatalogueIsSpoken();
+    void everyLanguageHasItsExpectations_data();
+    void everyLanguageHasItsExpectations();
     void languageChoice_data();
     void languageChoice();
     void languageFromPreferences_data();
@@ -212,10 +262,43 @@ void LanguagesTest::initTestCase() {
     QCOMPARE(QLocale::system().name(), QStringLiteral("en_US"));
 }
 
+// The build makes the program's languages from its own list of catalogues; a catalogue left
+// out of that list would never be offered.
+void LanguagesTest::everyCatalogueIsSpoken() {
+    QVERIFY2(!translatedLanguages().isEmpty(), NUMBROOK_TRANSLATIONS_DIR " holds no catalogue");
+    QStringList expected = QStringList{QStringLiteral("en")} + translatedLanguages();
+    QStringList spoken = programLanguages();
+    QCOMPARE(spoken.value(0), QStringLiteral("en"));
+    expected.sort();
+    spoken.sort();
+    QCOMPARE(spoken, expected);
+}
+
+void LanguagesTest::everyLanguageHasItsExpectations_data() {
+    addLanguageRows(false);
+}
+
+// Each catalogue comes with the texts these tests expect to read in its language.
+void LanguagesTest::everyLanguageHasItsExpectations() {
+    QFETCH(QString, language);
+    QString problem;
+    const QJsonObject expected = languageExpectations(language, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QStringList missing;
+    for (const char* key : kExpectationKeys) {
+        const QJsonValue value = expected[QLatin1String(key)];
+        if (!(value.isArray() ? !value.toArray().isEmpty() : !value.toString().isEmpty()))
+            missing << QString::fromLatin1(key);
+    }
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("numbrook_%1.json lacks: ").arg(language) +
+                        missing.join(QStringLiteral(", "))));
+}
+
 void LanguagesTest::cleanupTestCase() {
     qInfo("languages: %lld besides English; %d screen texts checked on %d rendered windows; "
           "%d source texts checked for translations",
-          static_cast<long long>(kTranslated.size()), textsChecked_, windowsRendered_,
+          static_cast<long long>(translatedLanguages().size()), textsChecked_, windowsRendered_,
           sourceTexts_);
 }
 
@@ -268,7 +351,7 @@ void LanguagesTest::languageChoice_data() {
         << "de"
         << "de_DE" << false;
     QTest::newRow("--lang unknown falls back to the system")
-        << QStringList{QStringLiteral("--lang"), QStringLiteral("it")} << "fr_FR"
+        << QStringList{QStringLiteral("--lang"), unspokenLanguage()} << "fr_FR"
         << "fr"
         << "" << true;
     QTest::newRow("--lang without a language") << QStringList{QStringLiteral("--lang")} << "es_ES"
@@ -280,7 +363,8 @@ void LanguagesTest::languageFromPreferences_data() {
     QTest::addColumn<QStringList>("preferred"); // as LANGUAGE gives them, first first
     QTest::addColumn<QString>("language");
     QTest::newRow("English before German") << QStringList{"en-US", "de-DE"} << "en";
-    QTest::newRow("an unspoken language, then French") << QStringList{"it-IT", "fr-FR"} << "fr";
+    QTest::newRow("an unspoken language, then French")
+        << QStringList{unspokenLanguage(), QStringLiteral("fr-FR")} << "fr";
     QTest::newRow("Spanish before English") << QStringList{"es", "en"} << "es";
     QTest::newRow("none spoken") << QStringList{"pt-BR", "nl"} << "en";
     QTest::newRow("no preferences") << QStringList() << "en";
@@ -317,7 +401,7 @@ void LanguagesTest::everyTextFitsItsControl() {
     const auto spoken = speak(language);
     FitCheck check;
     ProgramHarness h;
-    h.writeSettings("1,9,50\r\n");
+    h.writeSettings(QByteArray("1,9,") + QByteArray::number(kMaxProblemsPerSession) + "\r\n");
     h.flow.start();
     NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen");
     WelcomeScreen& welcome = *h.flow.welcome().get();
@@ -338,8 +422,8 @@ void LanguagesTest::everyTextFitsItsControl() {
 
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen");
     check.window(*h.flow.drill().get(), QStringLiteral("first card"));
-    // The counter's longest text is on the last card.
-    for (int card = 1; card < 50 && h.flow.drill().exists(); ++card)
+    // The counter's longest text is on the last card of the longest session.
+    for (int card = 1; card < kMaxProblemsPerSession && h.flow.drill().exists(); ++card)
         h.flow.NextQuestion();
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen on the last card");
     check.window(*h.flow.drill().get(), QStringLiteral("last card"));
@@ -350,8 +434,9 @@ void LanguagesTest::everyTextFitsItsControl() {
     NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen");
     ResultsScreen& results = *h.flow.results().get();
     check.window(results, QStringLiteral("as loaded"));
-    const ResultLines lines{timeLine(QTime(0, 0), QTime(23, 59, 59)), questionLine(50),
-                            dateLine(QDate(2026, 12, 31)), kProductTitle};
+    const ResultLines lines{timeLine(QTime(0, 0), QTime(23, 59, 59)),
+                            questionLine(kMaxProblemsPerSession), dateLine(QDate(2026, 12, 31)),
+                            kProductTitle};
     for (const auto& [right, band] :
          {std::pair{50, "100%"}, std::pair{33, "the VERY GOOD TRY band"},
           std::pair{0, "the GOOD TRY band"}}) {
@@ -408,9 +493,9 @@ void LanguagesTest::boxButtonsSpeakTheLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("buttons"); // Yes, No, OK, Cancel
     QTest::newRow("en") << "en" << QStringList{"&Yes", "&No", "OK", "Cancel"};
-    QTest::newRow("de") << "de" << QStringList{"&Ja", "&Nein", "OK", "Abbrechen"};
-    QTest::newRow("fr") << "fr" << QStringList{"&Oui", "&Non", "OK", "Annuler"};
-    QTest::newRow("es") << "es" << QStringList{"&Sí", "&No", "Vale", "Cancelar"};
+    for (const QString& language : translatedLanguages())
+        QTest::newRow(qPrintable(language))
+            << language << stringsOf(expectationsOf(language)[kBoxButtons]);
 }
 
 // Qt names the buttons of the message and input boxes itself; the program's catalogue carries
@@ -436,15 +521,11 @@ void LanguagesTest::textFieldMenuSpeaksTheLanguage_data() {
     QTest::newRow("en") << "en"
                         << "&Undo\tCtrl+Z"
                         << "Select All\tCtrl+A";
-    QTest::newRow("de") << "de"
-                        << "&Rückgängig\tStrg+Z"
-                        << "Alles auswählen\tStrg+A";
-    QTest::newRow("fr") << "fr"
-                        << "&Annuler\tCtrl+Z"
-                        << "Tout sélectionner\tCtrl+A";
-    QTest::newRow("es") << "es"
-                        << "&Deshacer\tCtrl+Z"
-                        << "Seleccionar todo\tCtrl+A";
+    for (const QString& language : translatedLanguages()) {
+        const QJsonObject expected = expectationsOf(language);
+        QTest::newRow(qPrintable(language))
+            << language << expected[kMenuFirst].toString() << expected[kMenuLast].toString();
+    }
 }
 
 // The right-click menu of the text field in the Re-initial and name boxes.
@@ -471,24 +552,13 @@ void LanguagesTest::drillKeysStayInEveryLanguage_data() {
     QTest::addColumn<QString>("nameTitle");
     QTest::addColumn<QString>("question");
     // German keeps the first letters of NEXT QUESTION and EXIT; French and Spanish do not.
-    QTest::newRow("de") << "de"
-                        << "NÄCHSTE FRAGE"
-                        << "Frage 1 von 3"
-                        << "BITTE GIB DEINEN NAMEN FÜR DIE URKUNDE EIN"
-                        << "DEIN NAME"
-                        << "Möchtest du noch eine Runde spielen?";
-    QTest::newRow("fr") << "fr"
-                        << "AUTRE QUESTION"
-                        << "Question 1 sur 3"
-                        << "TAPE TON NOM POUR LE DIPLÔME, S’IL TE PLAÎT"
-                        << "TON NOM"
-                        << "Tu veux faire une autre partie ?";
-    QTest::newRow("es") << "es"
-                        << "OTRA PREGUNTA"
-                        << "Pregunta 1 de 3"
-                        << "ESCRIBE TU NOMBRE PARA EL DIPLOMA, POR FAVOR"
-                        << "TU NOMBRE"
-                        << "¿Quieres jugar otra partida?";
+    for (const QString& language : translatedLanguages()) {
+        const QJsonObject expected = expectationsOf(language);
+        QTest::newRow(qPrintable(language))
+            << language << expected[kNextCaption].toString() << expected[kCounter].toString()
+            << expected[kNamePrompt].toString() << expected[kNameTitle].toString()
+            << expected[kAnotherSession].toString();
+    }
 }
 
 void LanguagesTest::drillKeysStayInEveryLanguage() {
@@ -557,12 +627,13 @@ void LanguagesTest::exitAccessKeyFollowsTheTranslation_data() {
     QTest::addColumn<int>("englishKey");
     QTest::newRow("en") << "en"
                         << "E&xit" << int(Qt::Key_X) << int(Qt::Key_X);
-    QTest::newRow("de") << "de"
-                        << "&Beenden" << int(Qt::Key_B) << int(Qt::Key_X);
-    QTest::newRow("fr") << "fr"
-                        << "&Quitter" << int(Qt::Key_Q) << int(Qt::Key_X);
-    QTest::newRow("es") << "es"
-                        << "&Salir" << int(Qt::Key_S) << int(Qt::Key_X);
+    for (const QString& language : translatedLanguages()) {
+        const QJsonObject expected = expectationsOf(language);
+        const QKeySequence key(expected[kExitKey].toString());
+        QTest::newRow(qPrintable(language))
+            << language << expected[kExitEntry].toString()
+            << (key.isEmpty() ? 0 : key[0].toCombined()) << int(Qt::Key_X);
+    }
 }
 
 void LanguagesTest::exitAccessKeyFollowsTheTranslation() {
@@ -595,27 +666,18 @@ void LanguagesTest::reinitialReadsTheLanguagesNumbers_data() {
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("smallestPrompt");
-    QTest::newRow("de") << "de"
-                        << QStringList{QStringLiteral("12,7"), QStringLiteral("-3,5"),
-                                       QStringLiteral("20,9")}
-                        << QByteArray("-4,12,20\r\n")
-                        << "Gib die kleinste Zahl ein, von -999 bis 12, und klicke dann auf OK.";
-    QTest::newRow("fr") << "fr"
-                        << QStringList{QStringLiteral("12,7"), QStringLiteral("-3,5"),
-                                       QStringLiteral("20,9")}
-                        << QByteArray("-4,12,20\r\n")
-                        << "Tape le plus petit nombre, de -999 à 12, puis clique sur OK.";
-    QTest::newRow("es") << "es"
-                        << QStringList{QStringLiteral("12,7"), QStringLiteral("-3,5"),
-                                       QStringLiteral("20,9")}
-                        << QByteArray("-4,12,20\r\n")
-                        << "Escribe el número más pequeño, de -999 a 12, y haz clic en Vale.";
+    for (const QString& language : translatedLanguages()) {
+        const QJsonObject expected = expectationsOf(language);
+        QTest::newRow(qPrintable(language))
+            << language << stringsOf(expected[kTypedNumbers]) << QByteArray("-4,12,20\r\n")
+            << expected[kSmallestPrompt].toString();
+    }
     // A point still reads as one where the comma is the language's.
     QTest::newRow("de with points")
         << "de"
         << QStringList{QStringLiteral("12.7"), QStringLiteral("-3.5"), QStringLiteral("20.9")}
         << QByteArray("-4,12,20\r\n")
-        << "Gib die kleinste Zahl ein, von -999 bis 12, und klicke dann auf OK.";
+        << expectationsOf(QStringLiteral("de"))[kSmallestPrompt].toString();
     QTest::newRow("en")
         << "en"
         << QStringList{QStringLiteral("12.7"), QStringLiteral("-3.5"), QStringLiteral("20.9")}
@@ -652,15 +714,11 @@ void LanguagesTest::dateAndElapsedTimeFollowTheLanguage_data() {
     QTest::newRow("en") << "en"
                         << "TODAY'S DATE : 3/5/26"
                         << "TOTAL TIME ELAPSED : 00:03:07";
-    QTest::newRow("de") << "de"
-                        << "HEUTIGES DATUM : 05.03.26"
-                        << "GEBRAUCHTE ZEIT : 00:03:07";
-    QTest::newRow("fr") << "fr"
-                        << "DATE DU JOUR : 05/03/2026"
-                        << "TEMPS PASSÉ : 00:03:07";
-    QTest::newRow("es") << "es"
-                        << "FECHA DE HOY : 5/3/26"
-                        << "TIEMPO TOTAL : 00:03:07";
+    for (const QString& language : translatedLanguages()) {
+        const QJsonObject expected = expectationsOf(language);
+        QTest::newRow(qPrintable(language))
+            << language << expected[kDateLine].toString() << expected[kTimeLine].toString();
+    }
 }
 
 void LanguagesTest::dateAndElapsedTimeFollowTheLanguage() {

@@ -1,5 +1,5 @@
 // A practice of missed problems played through the screens: it starts as a session from the
-// operation-choice screen does, deals only the problems handed over (fewer than the pool's 50
+// operation-choice screen does, deals only the problems handed over (fewer than the pool's
 // rows), each with its own wrong answers, and records that it is a practice.
 
 #include "ProgramHarness.h"
@@ -7,6 +7,7 @@
 #include "controls/SSCommand.h"
 #include "controls/SSPanel.h"
 #include "drill/DrillScreen.h"
+#include "engine/SessionSettings.h"
 #include "results/ResultsScreen.h"
 #include "setup/OperationChoiceScreen.h"
 #include "shell/WelcomeScreen.h"
@@ -201,7 +202,7 @@ void PracticeSessionTest::aSessionFromTheChoiceScreenIsNoPractice() {
     h.settle();
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of the ordinary session");
     QVERIFY(!h.flow.practising());
-    QCOMPARE(h.session().poolSize(), 50);
+    QCOMPARE(h.session().poolSize(), kPoolRows);
 }
 
 void PracticeSessionTest::nothingAskableStartsNothing() {

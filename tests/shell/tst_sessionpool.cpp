@@ -5,6 +5,7 @@
 #include "ProgramHarness.h"
 #include "app/SessionPool.h"
 #include "engine/DrillSession.h"
+#include "engine/SessionSettings.h"
 
 #include <QFile>
 #include <QTest>
@@ -73,7 +74,7 @@ private Q_SLOTS:
             h.writeSettings(before);
         h.tick({3});
         h.afterASession();
-        for (int draw = 0; draw < 50 * 7; ++draw)
+        for (int draw = 0; draw < kPoolRows * 7; ++draw)
             h.random.queue(0.5);
 
         QVERIFY(buildPoolOrEnd(h.flow));
@@ -82,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(h.random.remaining(), std::size_t{0});
         QCOMPARE(h.session().questionNumber(), 1);
         QCOMPARE(h.session().rightAnswers(), 0);
-        QCOMPARE(h.session().pool().size(), std::size_t{50});
+        QCOMPARE(h.session().pool().size(), std::size_t{kPoolRows});
         QCOMPARE(h.flow.lastColumn(), 4.0);
         QTEST(h.flow.problemsPerSession(), "count");
         for (const PoolRow& row : h.session().pool())

@@ -712,10 +712,27 @@ void ProgressWindowTest::aSessionOfAnUnknownOperationIsLeftOut() {
     for (int row = 0; row < model.rowCount(); ++row)
         ids << model.row(row).id;
     QCOMPARE(ids, (QStringList{"session-16", "session-15", "session-14", "session-13"}));
-    // Read twice (all pupils, then the chosen one), it is named once each time.
-    QCOMPARE(warned.size(), 2);
+    // The window reads the sessions as often as it needs (all pupils, then the chosen one);
+    // each read names it.
+    QVERIFY(!warned.isEmpty());
     for (const QString& line : warned)
         QVERIFY2(line.contains(QLatin1Char('"') + code + QLatin1Char('"')), qPrintable(line));
+
+    // One read of the whole history names it once.
+    CapturedWarnings once;
+    {
+        SessionCursor cursor(db_);
+        QCOMPARE(cursor.start(PupilFilter::all(), kFinished, Qt::DescendingOrder, 1), QString());
+        QStringList all;
+        QString error;
+        while (!cursor.atEnd())
+            for (const SessionRow& row : cursor.next(ProgressReader::kBatch, error))
+                all << row.id;
+        QCOMPARE(error, QString());
+        QCOMPARE(all.size(), classOfThirty().size() - 1);
+        QVERIFY(!all.contains(odd));
+    }
+    QCOMPARE(once.linesWith(odd).size(), 1);
     if (code == QLatin1String("9")) {
         // Its card of that code was the one 3 + 4 missed: it is not offered as an addition.
         for (const QStringList& row : missedRows())

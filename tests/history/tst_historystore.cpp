@@ -196,6 +196,18 @@ void HistoryStoreTest::everyOperationIsStoredByItsCodeAndSign() {
         QCOMPARE(kept->cards.size(), ticked.size());
         for (int i = 0; i < ticked.size(); ++i)
             QCOMPARE(static_cast<int>(kept->cards.at(i).operation), ticked.at(i));
+
+        // The side file keeps them the same way until they are merged.
+        const std::optional<PendingRecord> started =
+            decodePendingRecord(encodePendingRecord(PendingRecord::started(kept->session)));
+        QVERIFY(started);
+        QCOMPARE(started->session.operations, s.operations);
+        for (const CardRecord& card : kept->cards) {
+            const std::optional<PendingRecord> answered =
+                decodePendingRecord(encodePendingRecord(PendingRecord::answered(s.id, card)));
+            QVERIFY2(answered, qPrintable(QString::number(static_cast<int>(card.operation))));
+            QCOMPARE(answered->card.operation, card.operation);
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);

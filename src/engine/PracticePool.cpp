@@ -9,11 +9,13 @@ namespace numbrook {
 
 namespace {
 
-bool askable(const MissedProblem& problem) {
-    const int op = static_cast<int>(problem.operation);
-    if (op < 1 || op > 4 || !std::isfinite(problem.left) || !std::isfinite(problem.right))
-        return false;
-    return !(problem.operation == Operation::Division && problem.right == 0);
+// The operation of a problem a card can ask; nullptr for any other.
+const OperationFacts* askable(const MissedProblem& problem) {
+    const OperationFacts* op = operationOfCode(static_cast<int>(problem.operation));
+    if (!op || !std::isfinite(problem.left) || !std::isfinite(problem.right) ||
+        !op->askable(problem.left, problem.right))
+        return nullptr;
+    return op;
 }
 
 bool sameProblem(const PoolRow& row, const MissedProblem& problem) {
@@ -32,11 +34,11 @@ PracticePool buildPracticePool(const QList<MissedProblem>& missed, double proble
         if (practice.rows == wanted)
             break;
         const auto built = practice.pool.begin() + practice.rows;
-        if (!askable(problem) || std::any_of(practice.pool.begin(), built, [&](const PoolRow& row) {
-                return sameProblem(row, problem);
-            }))
+        const OperationFacts* op = askable(problem);
+        if (!op || std::any_of(practice.pool.begin(), built,
+                               [&](const PoolRow& row) { return sameProblem(row, problem); }))
             continue;
-        *built = problemRow(problem.operation, problem.left, problem.right, random);
+        *built = problemRow(*op, problem.left, problem.right, random);
         practice.rows += 1;
     }
     return practice;

@@ -76,26 +76,11 @@ public:
         if (b == 1)
             b = 2;
 
-        const int op = drawOperation();
-        if (op == 0)
+        const OperationFacts* op = drawOperation();
+        if (!op)
             return false;
-
-        switch (static_cast<Operation>(op)) {
-        case Operation::Addition:
-        case Operation::Multiplication:
-            break;
-        case Operation::Subtraction:
-            if (a < b)
-                std::swap(a, b);
-            break;
-        case Operation::Division:
-            // Three zero draws would leave nothing to divide by; 2 is what a drawn 1 becomes.
-            if (b == 0)
-                b = 2;
-            a = b * a;
-            break;
-        }
-        row = problemRow(static_cast<Operation>(op), a, b, random_);
+        op->arrange(a, b);
+        row = problemRow(*op, a, b, random_);
         return true;
     }
 
@@ -113,13 +98,18 @@ private:
         return std::floor((largest_ - smallest_ + 1) * random_.uniform() + smallest_);
     }
 
-    int drawOperation() {
+    // Each operation of the table equally likely, by its place in the table.
+    const OperationFacts* drawOperation() {
+        constexpr double count = kOperationCount;
         for (int draw = 0; draw < kMaxOperationDraws; ++draw) {
-            const double op = std::floor(4 * random_.uniform()) + 1;
-            if (op >= 1 && op <= 4 && operations_.contains(static_cast<int>(op)))
-                return static_cast<int>(op);
+            const double place = std::floor(count * random_.uniform());
+            if (place < 0 || place >= count)
+                continue;
+            const OperationFacts& op = kAllOperations[static_cast<std::size_t>(place)];
+            if (operations_.contains(op.operation))
+                return &op;
         }
-        return 0;
+        return nullptr;
     }
 
     const OperationSet& operations_;
@@ -130,32 +120,15 @@ private:
 
 } // namespace
 
-PoolRow problemRow(Operation operation, double left, double right, RandomSource& random) {
-    QString sign;
-    double answer = 0;
-    switch (operation) {
-    case Operation::Addition:
-        sign = QStringLiteral(" + ");
-        answer = left + right;
-        break;
-    case Operation::Subtraction:
-        sign = QStringLiteral(" - ");
-        answer = left - right;
-        break;
-    case Operation::Multiplication:
-        sign = QStringLiteral(" X ");
-        answer = left * right;
-        break;
-    case Operation::Division:
-        sign = QStringLiteral(" \u00F7 ");
-        answer = left / right;
-        break;
-    }
+PoolRow problemRow(const OperationFacts& operation, double left, double right,
+                   RandomSource& random) {
+    const QString sign = QString::fromUtf16(operation.cardSign);
+    const double answer = operation.answer(left, right);
     PoolRow row;
     row.question = plainDecimal(left) + sign + plainDecimal(right);
     row.numbers = WrongAnswers(random).around(withoutNegativeZero(answer));
     row.built = true;
-    row.operation = operation;
+    row.operation = operation.operation;
     row.left = left;
     row.right = right;
     return row;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Operations.h"
 #include "engine/SessionSettings.h"
 #include "platform/RandomSource.h"
 
@@ -10,9 +11,6 @@
 namespace numbrook {
 
 inline constexpr int kPoolLastColumn = 4;
-
-// Operation indexes 1..4 as the operation-choice screen numbers its boxes.
-enum class Operation : int { Addition = 1, Subtraction = 2, Multiplication = 3, Division = 4 };
 
 // One problem: column 0 is the question text, columns 1..4 the correct answer and the three
 // distractors. A row that has not been built is empty. The operation and the operands as the
@@ -41,15 +39,28 @@ public:
             add(op);
     }
 
-    void add(Operation op) { chosen_[index(static_cast<int>(op))] = true; }
-    // Any number outside 1..4 names no operation.
-    bool contains(int op) const { return op >= 1 && op <= 4 && chosen_[index(op)]; }
-    bool empty() const { return chosen_ == std::array<bool, 4>{}; }
+    void add(Operation op) {
+        if (const int i = index(static_cast<int>(op)); i >= 0)
+            chosen_[static_cast<std::size_t>(i)] = true;
+    }
+    // A number that is no operation's code is never contained.
+    bool contains(int op) const {
+        const int i = index(op);
+        return i >= 0 && chosen_[static_cast<std::size_t>(i)];
+    }
+    bool contains(Operation op) const { return contains(static_cast<int>(op)); }
+    bool empty() const { return chosen_ == std::array<bool, kOperationCount>{}; }
     friend bool operator==(const OperationSet&, const OperationSet&) = default;
 
 private:
-    static std::size_t index(int op) { return static_cast<std::size_t>(op - 1); }
-    std::array<bool, 4> chosen_{};
+    // The operation's row in kAllOperations; -1 for none.
+    static int index(int code) {
+        for (std::size_t i = 0; i < kAllOperations.size(); ++i)
+            if (kAllOperations[i].code() == code)
+                return static_cast<int>(i);
+        return -1;
+    }
+    std::array<bool, kOperationCount> chosen_{};
 };
 
 struct PoolBuild {
@@ -61,7 +72,8 @@ struct PoolBuild {
 // The row of one problem, given by its operation and its operands as the question shows them:
 // the question text, the right answer and three wrong answers drawn around it, the same for a
 // problem drawn afresh and for one asked again from the history.
-PoolRow problemRow(Operation operation, double left, double right, RandomSource& random);
+PoolRow problemRow(const OperationFacts& operation, double left, double right,
+                   RandomSource& random);
 
 // A session's pool: reseeds, then fills all 50 rows with problems of the given operations, the
 // operands drawn between smallest and largest as they are given (neither clamped nor

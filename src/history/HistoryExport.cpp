@@ -1,8 +1,10 @@
 #include "history/HistoryExport.h"
 
 #include "engine/CsvFormat.h"
+#include "engine/Operations.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QSaveFile>
 #include <QSqlDatabase>
@@ -50,17 +52,20 @@ CsvCell numberOrEmpty(const QVariant& value) {
 
 // The operations in words: a cell of signs would begin like a formula.
 QString operationWords(const QString& signs) {
-    static const std::pair<QChar, const char*> words[] = {
-        {QLatin1Char('+'), "addition"},
-        {QLatin1Char('-'), "subtraction"},
-        {QLatin1Char('x'), "multiplication"},
-        {QLatin1Char('/'), "division"},
-    };
     QStringList named;
-    for (const auto& [sign, word] : words)
-        if (signs.contains(sign))
-            named << QString::fromLatin1(word);
+    for (const OperationFacts& op : kAllOperations)
+        if (signs.contains(QLatin1Char(op.storedSign)))
+            named << QString::fromLatin1(op.csvWord);
     return named.join(QStringLiteral(", "));
+}
+
+// The code of no operation the session holds, in its operations or on a card (the query's
+// column `unknownCard`); empty when it holds none.
+QString unknownCode(const QSqlQuery& query, int unknownCard) {
+    if (const QChar sign = unknownSign(query.value(4).toString()); !sign.isNull())
+        return QString(sign);
+    const QVariant card = query.value(unknownCard);
+    return card.isNull() ? QString() : card.toString();
 }
 
 QString localTime(const QString& utc) {
@@ -68,6 +73,10 @@ QString localTime(const QString& utc) {
     return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                           : QString();
 }
+
+// The query's column after the card's: the smallest card code of the session that names no
+// operation, null for none.
+constexpr int kUnknownCardColumn = 19;
 
 // What is written out at a time.
 constexpr qsizetype kChunkBytes = 64 * 1024;
@@ -124,12 +133,17 @@ QString cannotRead(const QSqlQuery& query) {
 QString exportHistoryCsv(QSqlDatabase& db, const QString& path) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT s.id, s.host, s.pupil, s.finished_utc, s.operations, s.smallest, s.largest,"
-            " s.problems_asked, s.right_first, s.percentage, s.grade, s.elapsed_seconds,"
-            " s.finished, s.practice, c.number, c.problem, c.right_answer, c.first_answer,"
-            " c.correct FROM sessions s LEFT JOIN cards c ON c.session_id = s.id"
-            " ORDER BY s.finished_utc, s.id, c.number")))
+    if (!query.exec(
+            QStringLiteral(
+                "SELECT s.id, s.host, s.pupil, s.finished_utc, s.operations, s.smallest, s.largest,"
+                " s.problems_asked, s.right_first, s.percentage, s.grade, s.elapsed_seconds,"
+                " s.finished, s.practice, c.number, c.problem, c.right_answer, c.first_answer,"
+                " c.correct, (SELECT min(u.operation) FROM cards u WHERE u.session_id = s.id"
+                " AND u.operation NOT IN (") +
+            operationCodeList() +
+            QStringLiteral("))"
+                           " FROM sessions s LEFT JOIN cards c ON c.session_id = s.id"
+                           " ORDER BY s.finished_utc, s.id, c.number")))
         return cannotRead(query);
 
     // Unbuffered, with a buffer of its own: a write that the disk cuts short is tried again for
@@ -140,7 +154,17 @@ QString exportHistoryCsv(QSqlDatabase& db, const QString& path) {
         return cannotWrite(path, file.errorString());
     QByteArray pending = csvRow(kHeader).toUtf8();
     bool written = true;
+    QString leftOut;
     while (written && query.next()) {
+        // A code this program does not know would be written out as some other operation, or
+        // as none; such a session is left out, and said so once.
+        if (const QString code = unknownCode(query, kUnknownCardColumn); !code.isEmpty()) {
+            const QString id = query.value(0).toString();
+            if (id != leftOut)
+                qWarning().noquote() << unknownOperationLine(id, code);
+            leftOut = id;
+            continue;
+        }
         pending += csvRow(exportRow(query)).toUtf8();
         if (pending.size() >= kChunkBytes) {
             written = writeAll(file, pending);

@@ -9,8 +9,6 @@ namespace numbrook {
 
 namespace {
 
-constexpr char kSigns[] = "+-x/";
-
 QString utcText(const QDateTime& time) {
     return time.toUTC().toString(Qt::ISODate);
 }
@@ -41,17 +39,17 @@ bool ran(QSqlQuery& query, QSqlError* error) {
 
 QString operationSigns(const OperationSet& operations) {
     QString signs;
-    for (int op = 1; op <= 4; ++op)
-        if (operations.contains(op))
-            signs += QLatin1Char(kSigns[op - 1]);
+    for (const OperationFacts& op : kAllOperations)
+        if (operations.contains(op.operation))
+            signs += QLatin1Char(op.storedSign);
     return signs;
 }
 
 OperationSet operationsFromSigns(const QString& signs) {
     OperationSet operations;
-    for (int op = 1; op <= 4; ++op)
-        if (signs.contains(QLatin1Char(kSigns[op - 1])))
-            operations.add(static_cast<Operation>(op));
+    for (const QChar sign : signs)
+        if (const OperationFacts* op = operationOfSign(sign))
+            operations.add(op->operation);
     return operations;
 }
 
@@ -215,8 +213,9 @@ std::optional<KeptSession> readSession(QSqlDatabase& db, const QString& sessionI
         CardRecord c;
         c.number = cards.value(0).toInt();
         c.problem = cards.value(1).toString();
-        const int op = cards.value(2).toInt();
-        c.operation = op >= 1 && op <= 4 ? static_cast<Operation>(op) : Operation::Addition;
+        // A code this program does not know is kept as it is, so that the card goes to the
+        // class server as it was written; the readers leave such a session out.
+        c.operation = static_cast<Operation>(cards.value(2).toInt());
         c.left = cards.value(3).toDouble();
         c.right = cards.value(4).toDouble();
         c.rightAnswer = cards.value(5).toDouble();

@@ -47,7 +47,8 @@ struct KeptSession {
 std::optional<KeptSession> readSession(QSqlDatabase& db, const QString& sessionId,
                                        QSqlError* error = nullptr);
 
-// "+-x/" in that order, for the ticked operations.
+// The stored signs of the ticked operations, in the table's order; a sign of no operation is
+// passed over when read.
 QString operationSigns(const OperationSet& operations);
 OperationSet operationsFromSigns(const QString& signs);
 

@@ -25,8 +25,8 @@ inline constexpr int kHistorySchemaVersion = 4;
 // outbox_changes(last_change): one row, the number of the latest change put in the outbox; it
 //          only ever goes up, so a number once drawn is never drawn again
 // Times are ISO 8601 UTC text ("2026-12-24T09:30:00Z"); operations the ticked signs in the
-// order "+-x/"; pupil_key is pupilKey(pupil), NULL for a session without a name; finished,
-// practice and correct are 0 or 1.
+// order of kAllOperations ("+-x/"); a card's operation its code there; pupil_key is
+// pupilKey(pupil), NULL for a session without a name; finished, practice and correct are 0 or 1.
 QString prepareHistorySchema(QSqlDatabase& db);
 
 // The names of the tables the schema makes, read from its own steps: a file holding any other

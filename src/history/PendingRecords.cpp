@@ -1,5 +1,6 @@
 #include "history/PendingRecords.h"
 
+#include "engine/Operations.h"
 #include "history/HistoryRecords.h"
 
 #include <QFile>
@@ -101,7 +102,7 @@ std::optional<CardRecord> cardFrom(const QJsonValue& value) {
     c.number = o.value(QStringLiteral("number")).toInt();
     c.problem = o.value(QStringLiteral("problem")).toString();
     const int op = o.value(QStringLiteral("operation")).toInt();
-    if (op < 1 || op > 4)
+    if (!operationOfCode(op))
         return std::nullopt;
     c.operation = static_cast<Operation>(op);
     c.left = o.value(QStringLiteral("left")).toDouble();

@@ -82,12 +82,24 @@ WindowPlan makeBackdrop() {
     return w;
 }
 
-WindowPlan makeOperationChoice() {
+} // namespace
+
+WindowPlan operationChoicePlan(const std::vector<ChoiceBox>& boxes) {
+    // The first box stands a little taller than the rest; each further box and the buttons
+    // below them move down by one box's pitch.
+    constexpr int kFirstBoxTop = 540;
+    constexpr int kFirstBoxHeight = 375;
+    constexpr int kSecondBoxTop = 900;
+    constexpr int kBoxPitch = 300;
+    constexpr int kBoxHeight = 315;
+    // The window as designed holds four boxes.
+    const int shift = (static_cast<int>(boxes.size()) - 4) * kBoxPitch;
+
     WindowPlan w;
     w.name = QStringLiteral("Form6");
     w.caption = QStringLiteral("Form6");
     w.clientWidth = 2295;
-    w.clientHeight = 2580;
+    w.clientHeight = 2580 + shift;
     w.background = kBlue;
     w.font = windowFont();
 
@@ -98,36 +110,32 @@ WindowPlan makeOperationChoice() {
     label.backColour = kLightGrey;
     w.controls.push_back(label);
 
-    auto addition = control("Check3D1", K::Check3D, 0, 540, 2295, 375);
-    addition.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Addition"));
-    addition.checked = true;
-    w.controls.push_back(addition);
+    w.focusOrder = {QStringLiteral("Command1")};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const bool first = i == 0;
+        const int top = first ? kFirstBoxTop : kSecondBoxTop + static_cast<int>(i - 1) * kBoxPitch;
+        ControlPlan box =
+            control("", K::Check3D, 0, top, 2295, first ? kFirstBoxHeight : kBoxHeight);
+        box.name = boxes[i].name;
+        box.text = boxes[i].caption;
+        box.checked = first;
+        w.controls.push_back(box);
+        w.focusOrder.push_back(boxes[i].name);
+    }
 
-    auto subtraction = control("Check3D2", K::Check3D, 0, 900, 2295, 315);
-    subtraction.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Subtraction"));
-    w.controls.push_back(subtraction);
-
-    auto multiplication = control("Check3D3", K::Check3D, 0, 1200, 2295, 315);
-    multiplication.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Multiplication"));
-    w.controls.push_back(multiplication);
-
-    auto division = control("Check3D4", K::Check3D, 0, 1500, 2295, 315);
-    division.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Division"));
-    w.controls.push_back(division);
-
-    auto next = control("Command1", K::CommandButton, 0, 1800, 2295, 435);
+    auto next = control("Command1", K::CommandButton, 0, 1800 + shift, 2295, 435);
     next.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "NEXT"));
     w.controls.push_back(next);
 
-    auto reinitial = control("Command2", K::CommandButton, 0, 2220, 2295, 375);
+    auto reinitial = control("Command2", K::CommandButton, 0, 2220 + shift, 2295, 375);
     reinitial.text = QString::fromUtf8(QT_TRANSLATE_NOOP("Form6", "Re-initial"));
     w.controls.push_back(reinitial);
 
-    w.focusOrder = {QStringLiteral("Command1"), QStringLiteral("Check3D1"),
-                    QStringLiteral("Check3D2"), QStringLiteral("Check3D3"),
-                    QStringLiteral("Check3D4"), QStringLiteral("Command2")};
+    w.focusOrder.push_back(QStringLiteral("Command2"));
     return w;
 }
+
+namespace {
 
 WindowPlan makeDrill() {
     WindowPlan w;
@@ -369,10 +377,6 @@ const WindowPlan& welcomeLayout() {
 }
 const WindowPlan& backdropLayout() {
     static const WindowPlan plan = makeBackdrop();
-    return plan;
-}
-const WindowPlan& operationChoiceLayout() {
-    static const WindowPlan plan = makeOperationChoice();
     return plan;
 }
 const WindowPlan& drillLayout() {

@@ -64,12 +64,20 @@ struct WindowPlan {
     std::vector<QString> focusOrder;   // keyboard focus order, by control name
 };
 
-const WindowPlan& welcomeLayout();         // startfrm
-const WindowPlan& backdropLayout();        // startfor
-const WindowPlan& operationChoiceLayout(); // Form6
-const WindowPlan& drillLayout();           // Form1
-const WindowPlan& resultsLayout();         // Form3
-const WindowPlan& aboutLayout();           // AboutBox
+const WindowPlan& welcomeLayout();  // startfrm
+const WindowPlan& backdropLayout(); // startfor
+const WindowPlan& drillLayout();    // Form1
+const WindowPlan& resultsLayout();  // Form3
+const WindowPlan& aboutLayout();    // AboutBox
+
+// One tick box of the operation-choice screen.
+struct ChoiceBox {
+    QString name;
+    QString caption; // untranslated, in the context "Form6"
+};
+// Form6 with the given boxes from the top down, the first ticked; the buttons sit below the
+// last box. The operations themselves are the rules' to list.
+WindowPlan operationChoicePlan(const std::vector<ChoiceBox>& boxes);
 
 const ControlPlan& controlPlan(const WindowPlan& window, const QString& name);
 

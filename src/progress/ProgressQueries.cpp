@@ -1,6 +1,9 @@
 #include "progress/ProgressQueries.h"
 
+#include "engine/Operations.h"
+
 #include <QCoreApplication>
+#include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -152,7 +155,9 @@ QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter,
                                  " COUNT(*) AS asked, SUM(1 - c.correct) AS missed") +
                   from + whereFilter(filter) +
                   QStringLiteral(" GROUP BY c.operation, c.left_operand, c.right_operand, c.problem"
-                                 " HAVING SUM(1 - c.correct) > 0"
+                                 " HAVING SUM(1 - c.correct) > 0 AND c.operation IN (") +
+                  operationCodeList() +
+                  QStringLiteral(")"
                                  " ORDER BY missed DESC, asked ASC, c.problem ASC LIMIT ?"));
     bindFilter(query, filter);
     query.addBindValue(limit);
@@ -238,6 +243,10 @@ QString SessionCursor::select(qint64 limit, qint64 offset) {
     QStringList columns;
     for (const char* name : kColumnNames)
         columns << QStringLiteral("s.") + QLatin1String(name);
+    // After the table's columns: a card code of the session that names no operation.
+    columns << QStringLiteral("(SELECT min(u.operation) FROM cards u WHERE u.session_id = s.id"
+                              " AND u.operation NOT IN (") +
+                   operationCodeList() + QStringLiteral("))");
     query_.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                    QStringLiteral(" FROM sessions s") + whereFilter(filter_) +
                    QStringLiteral(" ORDER BY s.") +
@@ -272,6 +281,15 @@ QList<SessionRow> SessionCursor::next(int count, QString& error) {
         ++read_;
         SessionRow row;
         row.id = query_.value(kSessionId).toString();
+        // Shown, such a session would tell of operations it did not have; it is left out, and
+        // said so on the standard error.
+        const QChar sign = unknownSign(query_.value(kOperations).toString());
+        const QVariant card = query_.value(kColumnCount);
+        if (!sign.isNull() || !card.isNull()) {
+            qWarning().noquote() << unknownOperationLine(row.id, sign.isNull() ? card.toString()
+                                                                               : QString(sign));
+            continue;
+        }
         row.finishedUtc = query_.value(kFinished).toString();
         const QVariant pupil = query_.value(kPupil);
         row.pupil = pupil.isNull() ? QString() : shared(pupil.toString());

@@ -23,9 +23,8 @@ const char* const kNothingTicked = QT_TRANSLATE_NOOP(
 
 OperationChoiceScreen::OperationChoiceScreen(MessageBoxService& messages)
     : Screen(operationChoiceLayout()), messages_(messages) {
-    for (int i = 0; i < 4; ++i)
-        boxes_[static_cast<std::size_t>(i)] =
-            &control<SSCheck>(QStringLiteral("Check3D%1").arg(i + 1));
+    for (std::size_t i = 0; i < kAllOperations.size(); ++i)
+        boxes_[i] = &control<SSCheck>(QString::fromLatin1(kAllOperations[i].boxName));
     connect(&control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &OperationChoiceScreen::next);
     connect(&control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
@@ -47,7 +46,7 @@ void OperationChoiceScreen::sampleOperations() {
     OperationSet ticked;
     for (std::size_t i = 0; i < boxes_.size(); ++i)
         if (boxes_[i]->isChecked())
-            ticked.add(static_cast<Operation>(i + 1));
+            ticked.add(kAllOperations[i].operation);
     Q_EMIT operationsSampled(ticked);
 }
 

@@ -12,7 +12,7 @@ namespace numbrook {
 class MessageBoxService;
 class SSCheck;
 
-// Form6: the operation-choice screen where a session begins. Its timer reports the four boxes
+// Form6: the operation-choice screen where a session begins. Its timer reports the boxes
 // as they stand; NEXT asks for the session once at least one is ticked.
 class OperationChoiceScreen : public Screen {
     Q_OBJECT
@@ -35,7 +35,7 @@ private:
     bool anyTicked() const;
 
     MessageBoxService& messages_;
-    std::array<SSCheck*, 4> boxes_{};
+    std::array<SSCheck*, kOperationCount> boxes_{};
     QTimer* timer_ = nullptr;
 };
 

@@ -135,6 +135,25 @@ private Q_SLOTS:
         QCOMPARE(practice.pool[0].left, problem.left);
         QCOMPARE(practice.pool[0].right, problem.right);
     }
+
+    // A problem of each operation the table lists is asked again, each as its own card: an
+    // operation the practice forgot would silently drop out of every practice.
+    void everyOperationOfTheTableIsPractised() {
+        Problems problems;
+        for (const OperationFacts& op : kAllOperations)
+            problems << missed(op.operation, 12, 4);
+        ScriptedRandom random(kOneStep);
+        const PracticePool practice =
+            buildPracticePool(problems, static_cast<double>(kPoolRows), random);
+        QCOMPARE(practice.rows, int(kAllOperations.size()));
+        for (std::size_t i = 0; i < kAllOperations.size(); ++i) {
+            const PoolRow& row = practice.pool[i];
+            QCOMPARE(row.operation, kAllOperations[i].operation);
+            QCOMPARE(row.question, QStringLiteral("12") +
+                                       QString::fromUtf16(kAllOperations[i].cardSign) +
+                                       QStringLiteral("4"));
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPracticePool)

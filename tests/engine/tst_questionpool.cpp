@@ -19,8 +19,12 @@ using Draws = QList<double>;
 double operandU(double value, double smallest, double largest) {
     return (value - smallest + 0.5) / (largest - smallest + 1);
 }
+// The middle of the operation's slot, by its place in the table.
 double operationU(Operation op) {
-    return (static_cast<int>(op) - 0.5) / 4;
+    for (std::size_t i = 0; i < kAllOperations.size(); ++i)
+        if (kAllOperations[i].operation == op)
+            return (static_cast<double>(i) + 0.5) / static_cast<double>(kAllOperations.size());
+    return -1;
 }
 double patternU(int pattern, int choices) {
     return (pattern + 0.5) / choices;

@@ -1,5 +1,7 @@
+#include "CapturedWarnings.h"
 #include "HistoryFixtures.h"
 #include "SkipOutsideCi.h"
+#include "engine/Operations.h"
 #include "history/HistoryExport.h"
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSqlError>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +48,8 @@ private Q_SLOTS:
     void noCellStartsLikeAFormula_data();
     void noCellStartsLikeAFormula();
     void aFailedExportLeavesTheOldFile();
+    void aSessionOfAnUnknownOperationIsLeftOut_data();
+    void aSessionOfAnUnknownOperationIsLeftOut();
     void aHistoryDamagedPartWayLeavesTheOldFile();
 
 private:
@@ -143,6 +148,79 @@ void HistoryExportTest::namesAndAnswersSurviveARoundTripThroughPython() {
     const QByteArray bytes = raw.readAll();
     QVERIFY(bytes.startsWith("session,computer,pupil,"));
     QVERIFY(bytes.contains(",3 - 15,-12,-12,yes\r\n"));
+}
+
+void HistoryExportTest::aSessionOfAnUnknownOperationIsLeftOut_data() {
+    QTest::addColumn<QString>("damage"); // plain SQL, on the session "odd"
+    QTest::addColumn<QString>("code");
+    QTest::newRow("a sign of no operation among the session's")
+        << "UPDATE sessions SET operations = '+%/' WHERE id = 'odd'"
+        << "%";
+    QTest::newRow("a card's code of no operation")
+        << "UPDATE cards SET operation = 9 WHERE session_id = 'odd' AND number = 2"
+        << "9";
+    QTest::newRow("a card's code of zero")
+        << "UPDATE cards SET operation = 0 WHERE session_id = 'odd' AND number = 1"
+        << "0";
+}
+
+// A code this program does not know must not come out as another operation (nor as none): the
+// session is left out, the others are written whole, and one line says which and why.
+void HistoryExportTest::aSessionOfAnUnknownOperationIsLeftOut() {
+    QFETCH(QString, damage);
+    QFETCH(QString, code);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString connection = QStringLiteral("unknown operation");
+    {
+        QVERIFY(openLocalHistory(connection, dir.filePath(QStringLiteral("h.sqlite"))).open);
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        OperationSet every;
+        for (const OperationFacts& op : kAllOperations)
+            every.add(op.operation);
+        // "odd" sorts between the two others, so that rows of the export follow it too.
+        for (const char* id : {"early", "odd", "late"}) {
+            SessionRecord s = sampleSession(QString::fromLatin1(id));
+            s.operations = every;
+            if (s.id == QLatin1String("odd"))
+                s.finishedUtc = s.finishedUtc.addSecs(60);
+            if (s.id == QLatin1String("late"))
+                s.finishedUtc = s.finishedUtc.addSecs(120);
+            QVERIFY(!writeSession(db, s).isValid());
+            for (int number = 1; number <= 2; ++number)
+                QVERIFY(!writeCard(db, s.id, sampleCard(number, QStringLiteral("3 - 15"), -12, -12))
+                             .isValid());
+        }
+        QSqlQuery plain(db);
+        QVERIFY2(plain.exec(damage), qPrintable(plain.lastError().text()));
+
+        const QString csv = dir.filePath(QStringLiteral("history.csv"));
+        QString problem;
+        QStringList warned;
+        {
+            testing::CapturedWarnings warnings;
+            problem = exportHistoryCsv(db, csv);
+            warned = warnings.lines();
+        }
+        db.close();
+        QCOMPARE(problem, QString());
+        const QStringList named = warned.filter(QStringLiteral("odd"));
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(named.first().contains(QLatin1Char('"') + code + QLatin1Char('"')),
+                 qPrintable(named.first()));
+
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList sessions;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray& line : lines.mid(1))
+            if (!line.isEmpty())
+                sessions << QString::fromUtf8(line.left(line.indexOf(',')));
+        QCOMPARE(sessions, (QStringList{"early", "early", "late", "late"}));
+        // The operations of the sessions written, in words, in the order of the screen.
+        QVERIFY(lines.at(1).contains(",\"addition, subtraction, multiplication, division\","));
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void HistoryExportTest::noCellStartsLikeAFormula_data() {

@@ -3,8 +3,10 @@
 #include "HistoryFixtures.h"
 #include "SkipOutsideCi.h"
 #include "SmallDisk.h"
+#include "history/HistoryRecords.h"
 #include "history/HistorySchema.h"
 #include "history/HistoryWriter.h"
+#include "history/LocalHistory.h"
 #include "history/PendingRecords.h"
 
 #include <QDir>
@@ -33,6 +35,9 @@ private Q_SLOTS:
     void cleanup();
     void aSessionIsKeptWithItsCardsAndName();
     void writingARecordAgainKeepsOneRow();
+    void everyOperationIsStoredByItsCodeAndSign_data();
+    void everyOperationIsStoredByItsCodeAndSign();
+    void aCardOfAnUnknownCodeIsReadAsItIs();
     void anOlderFileIsMigratedAndKeepsItsSessions();
     void aNewerFileIsLeftAlone();
     void twoProgramsPreparingANewFileAtOnceBothOpenIt();
@@ -145,6 +150,89 @@ void HistoryStoreTest::aSessionIsKeptWithItsCardsAndName() {
     // Without a class server nothing waits in the outbox.
     QCOMPARE(check.value(QStringLiteral("SELECT count(*) FROM outbox")).toInt(), 0);
     writer.finishWrites(200ms);
+}
+
+// What the history file holds for each operation, as files written before already hold it: the
+// signs of the ticked operations on the session, a number on each card.
+void HistoryStoreTest::everyOperationIsStoredByItsCodeAndSign_data() {
+    QTest::addColumn<QList<int>>("ticked"); // the cards' operations, one card each
+    QTest::addColumn<QString>("signs");
+    QTest::newRow("addition") << QList<int>{1} << "+";
+    QTest::newRow("subtraction") << QList<int>{2} << "-";
+    QTest::newRow("multiplication") << QList<int>{3} << "x";
+    QTest::newRow("division") << QList<int>{4} << "/";
+    QTest::newRow("all four, in the order of the screen") << QList<int>{4, 2, 3, 1} << "+-x/";
+}
+
+void HistoryStoreTest::everyOperationIsStoredByItsCodeAndSign() {
+    QFETCH(QList<int>, ticked);
+    QFETCH(QString, signs);
+    const QString connection = QStringLiteral("codes");
+    {
+        QVERIFY(openLocalHistory(connection, file()).open);
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        SessionRecord s = sampleSession(QStringLiteral("s-1"));
+        s.operations = {};
+        for (int code : ticked)
+            s.operations.add(static_cast<Operation>(code));
+        QVERIFY(!writeSession(db, s).isValid());
+        for (int i = 0; i < ticked.size(); ++i) {
+            CardRecord c = sampleCard(i + 1, QStringLiteral("3 - 15"), -12, -12);
+            c.operation = static_cast<Operation>(ticked.at(i));
+            QVERIFY(!writeCard(db, s.id, c).isValid());
+        }
+        QSqlQuery plain(db);
+        QVERIFY(plain.exec(QStringLiteral("SELECT operations FROM sessions")) && plain.next());
+        QCOMPARE(plain.value(0).toString(), signs);
+        QVERIFY(plain.exec(QStringLiteral("SELECT operation FROM cards ORDER BY number")));
+        QList<int> codes;
+        while (plain.next())
+            codes << plain.value(0).toInt();
+        QCOMPARE(codes, ticked);
+
+        const std::optional<KeptSession> kept = readSession(db, s.id);
+        QVERIFY(kept);
+        QCOMPARE(kept->session.operations, s.operations);
+        QCOMPARE(kept->cards.size(), ticked.size());
+        for (int i = 0; i < ticked.size(); ++i)
+            QCOMPARE(static_cast<int>(kept->cards.at(i).operation), ticked.at(i));
+
+        // The side file keeps them the same way until they are merged.
+        const std::optional<PendingRecord> started =
+            decodePendingRecord(encodePendingRecord(PendingRecord::started(kept->session)));
+        QVERIFY(started);
+        QCOMPARE(started->session.operations, s.operations);
+        for (const CardRecord& card : kept->cards) {
+            const std::optional<PendingRecord> answered =
+                decodePendingRecord(encodePendingRecord(PendingRecord::answered(s.id, card)));
+            QVERIFY2(answered, qPrintable(QString::number(static_cast<int>(card.operation))));
+            QCOMPARE(answered->card.operation, card.operation);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// A code this program does not know (another program's, or a later version's) is read back
+// as it stands, for the class server to get as it was written: never as an addition.
+void HistoryStoreTest::aCardOfAnUnknownCodeIsReadAsItIs() {
+    const QString connection = QStringLiteral("unknown code");
+    {
+        QVERIFY(openLocalHistory(connection, file()).open);
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QVERIFY(!writeSession(db, sampleSession(QStringLiteral("s-1"))).isValid());
+        QVERIFY(
+            !writeCard(db, QStringLiteral("s-1"), sampleCard(1, QStringLiteral("3 - 15"), -12, -12))
+                 .isValid());
+        QSqlQuery plain(db);
+        QVERIFY(plain.exec(QStringLiteral("UPDATE cards SET operation = 9")));
+        const std::optional<KeptSession> kept = readSession(db, QStringLiteral("s-1"));
+        QVERIFY(kept);
+        QCOMPARE(kept->cards.size(), 1);
+        QCOMPARE(static_cast<int>(kept->cards.at(0).operation), 9);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void HistoryStoreTest::writingARecordAgainKeepsOneRow() {

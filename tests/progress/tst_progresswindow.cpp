@@ -4,6 +4,7 @@
 // The window reads on a worker of its own, so every check waits for its answers first.
 // Local times are Central European (the test runs with TZ=Europe/Berlin).
 
+#include "CapturedWarnings.h"
 #include "HistoryFixture.h"
 #include "engine/SessionRecord.h"
 #include "history/HistorySchema.h"
@@ -147,6 +148,8 @@ private Q_SLOTS:
     void theWindowSaysWhileItReads();
     void everySessionIsListedInOrder();
     void anAnswerOvertakenByANewerRequestIsDropped();
+    void aSessionOfAnUnknownOperationIsLeftOut_data();
+    void aSessionOfAnUnknownOperationIsLeftOut();
 };
 
 void ProgressWindowTest::init() {
@@ -675,4 +678,66 @@ void ProgressWindowTest::anAnswerOvertakenByANewerRequestIsDropped() {
 }
 
 QTEST_MAIN(ProgressWindowTest)
+// A session holding a code this program does not know (written by some other program, or by
+// a later version) is not listed as though it held other operations: it is left out, the rest
+// are listed, and one line names it and the code. Its cards are not offered for practice.
+void ProgressWindowTest::aSessionOfAnUnknownOperationIsLeftOut_data() {
+    QTest::addColumn<QString>("damage"); // plain SQL, on the session "session-12"
+    QTest::addColumn<QString>("code");
+    QTest::newRow("a sign of no operation among the session's")
+        << "UPDATE sessions SET operations = '+%' WHERE id = 'session-12'"
+        << "%";
+    QTest::newRow("a card's code of no operation")
+        << "UPDATE cards SET operation = 9 WHERE session_id = 'session-12' AND number = 1"
+        << "9";
+}
+
+void ProgressWindowTest::aSessionOfAnUnknownOperationIsLeftOut() {
+    QFETCH(QString, damage);
+    QFETCH(QString, code);
+    {
+        QSqlQuery plain(db_);
+        QVERIFY(plain.exec(damage));
+    }
+    const QString odd = QStringLiteral("session-12");
+    QStringList warned;
+    {
+        CapturedWarnings warnings;
+        open();
+        QVERIFY(choose(QStringLiteral("Ben (PC-1)")));
+        warned = warnings.linesWith(odd);
+    }
+    QStringList ids;
+    const SessionTableModel& model = window_->sessions();
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids << model.row(row).id;
+    QCOMPARE(ids, (QStringList{"session-16", "session-15", "session-14", "session-13"}));
+    // The window reads the sessions as often as it needs (all pupils, then the chosen one);
+    // each read names it.
+    QVERIFY(!warned.isEmpty());
+    for (const QString& line : warned)
+        QVERIFY2(line.contains(QLatin1Char('"') + code + QLatin1Char('"')), qPrintable(line));
+
+    // One read of the whole history names it once.
+    CapturedWarnings once;
+    {
+        SessionCursor cursor(db_);
+        QCOMPARE(cursor.start(PupilFilter::all(), kFinished, Qt::DescendingOrder, 1), QString());
+        QStringList all;
+        QString error;
+        while (!cursor.atEnd())
+            for (const SessionRow& row : cursor.next(ProgressReader::kBatch, error))
+                all << row.id;
+        QCOMPARE(error, QString());
+        QCOMPARE(all.size(), classOfThirty().size() - 1);
+        QVERIFY(!all.contains(odd));
+    }
+    QCOMPARE(once.linesWith(odd).size(), 1);
+    if (code == QLatin1String("9")) {
+        // Its card of that code was the one 3 + 4 missed: it is not offered as an addition.
+        for (const QStringList& row : missedRows())
+            QVERIFY2(!row.at(0).startsWith(QLatin1String("3 + 4")), qPrintable(row.join(' ')));
+    }
+}
+
 #include "tst_progresswindow.moc"

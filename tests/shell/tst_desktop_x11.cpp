@@ -6,6 +6,7 @@
 #include "RealProgram.h"
 #include "SkipOutsideCi.h"
 #include "XWindows.h"
+#include "engine/Operations.h"
 
 #include <QImage>
 #include <QProcess>

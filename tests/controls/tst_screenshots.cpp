@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void initTestCase();
     void everyMainWindowShowsItsDesign_data();
     void everyMainWindowShowsItsDesign();
+    void aWholeSessionEndsOnItsResults();
     void progressWindowShowsAHistoryOfThirtySessions();
 };
 
@@ -207,6 +209,47 @@ void ScreenshotTest::everyMainWindowShowsItsDesign() {
                               {"light green grade panel", {260, 332}, QColor(128, 255, 128)},
                               {"drawn background", {2, 2}, results.backgroundColour()}},
                              {{"Panel3D3", QColor(255, 0, 0)}}),
+             QStringList());
+}
+
+// A session as a pupil plays it, for the README's picture of the results: ten cards, some
+// answered wrong first (the pupil then finds the right one), each after a pupil's pause.
+void ScreenshotTest::aWholeSessionEndsOnItsResults() {
+    shownLanguage.clear();
+    ProgramHarness h;
+    h.random.useGeneratorWhenEmpty(20270103);
+    h.writeSettings("1,9,10\r\n");
+    h.startSession();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen");
+    const QSet<int> wrongFirst{3, 6};
+    const int pauses[] = {9, 6, 12, 7, 5, 8, 11, 6, 7, 10}; // seconds on each card
+    for (int card = 1; card <= 10; ++card) {
+        DrillScreen& drill = *h.flow.drill().get();
+        h.clock.advance(pauses[card - 1]);
+        const int right = h.session().card().correctPosition;
+        if (wrongFirst.contains(card))
+            QTest::mouseClick(
+                &drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(right % 4 + 1)),
+                Qt::LeftButton);
+        QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(right)),
+                          Qt::LeftButton);
+        QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
+        h.settle();
+    }
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the tenth card");
+    ResultsScreen& results = *h.flow.results().get();
+    QVERIFY(QTest::qWaitForWindowExposed(&results));
+    const auto line = [&](int panel) {
+        return results.control<SSPanel>(QStringLiteral("Panel3D%1").arg(panel)).text();
+    };
+    QCOMPARE(line(9), QStringLiteral("YOU MADE 80%, YOUR GRADE IS:"));
+    QCOMPARE(line(2), QStringLiteral("B"));
+    QCOMPARE(line(6), QStringLiteral("TOTAL NUMBER OF QUESTION : 10"));
+    QCOMPARE(line(8), QStringLiteral("TOTAL TIME ELAPSED : 00:01:21"));
+    QCOMPARE(checkScreenshot(results, QStringLiteral("Form3-session"),
+                             {{"light green grade panel", {260, 332}, QColor(128, 255, 128)},
+                              {"drawn background", {2, 2}, results.backgroundColour()}},
+                             {{"Panel3D9", QColor(255, 0, 0)}, {"Panel3D8", QColor(255, 0, 0)}}),
              QStringList());
 }
 

@@ -89,6 +89,20 @@ if [ -s "$manual" ]; then
         for option in '--lang LANG' '--progress' '--export-history FILE.csv'; do
             grep -qF -- "$option" "$work/man.txt" || fail "the manual page does not show $option"
         done
+        # A parent looking for what the program keeps, or a teacher for what steers it, reads
+        # these two sections alone.
+        sed -n '/^FILES/,/^[A-Z]/p' "$work/man.txt" >"$work/man-files.txt"
+        for file in 'Numbrook/ini' '/etc/xdg/Numbrook/ini' 'Numbrook/history.sqlite' \
+            'history.sqlite.pending' 'history.sqlite.damaged-' 'Numbrook/class-server.conf' \
+            'Numbrook certificate'; do
+            grep -qF -- "$file" "$work/man-files.txt" || fail "the manual page's FILES leave out $file"
+        done
+        sed -n '/^ENVIRONMENT/,/^[A-Z]/p' "$work/man.txt" >"$work/man-environment.txt"
+        for variable in LANGUAGE LC_ALL LC_MESSAGES LANG QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY \
+            XDG_RUNTIME_DIR HOME XDG_CONFIG_HOME XDG_CONFIG_DIRS XDG_DATA_HOME; do
+            grep -qw -- "$variable" "$work/man-environment.txt" ||
+                fail "the manual page's ENVIRONMENT leaves out $variable"
+        done
     fi
 fi
 

@@ -106,7 +106,8 @@ done
 # The installed copy, started as root: it must open its window and leave nothing in the folder
 # it was installed to.
 before=$(ls -A /usr/games)
-"$here/../shell/window_on_x_server.sh" "$program" || fail "the installed program showed no window"
+"$here/../shell/window_on_x_server.sh" "$program" "$launcher" ||
+    fail "the installed program showed no window of the launcher's class"
 [ "$(ls -A /usr/games)" = "$before" ] || fail "starting the program changed /usr/games"
 
 # A first session of the installed copy: with no settings anywhere the defaults go to the

@@ -31,7 +31,7 @@
     </message>
     <message>
         <source>PRINT</source>
-        <translation>Druck</translation>
+        <translation>Drucken</translation>
     </message>
     <message>
         <source>NEXT</source>
@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>The class server settings may not hold a password. Put it in the file .pgpass in your home folder, or in the service file, instead.</source>
-        <translation>Die Einstellungen für den Klassenserver dürfen kein Passwort enthalten. Schreibe es stattdessen in die Datei .pgpass in deinem Home-Ordner oder in die Service-Datei.</translation>
+        <translation>Die Einstellungen für den Klassenserver dürfen kein Passwort enthalten. Schreibe es stattdessen in die Datei .pgpass in deinem persönlichen Ordner oder in die Service-Datei.</translation>
     </message>
     <message>
         <source>The class server settings cannot be used: a value on %1 holds a semicolon.</source>
@@ -184,7 +184,7 @@
     </message>
     <message>
         <source>The class server refused the login. Check the user in the class server settings, and its password in the file .pgpass in your home folder or in the service file. The sessions wait on this computer.</source>
-        <translation>Der Klassenserver hat die Anmeldung abgelehnt. Prüfe den Benutzer in den Einstellungen für den Klassenserver und sein Passwort in der Datei .pgpass in deinem Home-Ordner oder in der Service-Datei. Die Runden warten auf diesem Computer.</translation>
+        <translation>Der Klassenserver hat die Anmeldung abgelehnt. Prüfe den Benutzer in den Einstellungen für den Klassenserver und sein Passwort in der Datei .pgpass in deinem persönlichen Ordner oder in der Service-Datei. Die Runden warten auf diesem Computer.</translation>
     </message>
     <message>
         <source>The class server has no such database, or the service that the class server settings name is not defined. The sessions wait on this computer.</source>
@@ -269,7 +269,7 @@
     </message>
     <message>
         <source> Defaul after run setup, the smallest number is 1, the largest number is 9, and %1 math problems per each session. </source>
-        <translation> Am Anfang ist die kleinste Zahl 1, die größte Zahl 9, und jede Runde hat %1 Aufgaben. </translation>
+        <translation> Am Anfang ist die kleinste Zahl 1, die größte Zahl 9, und jede Runde hat %1 Fragen. </translation>
     </message>
 </context>
 <context>
@@ -288,10 +288,6 @@
 </context>
 <context>
     <name>numbrook::HistoryWriter</name>
-    <message>
-        <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
-        <translation type="vanished">Der Klassenserver antwortet nicht. Die Runden warten auf diesem Computer und werden geschickt, sobald er wieder antwortet.</translation>
-    </message>
     <message>
         <source>At the end of an earlier run, sessions could not be kept: neither the history file nor the file beside it for such sessions could be written.</source>
         <translation>Am Ende eines früheren Laufs konnten Runden nicht aufbewahrt werden: Weder die Verlaufsdatei noch die Datei daneben für solche Runden ließ sich schreiben.</translation>
@@ -334,10 +330,6 @@
     <message>
         <source>The history file %1 is damaged and cannot be moved aside.</source>
         <translation>Die Verlaufsdatei %1 ist beschädigt und kann nicht beiseitegelegt werden.</translation>
-    </message>
-    <message>
-        <source>The history file was damaged. It was kept as %1 and a new one was started.</source>
-        <translation type="vanished">Die Verlaufsdatei war beschädigt. Sie wurde als %1 aufbewahrt und eine neue angelegt.</translation>
     </message>
     <message>
         <source>The history cannot be used: </source>
@@ -445,11 +437,11 @@
     </message>
     <message>
         <source>Problems missed most often</source>
-        <translation>Am häufigsten falsch gelöste Aufgaben</translation>
+        <translation>Am häufigsten falsch beantwortete Fragen</translation>
     </message>
     <message>
         <source>Problem</source>
-        <translation>Aufgabe</translation>
+        <translation>Frage</translation>
     </message>
     <message>
         <source>Asked</source>
@@ -461,7 +453,7 @@
     </message>
     <message>
         <source>Missed problems</source>
-        <translation>Falsch gelöste Aufgaben</translation>
+        <translation>Falsch beantwortete Fragen</translation>
     </message>
     <message>
         <source>Name for the chosen sessions</source>
@@ -477,11 +469,11 @@
     </message>
     <message>
         <source>&amp;Practise missed problems</source>
-        <translation>Falsche Aufgaben &amp;üben</translation>
+        <translation>Falsch beantwortete Fragen &amp;üben</translation>
     </message>
     <message>
         <source>Practise missed problems</source>
-        <translation>Falsch gelöste Aufgaben üben</translation>
+        <translation>Falsch beantwortete Fragen üben</translation>
     </message>
     <message>
         <source>&amp;Close</source>
@@ -501,7 +493,7 @@
     </message>
     <message>
         <source>Problems &amp;missed most often:</source>
-        <translation>Am häufigsten &amp;falsch gelöst:</translation>
+        <translation>Am häufigsten &amp;falsch beantwortet:</translation>
     </message>
     <message>
         <source>&amp;Name for the chosen sessions:</source>
@@ -536,16 +528,8 @@
         <translation>Prozent</translation>
     </message>
     <message>
-        <source>%1 from %2%</source>
-        <translation>%1 ab %2%</translation>
-    </message>
-    <message>
         <source>No sessions yet</source>
         <translation>Noch keine Runden</translation>
-    </message>
-    <message>
-        <source>%1 sessions, the last at %2</source>
-        <translation>%1 Runden, die letzte mit %2</translation>
     </message>
     <message>
         <source>Nothing missed.</source>
@@ -554,6 +538,17 @@
     <message>
         <source>Reading the class record…</source>
         <translation>Der Verlauf der Klasse wird gelesen…</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 ab %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sessions, the last at %1</source>
+        <translation>
+            <numerusform>%n Runde, mit %1</numerusform>
+            <numerusform>%n Runden, die letzte mit %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -568,7 +563,7 @@
     <message>
         <source>Numbrook randomly displays math problems with numbers between the largest and smallest number that you enter now.
 Enter the largest number, between -999 and 999, then select OK to continue.</source>
-        <translation>Numbrook zeigt Aufgaben mit Zahlen zwischen der größten und der kleinsten Zahl, die du jetzt eingibst.
+        <translation>Numbrook stellt Fragen mit Zahlen zwischen der größten und der kleinsten Zahl, die du jetzt eingibst.
 Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translation>
     </message>
     <message>
@@ -581,7 +576,7 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
     </message>
     <message>
         <source>HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN %1 AND %2.</source>
-        <translation>WIE VIELE AUFGABEN WILLST DU IN DIESER RUNDE RECHNEN?  GIB EINE ZAHL VON %1 BIS %2 EIN.</translation>
+        <translation>WIE VIELE FRAGEN WILLST DU IN DIESER RUNDE BEANTWORTEN?  GIB EINE ZAHL VON %1 BIS %2 EIN.</translation>
     </message>
 </context>
 <context>
@@ -607,11 +602,11 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
     </message>
     <message>
         <source>GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.</source>
-        <translation>GUT VERSUCHT, NÄCHSTES MAL KLAPPT ES BESSER. SPIELEN WIR NOCH EINE RUNDE.</translation>
+        <translation>GUT VERSUCHT, NÄCHSTES MAL KLAPPT ES BESSER. RECHNEN WIR NOCH EINE RUNDE.</translation>
     </message>
     <message>
         <source>VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.</source>
-        <translation>SEHR GUT VERSUCHT, NÄCHSTES MAL KLAPPT ES BESSER. SPIELEN WIR NOCH EINE RUNDE.</translation>
+        <translation>FAST GESCHAFFT, NÄCHSTES MAL KLAPPT ES NOCH BESSER. RECHNEN WIR NOCH EINE RUNDE.</translation>
     </message>
     <message>
         <source>hh:mm:ss</source>
@@ -620,15 +615,25 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
     </message>
     <message>
         <source>TOTAL TIME ELAPSED : %1</source>
-        <translation>GEBRAUCHTE ZEIT : %1</translation>
+        <translation>GEBRAUCHTE ZEIT: %1</translation>
     </message>
     <message>
         <source>TOTAL NUMBER OF QUESTION : %1</source>
-        <translation>ANZAHL DER FRAGEN : %1</translation>
+        <translation>ANZAHL DER FRAGEN: %1</translation>
     </message>
     <message>
         <source>TODAY&apos;S DATE : %1</source>
-        <translation>HEUTIGES DATUM : %1</translation>
+        <translation>DATUM: %1</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a whole percentage; the number, then the percent sign</comment>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>yy</source>
+        <comment>the certificate&apos;s year: yy keeps the short date as it is, yyyy writes the year in full</comment>
+        <translation>yyyy</translation>
     </message>
 </context>
 <context>
@@ -689,7 +694,7 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
     </message>
     <message>
         <source>Do you want to run another session?</source>
-        <translation>Möchtest du noch eine Runde spielen?</translation>
+        <translation>Möchtest du noch eine Runde rechnen?</translation>
     </message>
 </context>
 <context>
@@ -766,11 +771,11 @@ Gib die größte Zahl ein, von -999 bis 999, und klicke dann auf OK.</translatio
     </message>
     <message>
         <source>%1 is not a regular file</source>
-        <translation>%1 ist keine normale Datei</translation>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
     </message>
     <message>
         <source>%1 is a symbolic link</source>
-        <translation>%1 ist ein symbolischer Link</translation>
+        <translation>%1 ist eine Verknüpfung</translation>
     </message>
     <message>
         <source>there is no configuration folder to keep the settings in</source>

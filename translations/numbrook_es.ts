@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>OK</source>
-        <translation>Vale</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -31,11 +31,11 @@
     </message>
     <message>
         <source>PRINT</source>
-        <translation>IMPR.</translation>
+        <translation>Imprimir</translation>
     </message>
     <message>
         <source>NEXT</source>
-        <translation>SIGUE</translation>
+        <translation>Siguiente</translation>
     </message>
 </context>
 <context>
@@ -104,7 +104,7 @@
     <name>QPlatformTheme</name>
     <message>
         <source>OK</source>
-        <translation>Vale</translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -226,7 +226,7 @@
     </message>
     <message>
         <source>Sound off</source>
-        <translation>Sonido quitado</translation>
+        <translation>Sonido desactivado</translation>
     </message>
     <message>
         <source>Click to switch the sound on</source>
@@ -245,7 +245,7 @@
     <name>numbrook::HelpText</name>
     <message>
         <source>Select Re-initial from the main menu (The following menu after selecting the Continue) then enter the largest and smallest number that you want to work with in this session; including the negative numbers; between -999 to 999.</source>
-        <translation>Después de «Continuar», elige «Los números». Luego escribe el número más grande y el más pequeño para esta partida, también los negativos, de -999 a 999.</translation>
+        <translation>Después de «Continuar», elige «Los números». Luego escribe el número más grande y el más pequeño para esta sesión, también los negativos, de -999 a 999.</translation>
     </message>
     <message>
         <source>You can turn on or turn off the digital effect sound by point and click on the ear or speaker icon.</source>
@@ -269,7 +269,7 @@
     </message>
     <message>
         <source> Defaul after run setup, the smallest number is 1, the largest number is 9, and %1 math problems per each session. </source>
-        <translation> Al principio, el número más pequeño es 1, el más grande es 9, y cada partida tiene %1 cuentas. </translation>
+        <translation> Al principio, el número más pequeño es 1, el más grande es 9, y cada sesión tiene %1 preguntas. </translation>
     </message>
 </context>
 <context>
@@ -288,10 +288,6 @@
 </context>
 <context>
     <name>numbrook::HistoryWriter</name>
-    <message>
-        <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
-        <translation type="vanished">El servidor de la clase no responde. Las sesiones esperan en este ordenador y se envían cuando vuelva a responder.</translation>
-    </message>
     <message>
         <source>At the end of an earlier run, sessions could not be kept: neither the history file nor the file beside it for such sessions could be written.</source>
         <translation>Al final de una ejecución anterior no se pudieron guardar sesiones: no se pudo escribir ni el archivo del historial ni el archivo que tiene al lado para esas sesiones.</translation>
@@ -334,10 +330,6 @@
     <message>
         <source>The history file %1 is damaged and cannot be moved aside.</source>
         <translation>El archivo del historial %1 está dañado y no se puede apartar.</translation>
-    </message>
-    <message>
-        <source>The history file was damaged. It was kept as %1 and a new one was started.</source>
-        <translation type="vanished">El archivo del historial estaba dañado. Se guardó como %1 y se empezó uno nuevo.</translation>
     </message>
     <message>
         <source>The history cannot be used: </source>
@@ -445,11 +437,11 @@
     </message>
     <message>
         <source>Problems missed most often</source>
-        <translation>Cuentas falladas más a menudo</translation>
+        <translation>Preguntas falladas más a menudo</translation>
     </message>
     <message>
         <source>Problem</source>
-        <translation>Cuenta</translation>
+        <translation>Pregunta</translation>
     </message>
     <message>
         <source>Asked</source>
@@ -461,7 +453,7 @@
     </message>
     <message>
         <source>Missed problems</source>
-        <translation>Cuentas falladas</translation>
+        <translation>Preguntas falladas</translation>
     </message>
     <message>
         <source>Name for the chosen sessions</source>
@@ -477,11 +469,11 @@
     </message>
     <message>
         <source>&amp;Practise missed problems</source>
-        <translation>&amp;Repasar cuentas falladas</translation>
+        <translation>&amp;Repasar preguntas falladas</translation>
     </message>
     <message>
         <source>Practise missed problems</source>
-        <translation>Repasar las cuentas falladas</translation>
+        <translation>Repasar las preguntas falladas</translation>
     </message>
     <message>
         <source>&amp;Close</source>
@@ -501,7 +493,7 @@
     </message>
     <message>
         <source>Problems &amp;missed most often:</source>
-        <translation>Cuentas &amp;falladas más a menudo:</translation>
+        <translation>Preguntas &amp;falladas más a menudo:</translation>
     </message>
     <message>
         <source>&amp;Name for the chosen sessions:</source>
@@ -536,16 +528,8 @@
         <translation>Porcentaje</translation>
     </message>
     <message>
-        <source>%1 from %2%</source>
-        <translation>%1 desde %2%</translation>
-    </message>
-    <message>
         <source>No sessions yet</source>
         <translation>Aún no hay sesiones</translation>
-    </message>
-    <message>
-        <source>%1 sessions, the last at %2</source>
-        <translation>%1 sesiones, la última con %2</translation>
     </message>
     <message>
         <source>Nothing missed.</source>
@@ -554,6 +538,17 @@
     <message>
         <source>Reading the class record…</source>
         <translation>Leyendo el historial de la clase…</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 desde %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sessions, the last at %1</source>
+        <translation>
+            <numerusform>%n sesión, con %1</numerusform>
+            <numerusform>%n sesiones, la última con %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -568,12 +563,12 @@
     <message>
         <source>Numbrook randomly displays math problems with numbers between the largest and smallest number that you enter now.
 Enter the largest number, between -999 and 999, then select OK to continue.</source>
-        <translation>Numbrook te muestra cuentas con números entre el número más grande y el más pequeño que escribas ahora.
-Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
+        <translation>Numbrook te hace preguntas con números entre el número más grande y el más pequeño que escribas ahora.
+Escribe el número más grande, de -999 a 999, y haz clic en Aceptar.</translation>
     </message>
     <message>
         <source>Enter the smallest number, between -999 and  %1, then select OK to continue.</source>
-        <translation>Escribe el número más pequeño, de -999 a %1, y haz clic en Vale.</translation>
+        <translation>Escribe el número más pequeño, de -999 a %1, y haz clic en Aceptar.</translation>
     </message>
     <message>
         <source>The settings could not be saved: %1</source>
@@ -581,7 +576,7 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
     </message>
     <message>
         <source>HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN %1 AND %2.</source>
-        <translation>¿CUÁNTAS CUENTAS QUIERES HACER EN ESTA PARTIDA?  ESCRIBE UN NÚMERO DE %1 A %2.</translation>
+        <translation>¿CUÁNTAS PREGUNTAS QUIERES CONTESTAR EN ESTA SESIÓN?  ESCRIBE UN NÚMERO DE %1 A %2.</translation>
     </message>
 </context>
 <context>
@@ -592,7 +587,7 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
     </message>
     <message>
         <source>Next: another session or the end</source>
-        <translation>Seguir: otra partida o terminar</translation>
+        <translation>Siguiente: otra sesión o terminar</translation>
     </message>
     <message>
         <source>Name: %1</source>
@@ -607,11 +602,11 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
     </message>
     <message>
         <source>GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.</source>
-        <translation>BUEN INTENTO, LA PRÓXIMA VEZ TE SALDRÁ MEJOR. JUGUEMOS OTRA PARTIDA.</translation>
+        <translation>BUEN INTENTO, LA PRÓXIMA VEZ TE SALDRÁ MEJOR. HAGAMOS OTRA SESIÓN.</translation>
     </message>
     <message>
         <source>VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.</source>
-        <translation>MUY BUEN INTENTO, LA PRÓXIMA VEZ TE SALDRÁ MEJOR. JUGUEMOS OTRA PARTIDA.</translation>
+        <translation>MUY BUEN INTENTO, LA PRÓXIMA VEZ TE SALDRÁ MEJOR. HAGAMOS OTRA SESIÓN.</translation>
     </message>
     <message>
         <source>hh:mm:ss</source>
@@ -620,15 +615,25 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
     </message>
     <message>
         <source>TOTAL TIME ELAPSED : %1</source>
-        <translation>TIEMPO TOTAL : %1</translation>
+        <translation>TIEMPO TOTAL: %1</translation>
     </message>
     <message>
         <source>TOTAL NUMBER OF QUESTION : %1</source>
-        <translation>NÚMERO DE PREGUNTAS : %1</translation>
+        <translation>NÚMERO DE PREGUNTAS: %1</translation>
     </message>
     <message>
         <source>TODAY&apos;S DATE : %1</source>
-        <translation>FECHA DE HOY : %1</translation>
+        <translation>FECHA DE HOY: %1</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a whole percentage; the number, then the percent sign</comment>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>yy</source>
+        <comment>the certificate&apos;s year: yy keeps the short date as it is, yyyy writes the year in full</comment>
+        <translation>yyyy</translation>
     </message>
 </context>
 <context>
@@ -689,7 +694,7 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
     </message>
     <message>
         <source>Do you want to run another session?</source>
-        <translation>¿Quieres jugar otra partida?</translation>
+        <translation>¿Quieres hacer otra sesión?</translation>
     </message>
 </context>
 <context>
@@ -735,7 +740,7 @@ Escribe el número más grande, de -999 a 999, y haz clic en Vale.</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation>Bien</translation>
+        <translation>Acertadas</translation>
     </message>
     <message>
         <source>Percent</source>

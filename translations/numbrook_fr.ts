@@ -31,11 +31,11 @@
     </message>
     <message>
         <source>PRINT</source>
-        <translation>IMPR.</translation>
+        <translation>Imprimer</translation>
     </message>
     <message>
         <source>NEXT</source>
-        <translation>SUITE</translation>
+        <translation>Suivant</translation>
     </message>
 </context>
 <context>
@@ -144,11 +144,11 @@
     <name>numbrook::ClassServer</name>
     <message>
         <source>The class server settings cannot be read: %1 is not a list of keyword=value options.</source>
-        <translation>Les réglages du serveur de la classe sont illisibles : %1 n&apos;est pas une liste d&apos;options clé=valeur.</translation>
+        <translation>Les réglages du serveur de la classe sont illisibles&#xa0;: %1 n&apos;est pas une liste d&apos;options clé=valeur.</translation>
     </message>
     <message>
         <source>The class server settings cannot be read: a quoted value on %1 is not closed.</source>
-        <translation>Les réglages du serveur de la classe sont illisibles : une valeur entre guillemets en %1 n&apos;est pas fermée.</translation>
+        <translation>Les réglages du serveur de la classe sont illisibles&#xa0;: une valeur entre guillemets en %1 n&apos;est pas fermée.</translation>
     </message>
     <message>
         <source>The class server settings may not hold a password. Put it in the file .pgpass in your home folder, or in the service file, instead.</source>
@@ -156,11 +156,11 @@
     </message>
     <message>
         <source>The class server settings cannot be used: a value on %1 holds a semicolon.</source>
-        <translation>Les réglages du serveur de la classe sont inutilisables : une valeur en %1 contient un point-virgule.</translation>
+        <translation>Les réglages du serveur de la classe sont inutilisables&#xa0;: une valeur en %1 contient un point-virgule.</translation>
     </message>
     <message>
         <source>The class server settings cannot be used: the port on %1 is not a port number.</source>
-        <translation>Les réglages du serveur de la classe sont inutilisables : le port en %1 n&apos;est pas un numéro de port.</translation>
+        <translation>Les réglages du serveur de la classe sont inutilisables&#xa0;: le port en %1 n&apos;est pas un numéro de port.</translation>
     </message>
     <message>
         <source>The class server settings in %1 cannot be read.</source>
@@ -168,7 +168,7 @@
     </message>
     <message>
         <source>The class server cannot be used: Qt&apos;s PostgreSQL driver is not installed.</source>
-        <translation>Le serveur de la classe est inutilisable : le pilote PostgreSQL de Qt n&apos;est pas installé.</translation>
+        <translation>Le serveur de la classe est inutilisable&#xa0;: le pilote PostgreSQL de Qt n&apos;est pas installé.</translation>
     </message>
     <message>
         <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
@@ -176,11 +176,11 @@
     </message>
     <message>
         <source>The class server&apos;s history cannot be used: it could not be made ready for this Numbrook.</source>
-        <translation>L&apos;historique du serveur de la classe est inutilisable : il n&apos;a pas pu être préparé pour ce Numbrook.</translation>
+        <translation>L&apos;historique du serveur de la classe est inutilisable&#xa0;: il n&apos;a pas pu être préparé pour ce Numbrook.</translation>
     </message>
     <message>
         <source>The class server settings %1 are not a plain file (they are a pipe, a device or a folder), so no class server is used.</source>
-        <translation>Les réglages du serveur de la classe %1 ne sont pas un fichier ordinaire (mais un tube, un périphérique ou un dossier) : aucun serveur de la classe n&apos;est utilisé.</translation>
+        <translation>Les réglages du serveur de la classe %1 ne sont pas un fichier ordinaire (mais un tube, un périphérique ou un dossier)&#xa0;: aucun serveur de la classe n&apos;est utilisé.</translation>
     </message>
     <message>
         <source>The class server refused the login. Check the user in the class server settings, and its password in the file .pgpass in your home folder or in the service file. The sessions wait on this computer.</source>
@@ -192,7 +192,7 @@
     </message>
     <message>
         <source>The class server settings cannot be used: one of their options, or its value, is not one that PostgreSQL knows. The sessions wait on this computer.</source>
-        <translation>Les réglages du serveur de la classe sont inutilisables : une de leurs options, ou sa valeur, n&apos;est pas connue de PostgreSQL. Les séances attendent sur cet ordinateur.</translation>
+        <translation>Les réglages du serveur de la classe sont inutilisables&#xa0;: une de leurs options, ou sa valeur, n&apos;est pas connue de PostgreSQL. Les séances attendent sur cet ordinateur.</translation>
     </message>
 </context>
 <context>
@@ -234,18 +234,18 @@
     </message>
     <message>
         <source>Question: %1</source>
-        <translation>Question : %1</translation>
+        <translation>Question&#xa0;: %1</translation>
     </message>
     <message>
         <source>Answer %1: %2</source>
-        <translation>Réponse %1 : %2</translation>
+        <translation>Réponse %1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
     <name>numbrook::HelpText</name>
     <message>
         <source>Select Re-initial from the main menu (The following menu after selecting the Continue) then enter the largest and smallest number that you want to work with in this session; including the negative numbers; between -999 to 999.</source>
-        <translation>Après « Continuer », choisis « Les nombres ». Tape ensuite le plus grand et le plus petit nombre pour cette partie, nombres négatifs compris, de -999 à 999.</translation>
+        <translation>Après « Continuer », choisis « Les nombres ». Tape ensuite le plus grand et le plus petit nombre pour cette séance, nombres négatifs compris, de -999 à 999.</translation>
     </message>
     <message>
         <source>You can turn on or turn off the digital effect sound by point and click on the ear or speaker icon.</source>
@@ -257,7 +257,7 @@
     </message>
     <message>
         <source>Telephone support %1 (%2): %3</source>
-        <translation>Aide par téléphone %1 (%2) : %3</translation>
+        <translation>Aide par téléphone %1 (%2)&#xa0;: %3</translation>
     </message>
     <message>
         <source>6 PM to 9 PM</source>
@@ -269,36 +269,32 @@
     </message>
     <message>
         <source> Defaul after run setup, the smallest number is 1, the largest number is 9, and %1 math problems per each session. </source>
-        <translation> Au début, le plus petit nombre est 1, le plus grand est 9, et chaque partie a %1 calculs. </translation>
+        <translation> Au début, le plus petit nombre est 1, le plus grand est 9, et chaque séance a %1 questions. </translation>
     </message>
 </context>
 <context>
     <name>numbrook::HistoryModule</name>
     <message>
         <source>Damaged history files kept aside: %1</source>
-        <translation>Fichiers d’historique endommagés, mis de côté : %1</translation>
+        <translation>Fichiers d’historique endommagés, mis de côté&#xa0;: %1</translation>
     </message>
 </context>
 <context>
     <name>numbrook::HistoryReading</name>
     <message>
         <source>Only this computer&apos;s sessions are shown: </source>
-        <translation>Seules les séances de cet ordinateur sont montrées : </translation>
+        <translation>Seules les séances de cet ordinateur sont montrées&#xa0;: </translation>
     </message>
 </context>
 <context>
     <name>numbrook::HistoryWriter</name>
     <message>
-        <source>The class server does not answer. The sessions wait on this computer and are sent when it answers again.</source>
-        <translation type="vanished">Le serveur de la classe ne répond pas. Les séances attendent sur cet ordinateur et seront envoyées quand il répondra.</translation>
-    </message>
-    <message>
         <source>At the end of an earlier run, sessions could not be kept: neither the history file nor the file beside it for such sessions could be written.</source>
-        <translation>À la fin d&apos;une exécution précédente, des séances n&apos;ont pas pu être gardées : ni le fichier d&apos;historique ni le fichier prévu à côté pour ces séances n&apos;a pu être écrit.</translation>
+        <translation>À la fin d&apos;une exécution précédente, des séances n&apos;ont pas pu être gardées&#xa0;: ni le fichier d&apos;historique ni le fichier prévu à côté pour ces séances n&apos;a pu être écrit.</translation>
     </message>
     <message>
         <source>Sessions could not be kept: neither the history file nor the file %1 could be written (%2).</source>
-        <translation>Des séances n&apos;ont pas pu être gardées : ni le fichier d&apos;historique ni le fichier %1 n&apos;a pu être écrit (%2).</translation>
+        <translation>Des séances n&apos;ont pas pu être gardées&#xa0;: ni le fichier d&apos;historique ni le fichier %1 n&apos;a pu être écrit (%2).</translation>
     </message>
     <message>
         <source>The sessions kept at the end of an earlier run, in %1, cannot be read. The file is left as it is.</source>
@@ -313,7 +309,7 @@
     </message>
     <message>
         <source>The history cannot be written: the folder %1 or the file in it may not be written.</source>
-        <translation>L&apos;historique ne peut pas être écrit : le dossier %1 ou son fichier est protégé en écriture.</translation>
+        <translation>L&apos;historique ne peut pas être écrit&#xa0;: le dossier %1 ou son fichier est protégé en écriture.</translation>
     </message>
     <message>
         <source>The disk that holds the history (%1) is full. The sessions are kept and written once there is room.</source>
@@ -321,27 +317,23 @@
     </message>
     <message>
         <source>The history file in %1 could not be written: the disk may be full or gone. The sessions are kept and written as soon as it can be.</source>
-        <translation>Le fichier d&apos;historique dans %1 n&apos;a pas pu être écrit : le disque est peut-être plein ou absent. Les séances sont gardées et écrites dès que possible.</translation>
+        <translation>Le fichier d&apos;historique dans %1 n&apos;a pas pu être écrit&#xa0;: le disque est peut-être plein ou absent. Les séances sont gardées et écrites dès que possible.</translation>
     </message>
     <message>
         <source>The history could not be written: </source>
-        <translation>L&apos;historique n&apos;a pas pu être écrit : </translation>
+        <translation>L&apos;historique n&apos;a pas pu être écrit&#xa0;: </translation>
     </message>
     <message>
         <source>The history cannot be kept: the folder %1 cannot be made.</source>
-        <translation>L&apos;historique ne peut pas être gardé : le dossier %1 ne peut pas être créé.</translation>
+        <translation>L&apos;historique ne peut pas être gardé&#xa0;: le dossier %1 ne peut pas être créé.</translation>
     </message>
     <message>
         <source>The history file %1 is damaged and cannot be moved aside.</source>
         <translation>Le fichier d&apos;historique %1 est abîmé et ne peut pas être mis de côté.</translation>
     </message>
     <message>
-        <source>The history file was damaged. It was kept as %1 and a new one was started.</source>
-        <translation type="vanished">Le fichier d&apos;historique était abîmé. Il a été gardé sous le nom %1 et un nouveau a été commencé.</translation>
-    </message>
-    <message>
         <source>The history cannot be used: </source>
-        <translation>L&apos;historique est inutilisable : </translation>
+        <translation>L&apos;historique est inutilisable&#xa0;: </translation>
     </message>
     <message>
         <source>The history file %1 is damaged. What can still be read of it is copied into a new file, and the sessions are written there.</source>
@@ -349,11 +341,11 @@
     </message>
     <message>
         <source>The history is off for this run: %1 is not a plain file (it is a link, a pipe, a device or a folder). Numbrook keeps its history only in a file of its own.</source>
-        <translation>L&apos;historique est arrêté pour cette fois : %1 n&apos;est pas un fichier ordinaire (mais un lien, un tube, un périphérique ou un dossier). Numbrook ne garde son historique que dans un fichier à lui.</translation>
+        <translation>L&apos;historique est arrêté pour cette fois&#xa0;: %1 n&apos;est pas un fichier ordinaire (mais un lien, un tube, un périphérique ou un dossier). Numbrook ne garde son historique que dans un fichier à lui.</translation>
     </message>
     <message>
         <source>The history is off for this run: %1 holds another program&apos;s database, which Numbrook leaves as it is. Move that file away to keep the history there again.</source>
-        <translation>L&apos;historique est arrêté pour cette fois : %1 contient la base de données d&apos;un autre programme, que Numbrook laisse telle quelle. Déplace ce fichier pour que l&apos;historique y soit de nouveau gardé.</translation>
+        <translation>L&apos;historique est arrêté pour cette fois&#xa0;: %1 contient la base de données d&apos;un autre programme, que Numbrook laisse telle quelle. Déplace ce fichier pour que l&apos;historique y soit de nouveau gardé.</translation>
     </message>
     <message>
         <source>The history file was damaged. It was kept as %1, and what could still be read of it was copied into a new one.</source>
@@ -379,11 +371,11 @@
     </message>
     <message>
         <source>The history cannot be changed: </source>
-        <translation>L&apos;historique ne peut pas être modifié : </translation>
+        <translation>L&apos;historique ne peut pas être modifié&#xa0;: </translation>
     </message>
     <message>
         <source>The name could not be given: </source>
-        <translation>Le nom n&apos;a pas pu être donné : </translation>
+        <translation>Le nom n&apos;a pas pu être donné&#xa0;: </translation>
     </message>
     <message>
         <source>yes</source>
@@ -391,7 +383,7 @@
     </message>
     <message>
         <source>no, left early</source>
-        <translation>non, arrêtée avant</translation>
+        <translation>non, arrêtée avant la fin</translation>
     </message>
     <message>
         <source>practice</source>
@@ -402,19 +394,19 @@
     <name>numbrook::ProgressReader</name>
     <message>
         <source>The class server did not answer in time, so only this computer&apos;s sessions are shown.</source>
-        <translation>Le serveur de la classe n&apos;a pas répondu à temps : seules les séances de cet ordinateur sont montrées.</translation>
+        <translation>Le serveur de la classe n&apos;a pas répondu à temps&#xa0;: seules les séances de cet ordinateur sont montrées.</translation>
     </message>
     <message>
         <source>The class server&apos;s history could not be read (%1), so only this computer&apos;s sessions are shown.</source>
-        <translation>L&apos;historique du serveur de la classe n&apos;a pas pu être lu (%1) : seules les séances de cet ordinateur sont montrées.</translation>
+        <translation>L&apos;historique du serveur de la classe n&apos;a pas pu être lu (%1)&#xa0;: seules les séances de cet ordinateur sont montrées.</translation>
     </message>
     <message>
         <source>The name could not be given: the class server did not answer in time.</source>
-        <translation>Le nom n&apos;a pas pu être donné : le serveur de la classe n&apos;a pas répondu à temps.</translation>
+        <translation>Le nom n&apos;a pas pu être donné&#xa0;: le serveur de la classe n&apos;a pas répondu à temps.</translation>
     </message>
     <message>
         <source>Only this computer&apos;s sessions are shown: %1</source>
-        <translation>Seules les séances de cet ordinateur sont montrées : %1</translation>
+        <translation>Seules les séances de cet ordinateur sont montrées&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -445,23 +437,23 @@
     </message>
     <message>
         <source>Problems missed most often</source>
-        <translation>Calculs le plus souvent ratés</translation>
+        <translation>Questions le plus souvent ratées</translation>
     </message>
     <message>
         <source>Problem</source>
-        <translation>Calcul</translation>
+        <translation>Question</translation>
     </message>
     <message>
         <source>Asked</source>
-        <translation>Posé</translation>
+        <translation>Posées</translation>
     </message>
     <message>
         <source>Missed</source>
-        <translation>Raté</translation>
+        <translation>Ratées</translation>
     </message>
     <message>
         <source>Missed problems</source>
-        <translation>Calculs ratés</translation>
+        <translation>Questions ratées</translation>
     </message>
     <message>
         <source>Name for the chosen sessions</source>
@@ -477,11 +469,11 @@
     </message>
     <message>
         <source>&amp;Practise missed problems</source>
-        <translation>&amp;Refaire les calculs ratés</translation>
+        <translation>&amp;Refaire les questions ratées</translation>
     </message>
     <message>
         <source>Practise missed problems</source>
-        <translation>Refaire les calculs ratés</translation>
+        <translation>Refaire les questions ratées</translation>
     </message>
     <message>
         <source>&amp;Close</source>
@@ -493,19 +485,19 @@
     </message>
     <message>
         <source>P&amp;upil:</source>
-        <translation>&amp;Élève :</translation>
+        <translation>&amp;Élève&#xa0;:</translation>
     </message>
     <message>
         <source>&amp;Sessions:</source>
-        <translation>&amp;Séances :</translation>
+        <translation>&amp;Séances&#xa0;:</translation>
     </message>
     <message>
         <source>Problems &amp;missed most often:</source>
-        <translation>&amp;Calculs le plus souvent ratés :</translation>
+        <translation>&amp;Questions le plus souvent ratées&#xa0;:</translation>
     </message>
     <message>
         <source>&amp;Name for the chosen sessions:</source>
-        <translation>&amp;Nom pour les séances choisies :</translation>
+        <translation>&amp;Nom pour les séances choisies&#xa0;:</translation>
     </message>
     <message>
         <source>The history could not be read (%1).</source>
@@ -521,7 +513,7 @@
     </message>
     <message>
         <source>Counting...</source>
-        <translation>Calcul en cours...</translation>
+        <translation>Comptage en cours...</translation>
     </message>
     <message>
         <source>Percentage</source>
@@ -536,16 +528,8 @@
         <translation>Pourcentage</translation>
     </message>
     <message>
-        <source>%1 from %2%</source>
-        <translation>%1 dès %2%</translation>
-    </message>
-    <message>
         <source>No sessions yet</source>
         <translation>Pas encore de séance</translation>
-    </message>
-    <message>
-        <source>%1 sessions, the last at %2</source>
-        <translation>%1 séances, la dernière à %2</translation>
     </message>
     <message>
         <source>Nothing missed.</source>
@@ -554,6 +538,17 @@
     <message>
         <source>Reading the class record…</source>
         <translation>Lecture de l&apos;historique de la classe…</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 dès %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sessions, the last at %1</source>
+        <translation>
+            <numerusform>%n séance, à %1</numerusform>
+            <numerusform>%n séances, la dernière à %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -568,7 +563,7 @@
     <message>
         <source>Numbrook randomly displays math problems with numbers between the largest and smallest number that you enter now.
 Enter the largest number, between -999 and 999, then select OK to continue.</source>
-        <translation>Numbrook te montre des calculs avec des nombres entre le plus grand et le plus petit nombre que tu vas taper.
+        <translation>Numbrook te pose des questions avec des nombres entre le plus grand et le plus petit nombre que tu vas taper.
 Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     </message>
     <message>
@@ -577,11 +572,11 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     </message>
     <message>
         <source>The settings could not be saved: %1</source>
-        <translation>Les réglages n’ont pas pu être enregistrés : %1</translation>
+        <translation>Les réglages n’ont pas pu être enregistrés&#xa0;: %1</translation>
     </message>
     <message>
         <source>HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN %1 AND %2.</source>
-        <translation>COMBIEN DE CALCULS VEUX-TU FAIRE DANS CETTE PARTIE ?  TAPE UN NOMBRE DE %1 À %2.</translation>
+        <translation>À COMBIEN DE QUESTIONS VEUX-TU RÉPONDRE DANS CETTE SÉANCE&#xa0;?  TAPE UN NOMBRE DE %1 À %2.</translation>
     </message>
 </context>
 <context>
@@ -592,26 +587,26 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     </message>
     <message>
         <source>Next: another session or the end</source>
-        <translation>Suite : une autre partie ou la fin</translation>
+        <translation>Suivant&#xa0;: une autre séance ou la fin</translation>
     </message>
     <message>
         <source>Name: %1</source>
-        <translation>Nom : %1</translation>
+        <translation>Nom&#xa0;: %1</translation>
     </message>
 </context>
 <context>
     <name>numbrook::Score</name>
     <message>
         <source>YOU MADE %1, YOUR GRADE IS:</source>
-        <translation>TU AS %1, TA NOTE :</translation>
+        <translation>TU AS %1, TA NOTE&#xa0;:</translation>
     </message>
     <message>
         <source>GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.</source>
-        <translation>BIEN ESSAYÉ, TU FERAS MIEUX LA PROCHAINE FOIS. ON FAIT UNE AUTRE PARTIE.</translation>
+        <translation>BIEN ESSAYÉ, TU FERAS MIEUX LA PROCHAINE FOIS. ON FAIT UNE AUTRE SÉANCE.</translation>
     </message>
     <message>
         <source>VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.</source>
-        <translation>TRÈS BIEN ESSAYÉ, TU FERAS MIEUX LA PROCHAINE FOIS. ON FAIT UNE AUTRE PARTIE.</translation>
+        <translation>PRESQUE&#xa0;! TU FERAS ENCORE MIEUX LA PROCHAINE FOIS. ON FAIT UNE AUTRE SÉANCE.</translation>
     </message>
     <message>
         <source>hh:mm:ss</source>
@@ -620,15 +615,25 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     </message>
     <message>
         <source>TOTAL TIME ELAPSED : %1</source>
-        <translation>TEMPS PASSÉ : %1</translation>
+        <translation>TEMPS PASSÉ&#xa0;: %1</translation>
     </message>
     <message>
         <source>TOTAL NUMBER OF QUESTION : %1</source>
-        <translation>NOMBRE DE QUESTIONS : %1</translation>
+        <translation>NOMBRE DE QUESTIONS&#xa0;: %1</translation>
     </message>
     <message>
         <source>TODAY&apos;S DATE : %1</source>
-        <translation>DATE DU JOUR : %1</translation>
+        <translation>DATE DU JOUR&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a whole percentage; the number, then the percent sign</comment>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>yy</source>
+        <comment>the certificate&apos;s year: yy keeps the short date as it is, yyyy writes the year in full</comment>
+        <translation>yyyy</translation>
     </message>
 </context>
 <context>
@@ -636,19 +641,19 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     <message>
         <source>No printer could be used, so the certificate was saved as a PDF file:
 </source>
-        <translation>Aucune imprimante n’a pu servir, alors le diplôme a été enregistré en fichier PDF :
+        <translation>Aucune imprimante n’a pu servir, alors le diplôme a été enregistré en fichier PDF&#xa0;:
 </translation>
     </message>
     <message>
         <source>The printer did not answer, so the certificate was saved as a PDF file:
 </source>
-        <translation>L’imprimante n’a pas répondu, alors le diplôme a été enregistré en fichier PDF :
+        <translation>L’imprimante n’a pas répondu, alors le diplôme a été enregistré en fichier PDF&#xa0;:
 </translation>
     </message>
     <message>
         <source>The printer would not print the certificate, so it was saved as a PDF file:
 </source>
-        <translation>L’imprimante n’a pas voulu imprimer le diplôme, alors il a été enregistré en fichier PDF :
+        <translation>L’imprimante n’a pas voulu imprimer le diplôme, alors il a été enregistré en fichier PDF&#xa0;:
 </translation>
     </message>
     <message>
@@ -658,18 +663,18 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     <message>
         <source>The certificate could not be printed, and the folder to save it in could not be made:
 </source>
-        <translation>Le diplôme n’a pas pu être imprimé, et le dossier où l’enregistrer n’a pas pu être créé :
+        <translation>Le diplôme n’a pas pu être imprimé, et le dossier où l’enregistrer n’a pas pu être créé&#xa0;:
 </translation>
     </message>
     <message>
         <source>The certificate could not be printed, and it could not be saved as a PDF file:
 </source>
-        <translation>Le diplôme n’a pas pu être imprimé, ni enregistré en fichier PDF :
+        <translation>Le diplôme n’a pas pu être imprimé, ni enregistré en fichier PDF&#xa0;:
 </translation>
     </message>
     <message>
         <source>The certificate could not be printed: the window has nothing to print.</source>
-        <translation>Le diplôme n’a pas pu être imprimé : la fenêtre n’a rien à imprimer.</translation>
+        <translation>Le diplôme n’a pas pu être imprimé&#xa0;: la fenêtre n’a rien à imprimer.</translation>
     </message>
     <message>
         <source>Question %1 of %2</source>
@@ -689,7 +694,7 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     </message>
     <message>
         <source>Do you want to run another session?</source>
-        <translation>Tu veux faire une autre partie ?</translation>
+        <translation>Tu veux faire une autre séance&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -731,7 +736,7 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     </message>
     <message>
         <source>Asked</source>
-        <translation>Posé</translation>
+        <translation>Posées</translation>
     </message>
     <message>
         <source>Right</source>

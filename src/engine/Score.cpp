@@ -15,8 +15,16 @@ constexpr int kSecondsPerDay = 24 * 60 * 60;
 
 } // namespace
 
+int wholePercent(double score) {
+    return static_cast<int>(roundHalfAway(score * 100));
+}
+
 QString percentText(double score) {
-    return QString::number(static_cast<long long>(roundHalfAway(score * 100))) + QLatin1Char('%');
+    // German, French and Spanish set the sign apart by a space that never breaks from the
+    // number; the catalogue says how its language writes it.
+    return QCoreApplication::translate("numbrook::Score", "%1%",
+                                       "a whole percentage; the number, then the percent sign")
+        .arg(wholePercent(score));
 }
 
 SessionResult scoreSession(int rightAnswers, int questionsAsked) {
@@ -64,9 +72,24 @@ QString questionLine(int questionsAsked) {
         .arg(questionsAsked);
 }
 
+QString certificateDate(QDate today) {
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    // A certificate is kept for years, and a two-digit year reads as a code to teachers in
+    // some languages; the catalogue says whether its language wants the year in full. The
+    // order and the separators stay the locale's.
+    const QString year = QCoreApplication::translate(
+        "numbrook::Score", "yy",
+        "the certificate's year: yy keeps the short date as it is, yyyy writes the year in full");
+    const QLatin1String fullYear("yyyy");
+    if (year == fullYear && !format.contains(fullYear))
+        format.replace(QLatin1String("yy"), fullYear);
+    return locale.toString(today, format);
+}
+
 QString dateLine(QDate today) {
     return QCoreApplication::translate("numbrook::Score", "TODAY'S DATE : %1")
-        .arg(QLocale().toString(today, QLocale::ShortFormat));
+        .arg(certificateDate(today));
 }
 
 } // namespace numbrook

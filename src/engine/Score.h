@@ -26,7 +26,9 @@ struct GradeBoundary {
 inline constexpr std::array<GradeBoundary, 3> kGradeBoundaries{
     {{0.7, "C"}, {0.8, "B"}, {0.9, "A"}}};
 
-// "85%": the score as a whole percentage, halves away from zero.
+// 85 for a score of 0.845: the score as a whole percentage, halves away from zero.
+int wholePercent(double score);
+// "85%" in English, "85 %" with a no-break space where the language writes it so.
 QString percentText(double score);
 
 // hh:mm:ss from start to now. A session that passes midnight still shows its true length.
@@ -34,8 +36,9 @@ QString elapsedText(QTime start, QTime now);
 
 QString timeLine(QTime start, QTime now);
 QString questionLine(int questionsAsked);
-// In the short date format of the program's locale: the system's, or the language's chosen
-// with --lang.
+// In the short date format of the program's locale (the system's, or the language's chosen
+// with --lang), with the year in full where the translation asks for it.
+QString certificateDate(QDate today);
 QString dateLine(QDate today);
 
 } // namespace numbrook

@@ -35,10 +35,8 @@ void closeRecord(SessionRecord& record, const DrillSession& session, bool finish
     record.problemsAsked = asked;
     record.rightFirst = session.rightAnswers();
     record.percentage = 0;
-    if (asked > 0) {
-        const QString percent = percentText(double(record.rightFirst) / asked);
-        record.percentage = percent.left(percent.size() - 1).toDouble();
-    }
+    if (asked > 0)
+        record.percentage = wholePercent(double(record.rightFirst) / asked);
     record.elapsedSeconds = elapsedSeconds(start, now);
     record.finishedUtc = nowUtc;
     record.finished = finished;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -428,7 +429,7 @@ void ProgressWindow::drawChart() {
     }
 
     auto* time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("yyyy-MM-dd"));
+    time->setFormat(QLocale().dateFormat(QLocale::ShortFormat));
     time->setTitleText(ProgressWindow::tr("Finished"));
     time->setRange(first.toLocalTime(), last.toLocalTime());
     time->setTickCount(5);
@@ -444,8 +445,8 @@ void ProgressWindow::drawChart() {
     for (const GradeBoundary& boundary : kGradeBoundaries) {
         auto* line = new QLineSeries;
         const double percent = boundary.score * 100;
-        line->setName(ProgressWindow::tr("%1 from %2%")
-                          .arg(QString::fromLatin1(boundary.letter), plainDecimal(percent)));
+        line->setName(ProgressWindow::tr("%1 from %2")
+                          .arg(QString::fromLatin1(boundary.letter), percentText(boundary.score)));
         line->append(static_cast<qreal>(first.toMSecsSinceEpoch()), percent);
         line->append(static_cast<qreal>(last.toMSecsSinceEpoch()), percent);
         QPen pen(Qt::DashLine);
@@ -467,8 +468,8 @@ void ProgressWindow::drawChart() {
 
     chartView_->setAccessibleDescription(
         charted_.isEmpty() ? ProgressWindow::tr("No sessions yet")
-                           : ProgressWindow::tr("%1 sessions, the last at %2")
-                                 .arg(charted_.size())
+                           : ProgressWindow::tr("%n sessions, the last at %1", nullptr,
+                                                static_cast<int>(charted_.size()))
                                  .arg(percentText(charted_.last().percentage / 100)));
 }
 
@@ -485,8 +486,8 @@ void ProgressWindow::fillMissed() {
     for (int row = 0; row < missed_.size(); ++row) {
         const MissedProblem& problem = missed_.at(row);
         missedList_->setItem(row, 0, cell(problem.problem));
-        missedList_->setItem(row, 1, cell(QString::number(problem.timesAsked), Qt::AlignRight));
-        missedList_->setItem(row, 2, cell(QString::number(problem.timesMissed), Qt::AlignRight));
+        missedList_->setItem(row, 1, cell(QLocale().toString(problem.timesAsked), Qt::AlignRight));
+        missedList_->setItem(row, 2, cell(QLocale().toString(problem.timesMissed), Qt::AlignRight));
     }
 }
 

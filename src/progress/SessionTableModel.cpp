@@ -1,9 +1,11 @@
 #include "progress/SessionTableModel.h"
 
 #include "engine/NumberText.h"
+#include "engine/Operations.h"
 #include "engine/Score.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <algorithm>
 #include <array>
 
@@ -19,30 +21,43 @@ QString durationText(qint64 seconds) {
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+// The history keeps one plain sign per operation; the window shows the signs the cards show,
+// so that a teacher reads the same X and ÷ the pupil saw.
+QString cardSigns(const QString& storedSigns) {
+    QStringList signs;
+    for (const QChar stored : storedSigns)
+        if (const OperationFacts* facts = operationOfSign(stored))
+            signs << QString::fromUtf16(facts->cardSign).trimmed();
+    return signs.join(QLatin1Char(' '));
+}
+
+QString localNumber(double value) {
+    return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
 QString shownText(const SessionRow& row, int column) {
     switch (column) {
     case kSessionId:
         return row.id;
     case kFinished: {
         const QDateTime finished = utcFromText(row.finishedUtc);
-        return finished.isValid()
-                   ? finished.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                   : row.finishedUtc;
+        return finished.isValid() ? QLocale().toString(finished.toLocalTime(), QLocale::ShortFormat)
+                                  : row.finishedUtc;
     }
     case kPupil:
         return row.pupil.trimmed().isEmpty() ? noNameLabel() : row.pupil.trimmed();
     case kComputer:
         return row.host;
     case kOperations:
-        return row.operations;
+        return cardSigns(row.operations);
     case kSmallest:
-        return plainDecimal(row.smallest);
+        return localNumber(row.smallest);
     case kLargest:
-        return plainDecimal(row.largest);
+        return localNumber(row.largest);
     case kAsked:
-        return QString::number(row.asked);
+        return QLocale().toString(row.asked);
     case kRight:
-        return QString::number(row.right);
+        return QLocale().toString(row.right);
     case kPercentage:
         return percentText(row.percentage / 100);
     case kGrade:

@@ -26,6 +26,11 @@ ResultsScreen::ResultsScreen(const Clock& clock) : Screen(resultsLayout()), fres
     print_->setActsAsButton(true);
     next_->setActsAsButton(true);
     name_->setShrinkToFit(true);
+    // A language's own word for PRINT or NEXT may be wider than the English one; drawn a size
+    // smaller it stays a whole word where a shortened "IMPR." would not read as one, and the
+    // panel keeps its place and size.
+    print_->setShrinkToFit(true);
+    next_->setShrinkToFit(true);
     keyPreview_ = new KeyPreview(*this, [this](int code, bool repeated) {
         if (code != kKeyF2)
             return false;

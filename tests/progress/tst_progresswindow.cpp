@@ -11,6 +11,7 @@
 #include "progress/ProgressEntry.h"
 #include "progress/ProgressQueries.h"
 #include "progress/ProgressWindow.h"
+#include "progress/SessionTableModel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -129,6 +131,7 @@ private Q_SLOTS:
     void tableShowsTheChosenSessions_data();
     void tableShowsTheChosenSessions();
     void tableRowsOfOnePupil();
+    void tableWritesDatesNumbersAndSignsAsTheLocaleDoes();
     void headerClickSortsTheTable();
     void missedProblemsOfTheChosen_data();
     void missedProblemsOfTheChosen();
@@ -178,35 +181,35 @@ void ProgressWindowTest::chooserListsEveryPupil() {
 void ProgressWindowTest::tableShowsTheChosenSessions_data() {
     QTest::addColumn<QString>("pupil");
     QTest::addColumn<QStringList>("finished"); // newest first
-    QTest::newRow("all pupils") << "All pupils"
-                                << QStringList{
-                                       "2026-11-30 10:00", "2026-11-29 10:00", "2026-11-28 10:00",
-                                       "2026-11-27 10:00", "2026-11-26 10:00", "2026-11-25 10:00",
-                                       "2026-11-24 10:00", "2026-11-23 10:00", "2026-11-22 10:00",
-                                       "2026-11-21 10:00", "2026-11-20 10:00", "2026-11-19 10:00",
-                                       "2026-11-18 10:00", "2026-11-17 10:00", "2026-11-16 10:00",
-                                       "2026-11-15 10:00", "2026-11-14 10:00", "2026-11-13 10:00",
-                                       "2026-11-12 10:00", "2026-11-11 10:00", "2026-11-10 10:00",
-                                       "2026-11-09 10:00", "2026-11-08 10:00", "2026-11-07 10:00",
-                                       "2026-11-06 10:00", "2026-11-05 10:00", "2026-11-04 10:00",
-                                       "2026-11-03 10:00", "2026-11-02 10:00", "2026-11-01 10:00"};
+    QTest::newRow("all pupils")
+        << "All pupils"
+        << QStringList{
+               "11/30/26 10:00 AM", "11/29/26 10:00 AM", "11/28/26 10:00 AM", "11/27/26 10:00 AM",
+               "11/26/26 10:00 AM", "11/25/26 10:00 AM", "11/24/26 10:00 AM", "11/23/26 10:00 AM",
+               "11/22/26 10:00 AM", "11/21/26 10:00 AM", "11/20/26 10:00 AM", "11/19/26 10:00 AM",
+               "11/18/26 10:00 AM", "11/17/26 10:00 AM", "11/16/26 10:00 AM", "11/15/26 10:00 AM",
+               "11/14/26 10:00 AM", "11/13/26 10:00 AM", "11/12/26 10:00 AM", "11/11/26 10:00 AM",
+               "11/10/26 10:00 AM", "11/9/26 10:00 AM",  "11/8/26 10:00 AM",  "11/7/26 10:00 AM",
+               "11/6/26 10:00 AM",  "11/5/26 10:00 AM",  "11/4/26 10:00 AM",  "11/3/26 10:00 AM",
+               "11/2/26 10:00 AM",  "11/1/26 10:00 AM"};
     QTest::newRow("a name typed in two ways is one pupil")
-        << "Anna" << QStringList{"2026-11-12 10:00", "2026-11-11 10:00", "2026-11-10 10:00",
-                                 "2026-11-09 10:00", "2026-11-08 10:00", "2026-11-07 10:00",
-                                 "2026-11-06 10:00", "2026-11-05 10:00", "2026-11-04 10:00",
-                                 "2026-11-03 10:00", "2026-11-02 10:00", "2026-11-01 10:00"};
+        << "Anna" << QStringList{"11/12/26 10:00 AM", "11/11/26 10:00 AM", "11/10/26 10:00 AM",
+                                 "11/9/26 10:00 AM",  "11/8/26 10:00 AM",  "11/7/26 10:00 AM",
+                                 "11/6/26 10:00 AM",  "11/5/26 10:00 AM",  "11/4/26 10:00 AM",
+                                 "11/3/26 10:00 AM",  "11/2/26 10:00 AM",  "11/1/26 10:00 AM"};
     QTest::newRow("one name on one computer")
         << "Ben (PC-1)"
-        << QStringList{"2026-11-17 10:00", "2026-11-16 10:00", "2026-11-15 10:00",
-                       "2026-11-14 10:00", "2026-11-13 10:00"};
+        << QStringList{"11/17/26 10:00 AM", "11/16/26 10:00 AM", "11/15/26 10:00 AM",
+                       "11/14/26 10:00 AM", "11/13/26 10:00 AM"};
     QTest::newRow("the same name on the other computer")
         << "Ben (PC-2)"
-        << QStringList{"2026-11-22 10:00", "2026-11-21 10:00", "2026-11-20 10:00",
-                       "2026-11-19 10:00", "2026-11-18 10:00"};
-    QTest::newRow("no name") << "(no name)" << QStringList{"2026-11-30 10:00", "2026-11-29 10:00",
-                                                           "2026-11-28 10:00", "2026-11-27 10:00",
-                                                           "2026-11-26 10:00", "2026-11-25 10:00",
-                                                           "2026-11-24 10:00", "2026-11-23 10:00"};
+        << QStringList{"11/22/26 10:00 AM", "11/21/26 10:00 AM", "11/20/26 10:00 AM",
+                       "11/19/26 10:00 AM", "11/18/26 10:00 AM"};
+    QTest::newRow("no name") << "(no name)"
+                             << QStringList{"11/30/26 10:00 AM", "11/29/26 10:00 AM",
+                                            "11/28/26 10:00 AM", "11/27/26 10:00 AM",
+                                            "11/26/26 10:00 AM", "11/25/26 10:00 AM",
+                                            "11/24/26 10:00 AM", "11/23/26 10:00 AM"};
 }
 
 void ProgressWindowTest::tableShowsTheChosenSessions() {
@@ -220,25 +223,47 @@ void ProgressWindowTest::tableShowsTheChosenSessions() {
 void ProgressWindowTest::tableRowsOfOnePupil() {
     open();
     QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
-    const Rows expected{{"2026-11-22 10:00", "Ben", "PC-2", "+x/", "1", "9", "3", "3", "100%", "A",
-                         "00:01:47", "yes", "practice"},
-                        {"2026-11-21 10:00", "Ben", "PC-2", "+x/", "1", "9", "3", "3", "100%", "A",
-                         "00:01:10", "no, left early", ""},
-                        {"2026-11-20 10:00", "Ben", "PC-2", "+x/", "1", "9", "3", "3", "100%", "A",
-                         "00:00:33", "yes", ""},
-                        {"2026-11-19 10:00", "Ben", "PC-2", "+x/", "1", "9", "3", "3", "100%", "A",
-                         "00:01:36", "yes", ""},
-                        {"2026-11-18 10:00", "Ben", "PC-2", "+x/", "1", "9", "3", "3", "100%", "A",
-                         "00:00:59", "yes", ""}};
+    const Rows expected{{"11/22/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
+                         "A", "00:01:47", "yes", "practice"},
+                        {"11/21/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
+                         "A", "00:01:10", "no, left early", ""},
+                        {"11/20/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
+                         "A", "00:00:33", "yes", ""},
+                        {"11/19/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
+                         "A", "00:01:36", "yes", ""},
+                        {"11/18/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
+                         "A", "00:00:59", "yes", ""}};
     QCOMPARE(tableRows(), expected);
 
     QVERIFY(choose(QStringLiteral("Anna")));
     const QStringList oldest = tableRows().last();
     QCOMPARE(oldest,
-             (QStringList{"2026-11-01 10:00", "anna", "PC-1", "+x/", "1", "9", "3", "1", "33%",
+             (QStringList{"11/1/26 10:00 AM", "anna", "PC-1", "+ X ÷", "1", "9", "3", "1", "33%",
                           "GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.",
                           "00:00:30", "yes", ""}));
     QVERIFY(table().isColumnHidden(SessionTableModel::kSessionId));
+}
+
+// A teacher in Germany reads the finishing time and the numbers as German writes them, and the
+// operations with the signs the pupil saw on the cards, not the history's stored letters.
+void ProgressWindowTest::tableWritesDatesNumbersAndSignsAsTheLocaleDoes() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    SessionTableModel model;
+    SessionRow row;
+    row.finishedUtc = QStringLiteral("2026-11-22T09:00:00Z");
+    row.operations = QStringLiteral("-x/");
+    row.smallest = -3.5;
+    row.largest = 12.25;
+    row.asked = 1200;
+    model.setRows({row});
+    const auto shown = [&](int column) { return model.data(model.index(0, column)).toString(); };
+    QCOMPARE(shown(SessionTableModel::kFinished), QStringLiteral("22.11.26 10:00"));
+    QCOMPARE(shown(SessionTableModel::kOperations), QStringLiteral("- X \u00F7"));
+    QCOMPARE(shown(SessionTableModel::kSmallest), QStringLiteral("-3,5"));
+    QCOMPARE(shown(SessionTableModel::kLargest), QStringLiteral("12,25"));
+    QCOMPARE(shown(SessionTableModel::kAsked), QStringLiteral("1.200"));
 }
 
 void ProgressWindowTest::headerClickSortsTheTable() {
@@ -264,8 +289,8 @@ void ProgressWindowTest::headerClickSortsTheTable() {
              (QStringList{"00:02:02", "00:01:51", "00:01:25", "00:01:14", "00:00:48"}));
     QVERIFY(clickHeader(SessionTableModel::kFinished));
     QCOMPARE(tableColumn(SessionTableModel::kFinished),
-             (QStringList{"2026-11-17 10:00", "2026-11-16 10:00", "2026-11-15 10:00",
-                          "2026-11-14 10:00", "2026-11-13 10:00"}));
+             (QStringList{"11/17/26 10:00 AM", "11/16/26 10:00 AM", "11/15/26 10:00 AM",
+                          "11/14/26 10:00 AM", "11/13/26 10:00 AM"}));
 }
 
 void ProgressWindowTest::missedProblemsOfTheChosen_data() {
@@ -381,7 +406,7 @@ void ProgressWindowTest::sessionsWithoutANameAreNamedAfterwards() {
              (QStringList{"All pupils", "Anna", "Ben (PC-1)", "Ben (PC-2)", "Cara", "(no name)"}));
     QCOMPARE(chooser().currentText(), QStringLiteral("Cara"));
     QCOMPARE(tableColumn(SessionTableModel::kFinished),
-             (QStringList{"2026-11-30 10:00", "2026-11-29 10:00"}));
+             (QStringList{"11/30/26 10:00 AM", "11/29/26 10:00 AM"}));
     QCOMPARE(tableColumn(SessionTableModel::kPupil), (QStringList{"Cara", "Cara"}));
     QCOMPARE(missedRows(), (Rows{{"56 \u00F7 7", "2", "2"}}));
     QCOMPARE(control<QLineEdit>("nameEdit").text(), QString());

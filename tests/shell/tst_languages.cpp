@@ -1,6 +1,8 @@
 // The program in each of its languages: every text fits its control as the control draws it,
-// every source text has a finished translation, the drill's keys stay, menu access keys follow
-// the translation, and typed numbers, dates and times follow the language's conventions. The
+// every source text has a finished translation, each catalogue keeps to its glossary, the
+// launcher and the software centre's data speak every language, the drill's keys stay, menu
+// access keys follow the translation, and typed numbers, dates, times and percentages follow
+// the language's conventions. The
 // test runs under LC_ALL=en_US.UTF-8, so English here is the program as it always was.
 
 #include "Catalogues.h"
@@ -24,6 +26,7 @@
 #include <QJsonArray>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -32,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <memory>
 
 using namespace numbrook;
@@ -54,9 +58,11 @@ const char* const kTypedNumbers = "Re-initial: 12.7, -3.5 and 20.9 as typed";
 const char* const kSmallestPrompt = "Re-initial: smallest prompt after a largest of 12";
 const char* const kDateLine = "results: date line on 5 March 2026";
 const char* const kTimeLine = "results: time line after 3 min 7 s";
-const char* const kExpectationKeys[] = {
-    kBoxButtons,     kMenuFirst, kMenuLast, kNextCaption,  kCounter,        kNamePrompt, kNameTitle,
-    kAnotherSession, kExitEntry, kExitKey,  kTypedNumbers, kSmallestPrompt, kDateLine,   kTimeLine};
+const char* const kFullScoreLine = "results: score line for 10 right of 10";
+const char* const kExpectationKeys[] = {kBoxButtons, kMenuFirst,  kMenuLast,     kNextCaption,
+                                        kCounter,    kNamePrompt, kNameTitle,    kAnotherSession,
+                                        kExitEntry,  kExitKey,    kTypedNumbers, kSmallestPrompt,
+                                        kDateLine,   kTimeLine,   kFullScoreLine};
 
 // The languages besides English: every catalogue in translations/.
 const QStringList& translatedLanguages() {
@@ -160,6 +166,7 @@ struct SourceText {
     QString context;
     QString source;
     QString comment;
+    bool numerus = false; // one translation per plural form, chosen by a count
 };
 
 // Every text the program gives the translation tools, as lupdate finds it in the sources now:
@@ -193,7 +200,10 @@ std::vector<SourceText> programSourceTexts(QString& problem) {
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
         else if (xml.name() == QLatin1String("message"))
-            current = {context, {}, {}};
+            current = {context,
+                       {},
+                       {},
+                       xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes")};
         else if (xml.name() == QLatin1String("source"))
             current.source = xml.readElementText();
         else if (xml.name() == QLatin1String("comment"))
@@ -211,6 +221,99 @@ QStringList placeholders(const QString& text) {
         found << m.captured();
     found.sort();
     return found;
+}
+
+struct CatalogueEntry {
+    QString context;
+    QString source;
+    QString translation; // each plural form on a line of its own
+};
+
+// Every live entry of a language's catalogue as it stands in translations/, plural forms
+// included; the entries lupdate keeps only as vanished or obsolete are never shown.
+std::vector<CatalogueEntry> catalogueEntries(const QString& language, QString& problem) {
+    QFile file(QDir(QStringLiteral(NUMBROOK_TRANSLATIONS_DIR))
+                   .filePath(QStringLiteral("numbrook_%1.ts").arg(language)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.fileName() + QStringLiteral(" cannot be read");
+        return {};
+    }
+    std::vector<CatalogueEntry> entries;
+    QXmlStreamReader xml(&file);
+    QString context;
+    CatalogueEntry current;
+    bool live = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("translation") && live)
+            entries.push_back(current);
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("message"))
+            current = {context, {}, {}};
+        else if (xml.name() == QLatin1String("source"))
+            current.source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation")) {
+            const auto type = xml.attributes().value(QLatin1String("type"));
+            live = type != QLatin1String("vanished") && type != QLatin1String("obsolete");
+            if (xml.readNext() == QXmlStreamReader::Characters)
+                current.translation = xml.text().toString();
+        } else if (xml.name() == QLatin1String("numerusform"))
+            current.translation += xml.readElementText() + QLatin1Char('\n');
+    }
+    if (xml.hasError())
+        problem = file.fileName() + QStringLiteral(": ") + xml.errorString();
+    return entries;
+}
+
+// A word as a whole word in any case: "Druck" is not in "DRUCKEN", "impr" is in "IMPR.".
+QRegularExpression wholeWord(const QString& word) {
+    return QRegularExpression(
+        QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(word)),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+}
+
+// The lines of the launcher that the desktop file gives the language, as key=value.
+QMap<QString, QString> launcherEntries(const QString& path, const QString& language) {
+    QMap<QString, QString> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return entries;
+    const QString suffix = QStringLiteral("[%1]").arg(language);
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = line.left(equals);
+        if (language.isEmpty() ? !key.contains(QLatin1Char('[')) : key.endsWith(suffix))
+            entries.insert(language.isEmpty() ? key : key.chopped(suffix.size()),
+                           line.mid(equals + 1));
+    }
+    return entries;
+}
+
+// How many of the software centre's summary and description paragraphs are in the language
+// (English: those with no language).
+QMap<QString, int> appStreamTexts(const QString& path, const QString& language) {
+    QMap<QString, int> counts;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return counts;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() ||
+            (xml.name() != QLatin1String("summary") && xml.name() != QLatin1String("p")))
+            continue;
+        const QString lang = xml.attributes().value(QLatin1String("xml:lang")).toString();
+        const QString name = xml.name().toString();
+        if (lang == language && !xml.readElementText().trimmed().isEmpty())
+            ++counts[name];
+    }
+    return counts;
 }
 
 // Sends a key where the keyboard would deliver it: the active window's focus widget.
@@ -238,6 +341,12 @@ private Q_SLOTS:
     void everyTextFitsItsControl();
     void everySourceTextIsTranslated_data();
     void everySourceTextIsTranslated();
+    void catalogueKeepsToItsGlossary_data();
+    void catalogueKeepsToItsGlossary();
+    void launcherSpeaksEveryLanguage_data();
+    void launcherSpeaksEveryLanguage();
+    void scoreLineWritesThePercentAsTheLanguageDoes_data();
+    void scoreLineWritesThePercentAsTheLanguageDoes();
     void boxButtonsSpeakTheLanguage_data();
     void boxButtonsSpeakTheLanguage();
     void textFieldMenuSpeaksTheLanguage_data();
@@ -470,14 +579,21 @@ void LanguagesTest::everySourceTextIsTranslated() {
     QVERIFY(catalogue.load(QStringLiteral(":/i18n/numbrook_%1.qm").arg(language)));
     QStringList faults;
     for (const SourceText& t : texts) {
-        const QString translation =
-            catalogue.translate(t.context.toUtf8().constData(), t.source.toUtf8().constData(),
-                                t.comment.isEmpty() ? nullptr : t.comment.toUtf8().constData());
+        const auto translated = [&](int count) {
+            return catalogue.translate(
+                t.context.toUtf8().constData(), t.source.toUtf8().constData(),
+                t.comment.isEmpty() ? nullptr : t.comment.toUtf8().constData(), count);
+        };
+        const QString translation = translated(t.numerus ? 1 : -1);
         const QString which = QStringLiteral("%1 \"%2\"").arg(t.context, t.source.left(50));
         if (translation.isEmpty()) {
             faults << which + QStringLiteral(": no finished translation");
             continue;
         }
+        // German, French and Spanish all say one thing otherwise than two of them.
+        if (t.numerus &&
+            (translation == translated(2) || !translation.contains(QLatin1String("%n"))))
+            faults << which + QStringLiteral(": the translation has no plural forms for a count");
         if (placeholders(translation) != placeholders(t.source))
             faults << which + QStringLiteral(": the translation has other %-markers");
         if (t.source.count(QLatin1Char('&')) != translation.count(QLatin1Char('&')))
@@ -487,6 +603,111 @@ void LanguagesTest::everySourceTextIsTranslated() {
     }
     sourceTexts_ = static_cast<int>(texts.size());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguagesTest::catalogueKeepsToItsGlossary_data() {
+    addLanguageRows(false);
+}
+
+// A teacher reads one word for one thing on every screen, in the help and in the messages:
+// each language's glossary (numbrook_xx.glossary.json beside its catalogue) names the word it
+// chose for each concept and the words it turned down, and no entry may use one of those.
+void LanguagesTest::catalogueKeepsToItsGlossary() {
+    QFETCH(QString, language);
+    const QString path = QDir(QStringLiteral(NUMBROOK_TRANSLATIONS_DIR))
+                             .filePath(QStringLiteral("numbrook_%1.glossary.json").arg(language));
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path + QStringLiteral(" cannot be read")));
+    const QJsonArray concepts =
+        QJsonDocument::fromJson(file.readAll()).object()[QLatin1String("concepts")].toArray();
+    QVERIFY2(!concepts.isEmpty(), qPrintable(path + QStringLiteral(" names no concept")));
+    QString problem;
+    const std::vector<CatalogueEntry> entries = catalogueEntries(language, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(!entries.empty());
+
+    QStringList faults;
+    for (const QJsonValue& value : concepts) {
+        const QJsonObject term = value.toObject();
+        const QString name = term[QLatin1String("concept")].toString();
+        const QString chosen = term[QLatin1String("chosen")].toString();
+        const QRegularExpression chosenWord = wholeWord(chosen);
+        // A chosen word that no entry uses is a glossary that no longer describes its
+        // catalogue, most likely a misspelt one.
+        if (chosen.isEmpty() || std::none_of(entries.begin(), entries.end(), [&](const auto& e) {
+                return chosenWord.match(e.translation).hasMatch();
+            }))
+            faults << QStringLiteral("%1: no entry uses the chosen word \"%2\"").arg(name, chosen);
+        for (const QJsonValue& rejected : term[QLatin1String("rejected")].toArray()) {
+            const QRegularExpression word = wholeWord(rejected.toString());
+            for (const CatalogueEntry& e : entries)
+                if (word.match(e.translation).hasMatch())
+                    faults << QStringLiteral("%1 \"%2\": \"%3\" for %4, where the glossary says "
+                                             "\"%5\"")
+                                  .arg(e.context, e.source.left(40), rejected.toString(), name,
+                                       chosen);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguagesTest::launcherSpeaksEveryLanguage_data() {
+    addLanguageRows(false);
+}
+
+// The desktop's menu and the software centre show the program in the desktop's language: every
+// text the launcher and the AppStream data give in English, they give in each language too.
+void LanguagesTest::launcherSpeaksEveryLanguage() {
+    QFETCH(QString, language);
+    const QDir data(QDir(sourceDirectory()).filePath(QStringLiteral("data/desktop")));
+    const QString desktop = data.filePath(QStringLiteral("com.ostrelsoftware.Numbrook.desktop"));
+    const QString metainfo =
+        data.filePath(QStringLiteral("com.ostrelsoftware.Numbrook.metainfo.xml"));
+    QVERIFY2(QFile::exists(desktop), qPrintable(desktop + QStringLiteral(" is missing")));
+    QVERIFY2(QFile::exists(metainfo), qPrintable(metainfo + QStringLiteral(" is missing")));
+
+    const QMap<QString, QString> english = launcherEntries(desktop, QString());
+    const QMap<QString, QString> translated = launcherEntries(desktop, language);
+    QStringList faults;
+    for (const char* key : {"Name", "GenericName", "Comment", "Keywords"}) {
+        const QString k = QString::fromLatin1(key);
+        if (!english.contains(k))
+            faults << QStringLiteral("the launcher has no %1 at all").arg(k);
+        else if (translated.value(k).isEmpty())
+            faults << QStringLiteral("the launcher has no %1[%2]").arg(k, language);
+        // The name is the program's own; the rest is English words until translated.
+        else if (k != QLatin1String("Name") && translated.value(k) == english.value(k))
+            faults << QStringLiteral("%1[%2] is still the English text").arg(k, language);
+    }
+    const QMap<QString, int> englishTexts = appStreamTexts(metainfo, QString());
+    const QMap<QString, int> translatedTexts = appStreamTexts(metainfo, language);
+    for (const char* element : {"summary", "p"}) {
+        const QString e = QString::fromLatin1(element);
+        if (translatedTexts.value(e) != englishTexts.value(e))
+            faults << QStringLiteral("the AppStream data has %1 <%2 xml:lang=\"%3\"> of %4 in "
+                                     "English")
+                          .arg(translatedTexts.value(e))
+                          .arg(e, language)
+                          .arg(englishTexts.value(e));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguagesTest::scoreLineWritesThePercentAsTheLanguageDoes_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("scoreLine");
+    QTest::newRow("en") << "en"
+                        << "YOU MADE 100%, YOUR GRADE IS:";
+    for (const QString& language : translatedLanguages())
+        QTest::newRow(qPrintable(language))
+            << language << expectationsOf(language)[kFullScoreLine].toString();
+}
+
+void LanguagesTest::scoreLineWritesThePercentAsTheLanguageDoes() {
+    QFETCH(QString, language);
+    QFETCH(QString, scoreLine);
+    const auto spoken = speak(language);
+    QCOMPARE(scoreSession(10, 10).banner, scoreLine);
 }
 
 void LanguagesTest::boxButtonsSpeakTheLanguage_data() {

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "history/PendingRecords.h"
 #include "platform/HistoryRecorder.h"
 
+#include <QSqlError>
 #include <QString>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
+
+class QSqlDatabase;
 
 namespace numbrook {
 
@@ -64,6 +70,27 @@ public:
     // without tearing down the libraries that thread may still use.
     bool finishWrites(std::chrono::milliseconds localLimit,
                       std::chrono::milliseconds serverLimit = std::chrono::milliseconds(0));
+
+    // A change to the history file made by the local writer's own thread, between two records
+    // and after the side file of an earlier run is merged, so that no record it removes is
+    // written again behind it. `onFile` runs on the open file; once it succeeded, `onQueue`
+    // runs under the writer's lock on the records still queued, to drop those that would bring
+    // back what was removed.
+    struct FileChore {
+        std::function<QSqlError(QSqlDatabase&)> onFile;
+        std::function<void(std::deque<PendingRecord>&)> onQueue;
+    };
+    enum class ChoreRun {
+        Done,       // it ran; see `error`
+        NotRun,     // the file could not be used within the limit: it never runs
+        Unfinished, // it began and had not ended within the limit
+    };
+    struct ChoreOutcome {
+        ChoreRun run = ChoreRun::NotRun;
+        QSqlError error;
+    };
+    // Waits at most `limit` for the chore; one that has not begun by then is given up.
+    ChoreOutcome runOnHistoryFile(FileChore chore, std::chrono::milliseconds limit);
 
     // The latest problem with the local file, the side file or the server in words; "" when
     // the last attempt on each went well.

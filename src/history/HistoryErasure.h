@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+
+namespace numbrook {
+
+// Removing a child's records, on a connection the caller opened, on the calling thread. Every
+// removal is one transaction: it happens whole or not at all.
+
+struct Forgotten {
+    QStringList sessionIds; // the sessions removed
+    QSqlError error;        // invalid on success; nothing was removed otherwise
+};
+
+// The sessions whose pupil has the key pupilKey(name) (an empty key forgets nothing), their
+// cards and, in the local file, their outbox rows. Keys are compared as this program makes
+// them, not as an older one stored them, so a name kept before the key took its present form is
+// found too.
+Forgotten forgetPupilInFile(QSqlDatabase& db, const QString& name);
+
+// What the class server did with a pupil's sessions.
+struct ServerForgetting {
+    enum class Outcome {
+        Forgotten,  // removed (possibly none were there)
+        NotAllowed, // the server's role may not delete: every session kept
+        Failed,     // the server did not answer or refused: every session kept
+    };
+    Outcome outcome = Outcome::Failed;
+    int sessions = 0;
+};
+
+// On the class server: first asks whether the role may delete from both tables, so that a role
+// set up for pupils (INSERT, UPDATE and SELECT only) gets a clear answer and no transaction is
+// begun. The caller bounds the call (ServerDeadline).
+ServerForgetting forgetPupilOnServer(QSqlDatabase& server, const QString& name);
+
+// Every session, card and outbox row of the local file, in one transaction; then the file is
+// rebuilt (VACUUM), so that what was removed does not linger in its free pages.
+QSqlError emptyHistoryFile(QSqlDatabase& db);
+
+// The files beside the history at `path` that hold copies of its records: its side file and
+// the damaged copies moved aside, with their journals. Returns those that could not be removed.
+QStringList removeCopiesBeside(const QString& path);
+
+} // namespace numbrook

@@ -1,17 +1,40 @@
 #include "history/HistoryErasure.h"
 
 #include "engine/SessionRecord.h"
+#include "history/ClassServer.h"
 #include "history/LocalHistory.h"
 #include "history/PendingRecords.h"
+#include "history/ServerDeadline.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <atomic>
 
 namespace numbrook {
 
 namespace {
+
+QString tr(const char* text, int n = -1) {
+    return QCoreApplication::translate("numbrook::HistoryEraser", text, nullptr, n);
+}
+
+QString notDoneText(HistoryWriter::ChoreRun run, const QString& path, const QSqlError& error) {
+    switch (run) {
+    case HistoryWriter::ChoreRun::Done:
+        return tr("Nothing was removed: %1").arg(localProblem(path, error));
+    case HistoryWriter::ChoreRun::NotRun:
+        return tr("Nothing was removed: the history file could not be opened in time.");
+    case HistoryWriter::ChoreRun::Unfinished:
+        break;
+    }
+    return tr("The history file did not answer in time: the removal may not be complete. "
+              "Try again.");
+}
 
 bool isLocalFile(const QSqlDatabase& db) {
     return db.driverName() == QLatin1String("QSQLITE");
@@ -131,6 +154,118 @@ QStringList removeCopiesBeside(const QString& path) {
         if (QFile::exists(file) && !QFile::remove(file))
             kept << file;
     return kept;
+}
+
+} // namespace numbrook
+
+namespace numbrook {
+
+namespace {
+
+// The queued records of the sessions in `ids`, and of any session the queue itself gives the
+// pupil's name, are dropped: they would bring the pupil back.
+void dropQueuedSessions(std::deque<PendingRecord>& queued, QSet<QString> ids, const QString& key) {
+    for (const PendingRecord& record : queued) {
+        const QString name =
+            record.kind == PendingRecord::Kind::Named ? record.name : record.session.pupil;
+        if ((record.kind != PendingRecord::Kind::Answered) && pupilKey(name) == key)
+            ids.insert(record.sessionOf());
+    }
+    std::erase_if(queued, [&ids](const PendingRecord& r) { return ids.contains(r.sessionOf()); });
+}
+
+std::atomic<int> serverCalls{0};
+
+ServerForgetting forgetOnClassServer(const ClassServerSettings& settings, const QString& name) {
+    const QString connection = QStringLiteral("numbrook-forget-%1").arg(++serverCalls);
+    ServerForgetting result;
+    const int seconds = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(kServerCallDeadline).count());
+    if (openClassServer(connection, settings, seconds).isEmpty()) {
+        QSqlDatabase server = QSqlDatabase::database(connection, false);
+        {
+            const ServerDeadline deadline(server, kServerCallDeadline);
+            result = forgetPupilOnServer(server, name);
+            if (deadline.expired())
+                result = {};
+        }
+        server.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return result;
+}
+
+} // namespace
+
+ErasureReport HistoryEraser::forgetPupil(const QString& name) {
+    ErasureReport report;
+    const QString key = pupilKey(name);
+    if (key.isEmpty()) {
+        report.text = tr("Nothing was removed: no pupil's name was given.");
+        return report;
+    }
+    auto forgotten = std::make_shared<Forgotten>();
+    HistoryWriter::FileChore chore;
+    chore.onFile = [forgotten, name](QSqlDatabase& db) {
+        *forgotten = forgetPupilInFile(db, name);
+        return forgotten->error;
+    };
+    chore.onQueue = [forgotten, key](std::deque<PendingRecord>& queued) {
+        dropQueuedSessions(
+            queued, QSet<QString>(forgotten->sessionIds.cbegin(), forgotten->sessionIds.cend()),
+            key);
+    };
+    const HistoryWriter::ChoreOutcome outcome = writer_.runOnHistoryFile(chore, kErasureWait);
+    if (outcome.run != HistoryWriter::ChoreRun::Done || outcome.error.isValid()) {
+        report.text = notDoneText(outcome.run, places_.localFile, outcome.error);
+        return report;
+    }
+    report.done = true;
+    report.sessionsHere = static_cast<int>(forgotten->sessionIds.size());
+    QStringList lines = {
+        tr("%n session(s) of %1 forgotten on this computer.", report.sessionsHere).arg(name)};
+    const ClassServerSettings settings = readClassServerSettings(places_.classServerFile);
+    report.serverSet = settings.configured;
+    if (report.serverSet) {
+        report.server = forgetOnClassServer(settings, name);
+        switch (report.server.outcome) {
+        case ServerForgetting::Outcome::Forgotten:
+            lines << tr("%n session(s) forgotten on the class server.", report.server.sessions);
+            break;
+        case ServerForgetting::Outcome::NotAllowed:
+            lines << tr("The class server kept them: this account may not delete there; a "
+                        "teacher's account can.");
+            break;
+        case ServerForgetting::Outcome::Failed:
+            lines << tr("The class server kept them: it did not answer or refused.");
+            break;
+        }
+    }
+    lines << tr("Other computers' history files keep their copies.");
+    report.text = lines.join(QLatin1Char(' '));
+    return report;
+}
+
+ErasureReport HistoryEraser::deleteWholeHistory() {
+    ErasureReport report;
+    HistoryWriter::FileChore chore;
+    chore.onFile = [](QSqlDatabase& db) { return emptyHistoryFile(db); };
+    chore.onQueue = [](std::deque<PendingRecord>& queued) { queued.clear(); };
+    const HistoryWriter::ChoreOutcome outcome = writer_.runOnHistoryFile(chore, kErasureWait);
+    if (outcome.run != HistoryWriter::ChoreRun::Done || outcome.error.isValid()) {
+        report.text = notDoneText(outcome.run, places_.localFile, outcome.error);
+        return report;
+    }
+    report.done = true;
+    QStringList lines = {tr("This computer's history was deleted.")};
+    QStringList kept;
+    for (const QString& file : removeCopiesBeside(places_.localFile))
+        kept << QDir::toNativeSeparators(file);
+    if (!kept.isEmpty())
+        lines << tr("These files could not be removed: %1.").arg(kept.join(QStringLiteral(", ")));
+    lines << tr("The class server was not touched.");
+    report.text = lines.join(QLatin1Char(' '));
+    return report;
 }
 
 } // namespace numbrook

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "history/HistoryWriter.h"
+
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 class QSqlDatabase;
 
@@ -45,5 +48,37 @@ QSqlError emptyHistoryFile(QSqlDatabase& db);
 // The files beside the history at `path` that hold copies of its records: its side file and
 // the damaged copies moved aside, with their journals. Returns those that could not be removed.
 QStringList removeCopiesBeside(const QString& path);
+
+// What a removal did, for the progress window and the command line.
+struct ErasureReport {
+    bool done = false; // this computer's part happened (the server's may not have)
+    int sessionsHere = 0;
+    bool serverSet = false;
+    ServerForgetting server;
+    QString text; // one line, in words
+};
+
+// Removes records through the history's own writer, so that nothing it still holds writes them
+// back, and on the class server. Each call waits: never on the GUI thread.
+class HistoryEraser {
+public:
+    HistoryEraser(HistoryWriter& writer, HistoryPlaces places)
+        : writer_(writer), places_(std::move(places)) {}
+
+    // The pupil's sessions and cards here, in the outbox and in the side file (merged into the
+    // file first); then on the class server, when one is set, only where its role may delete,
+    // and only once this computer's part is done.
+    ErasureReport forgetPupil(const QString& name);
+    // This computer's sessions, cards, outbox, side file and damaged copies. The class server
+    // is not touched.
+    ErasureReport deleteWholeHistory();
+
+private:
+    HistoryWriter& writer_;
+    HistoryPlaces places_;
+};
+
+// How long a removal waits for the local writer to take it.
+inline constexpr std::chrono::milliseconds kErasureWait{5000};
 
 } // namespace numbrook

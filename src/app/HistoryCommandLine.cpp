@@ -44,9 +44,10 @@ std::optional<int> runHistoryCommandLine(int argc, char* argv[]) {
         const HistoryModule::Forgetting forgotten = loaded.module->forgetPupil(argument);
         // Nothing is left to write but what the writer may still hold from a side file.
         loaded.module->finishWrites(std::chrono::milliseconds(1000), std::chrono::milliseconds(0));
+        const QString line = forgotten.line.split(QLatin1Char('\n')).constFirst();
         if (!forgotten.done)
-            return fail(forgotten.line);
-        std::printf("%s\n", forgotten.line.toLocal8Bit().constData());
+            return fail(line);
+        std::printf("%s\n", line.toLocal8Bit().constData());
         return 0;
     }
     const QString problem = loaded.module->exportCsv(argument);

@@ -19,8 +19,8 @@ namespace numbrook {
 
 namespace {
 
-QString tr(const char* text, int n = -1) {
-    return QCoreApplication::translate("numbrook::HistoryEraser", text, nullptr, n);
+QString tr(const char* text) {
+    return QCoreApplication::translate("numbrook::HistoryEraser", text);
 }
 
 QString notDoneText(HistoryWriter::ChoreRun run, const QString& path, const QSqlError& error) {
@@ -222,15 +222,15 @@ ErasureReport HistoryEraser::forgetPupil(const QString& name) {
     }
     report.done = true;
     report.sessionsHere = static_cast<int>(forgotten->sessionIds.size());
-    QStringList lines = {
-        tr("%n session(s) of %1 forgotten on this computer.", report.sessionsHere).arg(name)};
+    QStringList lines = {tr("Sessions of %1 forgotten on this computer: %2.")
+                             .arg(storedName(name), QString::number(report.sessionsHere))};
     const ClassServerSettings settings = readClassServerSettings(places_.classServerFile);
     report.serverSet = settings.configured;
     if (report.serverSet) {
         report.server = forgetOnClassServer(settings, name);
         switch (report.server.outcome) {
         case ServerForgetting::Outcome::Forgotten:
-            lines << tr("%n session(s) forgotten on the class server.", report.server.sessions);
+            lines << tr("Sessions forgotten on the class server: %1.").arg(report.server.sessions);
             break;
         case ServerForgetting::Outcome::NotAllowed:
             lines << tr("The class server kept them: this account may not delete there; a "

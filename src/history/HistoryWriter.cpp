@@ -937,7 +937,10 @@ HistoryWriter::ChoreOutcome HistoryWriter::runOnHistoryFile(FileChore chore, mil
     std::unique_lock lock(state_->mutex);
     state_->chores.push_back(queued);
     state_->wake.notify_all();
-    state_->settled.wait_for(lock, limit, [&queued] { return queued->done; });
+    // A history off for the run never takes it: said at once rather than after the limit.
+    state_->settled.wait_for(lock, limit, [this, &queued] {
+        return queued->done || (state_->localOff && !queued->begun);
+    });
     if (queued->done)
         return {ChoreRun::Done, queued->error};
     if (queued->begun)

@@ -2,6 +2,7 @@
 
 #include "engine/SessionRecord.h"
 #include "history/ClassServer.h"
+#include "history/HistoryFiles.h"
 #include "history/LocalHistory.h"
 #include "history/PendingRecords.h"
 #include "history/ServerDeadline.h"
@@ -140,8 +141,6 @@ QSqlError emptyHistoryFile(QSqlDatabase& db) {
     }
     if (!db.commit())
         return failed(db, db.lastError());
-    // The rows are gone once committed; should the rebuild fail, only their free pages stay.
-    QSqlQuery(db).exec(QStringLiteral("VACUUM"));
     return {};
 }
 
@@ -150,8 +149,10 @@ QStringList removeCopiesBeside(const QString& path) {
     for (const QString& copy : movedAsideCopies(path))
         files << copy << copy + QStringLiteral("-journal");
     QStringList kept;
+    // Only the plain files the history made: a link someone put in their place is left alone,
+    // as the history leaves it.
     for (const QString& file : files)
-        if (QFile::exists(file) && !QFile::remove(file))
+        if (lookAt(file).kind == EntryKind::Plain && !QFile::remove(file))
             kept << file;
     return kept;
 }

@@ -41,8 +41,8 @@ struct ServerForgetting {
 // begun. The caller bounds the call (ServerDeadline).
 ServerForgetting forgetPupilOnServer(QSqlDatabase& server, const QString& name);
 
-// Every session, card and outbox row of the local file, in one transaction; then the file is
-// rebuilt (VACUUM), so that what was removed does not linger in its free pages.
+// Every session, card and outbox row of the local file, in one transaction. Debian's SQLite
+// overwrites what it deletes (secure_delete), so the names do not linger in free pages.
 QSqlError emptyHistoryFile(QSqlDatabase& db);
 
 // The files beside the history at `path` that hold copies of its records: its side file and

@@ -20,21 +20,22 @@ namespace numbrook {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("numbrook::HistoryEraser", text);
-}
-
 QString notDoneText(HistoryWriter::ChoreRun run, const QString& path, const QSqlError& error) {
     switch (run) {
     case HistoryWriter::ChoreRun::Done:
-        return tr("Nothing was removed: %1").arg(localProblem(path, error));
+        return QCoreApplication::translate("numbrook::HistoryEraser", "Nothing was removed: %1")
+            .arg(localProblem(path, error));
     case HistoryWriter::ChoreRun::NotRun:
-        return tr("Nothing was removed: the history file could not be opened in time.");
+        return QCoreApplication::translate(
+            "numbrook::HistoryEraser",
+            "Nothing was removed: the history file could not be opened in time.");
     case HistoryWriter::ChoreRun::Unfinished:
         break;
     }
-    return tr("The history file did not answer in time: the removal may not be complete. "
-              "Try again.");
+    return QCoreApplication::translate(
+        "numbrook::HistoryEraser",
+        "The history file did not answer in time: the removal may not be complete. "
+        "Try again.");
 }
 
 bool isLocalFile(const QSqlDatabase& db) {
@@ -202,7 +203,8 @@ ErasureReport HistoryEraser::forgetPupil(const QString& name) {
     ErasureReport report;
     const QString key = pupilKey(name);
     if (key.isEmpty()) {
-        report.text = tr("Nothing was removed: no pupil's name was given.");
+        report.text = QCoreApplication::translate(
+            "numbrook::HistoryEraser", "Nothing was removed: no pupil's name was given.");
         return report;
     }
     auto forgotten = std::make_shared<Forgotten>();
@@ -223,26 +225,35 @@ ErasureReport HistoryEraser::forgetPupil(const QString& name) {
     }
     report.done = true;
     report.sessionsHere = static_cast<int>(forgotten->sessionIds.size());
-    QStringList lines = {tr("Sessions of %1 forgotten on this computer: %2.")
-                             .arg(storedName(name), QString::number(report.sessionsHere))};
+    QStringList lines = {
+        QCoreApplication::translate("numbrook::HistoryEraser",
+                                    "Sessions of %1 forgotten on this computer: %2.")
+            .arg(storedName(name), QString::number(report.sessionsHere))};
     const ClassServerSettings settings = readClassServerSettings(places_.classServerFile);
     report.serverSet = settings.configured;
     if (report.serverSet) {
         report.server = forgetOnClassServer(settings, name);
         switch (report.server.outcome) {
         case ServerForgetting::Outcome::Forgotten:
-            lines << tr("Sessions forgotten on the class server: %1.").arg(report.server.sessions);
+            lines << QCoreApplication::translate("numbrook::HistoryEraser",
+                                                 "Sessions forgotten on the class server: %1.")
+                         .arg(report.server.sessions);
             break;
         case ServerForgetting::Outcome::NotAllowed:
-            lines << tr("The class server kept them: this account may not delete there; a "
-                        "teacher's account can.");
+            lines << QCoreApplication::translate(
+                "numbrook::HistoryEraser",
+                "The class server kept them: this account may not delete there; a "
+                "teacher's account can.");
             break;
         case ServerForgetting::Outcome::Failed:
-            lines << tr("The class server kept them: it did not answer or refused.");
+            lines << QCoreApplication::translate(
+                "numbrook::HistoryEraser",
+                "The class server kept them: it did not answer or refused.");
             break;
         }
     }
-    lines << tr("Other computers' history files keep their copies.");
+    lines << QCoreApplication::translate("numbrook::HistoryEraser",
+                                         "Other computers' history files keep their copies.");
     report.text = lines.join(QLatin1Char(' '));
     return report;
 }
@@ -258,13 +269,17 @@ ErasureReport HistoryEraser::deleteWholeHistory() {
         return report;
     }
     report.done = true;
-    QStringList lines = {tr("This computer's history was deleted.")};
+    QStringList lines = {QCoreApplication::translate("numbrook::HistoryEraser",
+                                                     "This computer's history was deleted.")};
     QStringList kept;
     for (const QString& file : removeCopiesBeside(places_.localFile))
         kept << QDir::toNativeSeparators(file);
     if (!kept.isEmpty())
-        lines << tr("These files could not be removed: %1.").arg(kept.join(QStringLiteral(", ")));
-    lines << tr("The class server was not touched.");
+        lines << QCoreApplication::translate("numbrook::HistoryEraser",
+                                             "These files could not be removed: %1.")
+                     .arg(kept.join(QStringLiteral(", ")));
+    lines << QCoreApplication::translate("numbrook::HistoryEraser",
+                                         "The class server was not touched.");
     report.text = lines.join(QLatin1Char(' '));
     return report;
 }

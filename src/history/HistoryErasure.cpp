@@ -90,9 +90,22 @@ bool mayDelete(QSqlDatabase& server, bool* answered) {
     return *answered && query.value(0).toBool();
 }
 
-} // namespace
+// Waits for the sends under way of these sessions, from any computer, and holds off later
+// ones until the transaction ends: a send that read a session before this computer forgot it
+// then reaches the server first, and is removed with the rest.
+QSqlError waitForSends(QSqlDatabase& server, const QStringList& ids) {
+    QSqlQuery lock(server);
+    lock.prepare(
+        QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(?))").arg(kSendLockClass));
+    for (const QString& id : ids) {
+        lock.bindValue(0, id);
+        if (!lock.exec())
+            return lock.lastError();
+    }
+    return {};
+}
 
-Forgotten forgetPupilInFile(QSqlDatabase& db, const QString& name) {
+Forgotten forgetIn(QSqlDatabase& db, const QString& name, const QStringList& sending) {
     Forgotten forgotten;
     const QString key = pupilKey(name);
     if (key.isEmpty())
@@ -101,8 +114,10 @@ Forgotten forgetPupilInFile(QSqlDatabase& db, const QString& name) {
         forgotten.error = db.lastError();
         return forgotten;
     }
-    QSqlError error;
-    const QStringList ids = sessionsOf(db, key, &error);
+    QSqlError error = isLocalFile(db) ? QSqlError() : waitForSends(db, sending);
+    QStringList ids;
+    if (!error.isValid())
+        ids = sessionsOf(db, key, &error);
     if (!error.isValid())
         error = removeSessions(db, ids);
     if (!error.isValid() && !db.commit())
@@ -115,7 +130,14 @@ Forgotten forgetPupilInFile(QSqlDatabase& db, const QString& name) {
     return forgotten;
 }
 
-ServerForgetting forgetPupilOnServer(QSqlDatabase& server, const QString& name) {
+} // namespace
+
+Forgotten forgetPupilInFile(QSqlDatabase& db, const QString& name) {
+    return forgetIn(db, name, {});
+}
+
+ServerForgetting forgetPupilOnServer(QSqlDatabase& server, const QString& name,
+                                     const QStringList& forgottenHere) {
     ServerForgetting result;
     bool answered = false;
     if (!mayDelete(server, &answered)) {
@@ -123,7 +145,7 @@ ServerForgetting forgetPupilOnServer(QSqlDatabase& server, const QString& name) 
             answered ? ServerForgetting::Outcome::NotAllowed : ServerForgetting::Outcome::Failed;
         return result;
     }
-    const Forgotten forgotten = forgetPupilInFile(server, name);
+    const Forgotten forgotten = forgetIn(server, name, forgottenHere);
     if (forgotten.error.isValid())
         return result;
     result.outcome = ServerForgetting::Outcome::Forgotten;
@@ -178,7 +200,8 @@ void dropQueuedSessions(std::deque<PendingRecord>& queued, QSet<QString> ids, co
 
 std::atomic<int> serverCalls{0};
 
-ServerForgetting forgetOnClassServer(const ClassServerSettings& settings, const QString& name) {
+ServerForgetting forgetOnClassServer(const ClassServerSettings& settings, const QString& name,
+                                     const QStringList& forgottenHere) {
     const QString connection = QStringLiteral("numbrook-forget-%1").arg(++serverCalls);
     ServerForgetting result;
     const int seconds = static_cast<int>(
@@ -187,7 +210,7 @@ ServerForgetting forgetOnClassServer(const ClassServerSettings& settings, const 
         QSqlDatabase server = QSqlDatabase::database(connection, false);
         {
             const ServerDeadline deadline(server, kServerCallDeadline);
-            result = forgetPupilOnServer(server, name);
+            result = forgetPupilOnServer(server, name, forgottenHere);
             if (deadline.expired())
                 result = {};
         }
@@ -232,7 +255,7 @@ ErasureReport HistoryEraser::forgetPupil(const QString& name) {
     const ClassServerSettings settings = readClassServerSettings(places_.classServerFile);
     report.serverSet = settings.configured;
     if (report.serverSet) {
-        report.server = forgetOnClassServer(settings, name);
+        report.server = forgetOnClassServer(settings, name, forgotten->sessionIds);
         switch (report.server.outcome) {
         case ServerForgetting::Outcome::Forgotten:
             lines << QCoreApplication::translate("numbrook::HistoryEraser",

@@ -38,8 +38,11 @@ struct ServerForgetting {
 
 // On the class server: first asks whether the role may delete from both tables, so that a role
 // set up for pupils (INSERT, UPDATE and SELECT only) gets a clear answer and no transaction is
-// begun. The caller bounds the call (ServerDeadline).
-ServerForgetting forgetPupilOnServer(QSqlDatabase& server, const QString& name);
+// begun. `forgottenHere` are the sessions this computer just forgot: a send of one of them
+// still under way is waited for and then removed too. The caller bounds the call
+// (ServerDeadline).
+ServerForgetting forgetPupilOnServer(QSqlDatabase& server, const QString& name,
+                                     const QStringList& forgottenHere);
 
 // Every session, card and outbox row of the local file, in one transaction. Debian's SQLite
 // overwrites what it deletes (secure_delete), so the names do not linger in free pages.

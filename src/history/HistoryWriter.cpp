@@ -51,10 +51,7 @@ constexpr milliseconds kLocalPauseAtMost{500};
 // Sessions read from the outbox at a time.
 constexpr int kSendBatch = 100;
 
-// The server-side lock that makes the senders of one session take turns, on every computer
-// (pg_advisory_xact_lock(kLockClass, hashtext(session id))): the server then gets the
-// sessions in the order they were read, so that the last one it gets is the latest.
-constexpr int kLockClass = 0x4e42;
+constexpr int kLockClass = kSendLockClass;
 
 // After the limits of finishWrites, how long a thread is given to come back from its call
 // before it is left to the end of the process.

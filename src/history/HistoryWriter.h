@@ -102,6 +102,12 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// The server-side lock that makes the senders of one session take turns, on every computer
+// (pg_advisory_xact_lock(kSendLockClass, hashtext(session id))): the server then gets the
+// sessions in the order they were read, so that the last one it gets is the latest. Forgetting
+// a pupil there takes it too, so that no send under way puts a session back behind it.
+inline constexpr int kSendLockClass = 0x4e42;
+
 // The bound on each call to the class server.
 inline constexpr std::chrono::milliseconds kServerCallDeadline{3000};
 

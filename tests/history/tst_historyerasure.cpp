@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -65,12 +66,13 @@ private Q_SLOTS:
     void aHistoryThatCannotBeUsedRemovesNothing();
     void theServerForgetsOnlyWhereItsRoleMayDelete_data();
     void theServerForgetsOnlyWhereItsRoleMayDelete();
+    void aSendUnderWayIsWaitedForAndRemovedToo();
 
 private:
     QString local() const { return dir_->filePath(QStringLiteral("history.sqlite")); }
     QString settings() const { return dir_->filePath(QStringLiteral("class-server.conf")); }
     // The local file with these sessions, made as the program makes it.
-    bool prepareLocal(const QList<SessionRecord>& sessions);
+    bool prepareLocal(const QList<SessionRecord>& sessions, bool outbox = true);
     QStringList onLocal(const QString& sql) {
         TestConnection check(QStringLiteral("local-check"), local());
         return column(check.db(), sql);
@@ -90,10 +92,10 @@ void HistoryErasureTest::cleanup() {
     dir_.reset();
 }
 
-bool HistoryErasureTest::prepareLocal(const QList<SessionRecord>& sessions) {
+bool HistoryErasureTest::prepareLocal(const QList<SessionRecord>& sessions, bool outbox) {
     bool prepared =
         openLocalHistory(QStringLiteral("prepare"), local()).open &&
-        writeSessions(QSqlDatabase::database(QStringLiteral("prepare"), false), sessions, true);
+        writeSessions(QSqlDatabase::database(QStringLiteral("prepare"), false), sessions, outbox);
     QSqlDatabase::database(QStringLiteral("prepare"), false).close();
     QSqlDatabase::removeDatabase(QStringLiteral("prepare"));
     return prepared;
@@ -310,6 +312,59 @@ void HistoryErasureTest::theServerForgetsOnlyWhereItsRoleMayDelete() {
     QCOMPARE(onLocal(QStringLiteral("SELECT id FROM sessions")),
              QStringList{QStringLiteral("ada-1")});
     QVERIFY(writer.finishWrites(1s, 1s));
+    owner.close();
+}
+
+void HistoryErasureTest::aSendUnderWayIsWaitedForAndRemovedToo() {
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
+    const SessionRecord ben = sessionOf(QStringLiteral("ben-sent"), QStringLiteral("Ben"));
+    QSqlDatabase owner = PrivatePostgres::connection(QStringLiteral("owner"));
+    QVERIFY(owner.isOpen());
+    QVERIFY(QSqlQuery(owner).exec(QStringLiteral(
+        "DROP TABLE IF EXISTS cards, sessions, outbox, outbox_changes, schema_version CASCADE")));
+    QCOMPARE(prepareHistorySchema(owner), QString());
+    QFile conf(settings());
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("host=%1 dbname=numbrook user=%2\n")
+                   .arg(PrivatePostgres::host(), PrivatePostgres::user())
+                   .toUtf8());
+    conf.close();
+    // Not waiting in the outbox: the writer's own sender stays out of the way.
+    QVERIFY(prepareLocal({ben}, false));
+
+    // Another instance's sender, half way through sending the session: it holds the session's
+    // lock, and its row is not committed yet.
+    QSqlDatabase sender = PrivatePostgres::connection(QStringLiteral("sender"));
+    QVERIFY(sender.transaction());
+    QSqlQuery lock(sender);
+    lock.prepare(
+        QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(?))").arg(kSendLockClass));
+    lock.addBindValue(ben.id);
+    QVERIFY(lock.exec());
+    QVERIFY(!writeSession(sender, ben).isValid());
+
+    HistoryWriter writer({local(), settings()});
+    ErasureReport report;
+    std::thread forgetting([&] {
+        report = HistoryEraser(writer, {local(), settings()}).forgetPupil(QStringLiteral("Ben"));
+    });
+    // The removal waits for the send; only a removal that does not wait misses this.
+    const bool waited = QTest::qWaitFor(
+        [&] {
+            QSqlQuery waiting(owner);
+            return waiting.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks"
+                                               " WHERE locktype = 'advisory' AND NOT granted")) &&
+                   waiting.next() && waiting.value(0).toInt() > 0;
+        },
+        10000);
+    QVERIFY(sender.commit());
+    forgetting.join();
+    QVERIFY(waited);
+    QVERIFY2(report.done, qPrintable(report.text));
+    QCOMPARE(int(report.server.outcome), int(ServerForgetting::Outcome::Forgotten));
+    QCOMPARE(report.server.sessions, 1);
+    QCOMPARE(column(owner, QStringLiteral("SELECT id FROM sessions")), QStringList());
+    sender.close();
     owner.close();
 }
 

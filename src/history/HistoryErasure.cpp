@@ -180,10 +180,6 @@ QStringList removeCopiesBeside(const QString& path) {
     return kept;
 }
 
-} // namespace numbrook
-
-namespace numbrook {
-
 namespace {
 
 // The queued records of the sessions in `ids`, and of any session the queue itself gives the
@@ -192,7 +188,7 @@ void dropQueuedSessions(std::deque<PendingRecord>& queued, QSet<QString> ids, co
     for (const PendingRecord& record : queued) {
         const QString name =
             record.kind == PendingRecord::Kind::Named ? record.name : record.session.pupil;
-        if ((record.kind != PendingRecord::Kind::Answered) && pupilKey(name) == key)
+        if (record.kind != PendingRecord::Kind::Answered && pupilKey(name) == key)
             ids.insert(record.sessionOf());
     }
     std::erase_if(queued, [&ids](const PendingRecord& r) { return ids.contains(r.sessionOf()); });

@@ -273,6 +273,57 @@
     </message>
 </context>
 <context>
+    <name>numbrook::HistoryEraser</name>
+    <message>
+        <source>Nothing was removed: %1</source>
+        <translation>Nichts wurde entfernt: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: the history file could not be opened in time.</source>
+        <translation>Nichts wurde entfernt: Die Verlaufsdatei ließ sich nicht rechtzeitig öffnen.</translation>
+    </message>
+    <message>
+        <source>The history file did not answer in time: the removal may not be complete. Try again.</source>
+        <translation>Die Verlaufsdatei hat nicht rechtzeitig geantwortet: Das Entfernen ist vielleicht nicht vollständig. Bitte noch einmal versuchen.</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: no pupil&apos;s name was given.</source>
+        <translation>Nichts wurde entfernt: Es wurde kein Name eines Kindes angegeben.</translation>
+    </message>
+    <message>
+        <source>Sessions of %1 forgotten on this computer: %2.</source>
+        <translation>Vergessene Runden von %1 auf diesem Computer: %2.</translation>
+    </message>
+    <message>
+        <source>Sessions forgotten on the class server: %1.</source>
+        <translation>Vergessene Runden auf dem Klassenserver: %1.</translation>
+    </message>
+    <message>
+        <source>The class server kept them: this account may not delete there; a teacher&apos;s account can.</source>
+        <translation>Der Klassenserver hat sie behalten: Dieses Konto darf dort nicht löschen, das Konto einer Lehrkraft schon.</translation>
+    </message>
+    <message>
+        <source>The class server kept them: it did not answer or refused.</source>
+        <translation>Der Klassenserver hat sie behalten: Er hat nicht geantwortet oder abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Other computers&apos; history files keep their copies.</source>
+        <translation>Die Verlaufsdateien anderer Computer behalten ihre Kopien.</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s history was deleted.</source>
+        <translation>Der Verlauf dieses Computers wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>These files could not be removed: %1.</source>
+        <translation>Diese Dateien ließen sich nicht entfernen: %1.</translation>
+    </message>
+    <message>
+        <source>The class server was not touched.</source>
+        <translation>Der Klassenserver blieb unverändert.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::HistoryModule</name>
     <message>
         <source>Damaged history files kept aside: %1</source>
@@ -549,6 +600,46 @@
             <numerusform>%n Runde, mit %1</numerusform>
             <numerusform>%n Runden, die letzte mit %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Forget this pupil…</source>
+        <translation>Dieses Kind &amp;vergessen…</translation>
+    </message>
+    <message>
+        <source>Forget the chosen pupil</source>
+        <translation>Das gewählte Kind vergessen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete the whole history…</source>
+        <translation>Ganzen Verlauf &amp;löschen…</translation>
+    </message>
+    <message>
+        <source>Delete the whole history of this computer</source>
+        <translation>Den ganzen Verlauf dieses Computers löschen</translation>
+    </message>
+    <message>
+        <source>Forget this pupil</source>
+        <translation>Dieses Kind vergessen</translation>
+    </message>
+    <message>
+        <source>Forget %1? Every session and answer of %1 is removed from this computer&apos;s history, and from the class server where this account may delete. Other computers&apos; history files keep their copies.</source>
+        <translation>%1 vergessen? Jede Runde und jede Antwort von %1 wird aus dem Verlauf dieses Computers entfernt, und vom Klassenserver, wo dieses Konto löschen darf. Die Verlaufsdateien anderer Computer behalten ihre Kopien.</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Vergessen</translation>
+    </message>
+    <message>
+        <source>Delete the whole history</source>
+        <translation>Ganzen Verlauf löschen</translation>
+    </message>
+    <message>
+        <source>Delete the whole history of this computer? Every session and answer kept here is removed: the history file&apos;s sessions, the sessions waiting for the class server, the file of records waiting beside the history and the damaged copies kept aside. The class server is not touched.</source>
+        <translation>Den ganzen Verlauf dieses Computers löschen? Jede hier aufbewahrte Runde und Antwort wird entfernt: die Runden der Verlaufsdatei, die Runden, die auf den Klassenserver warten, die Datei mit wartenden Einträgen neben dem Verlauf und die beiseitegelegten beschädigten Kopien. Der Klassenserver bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
     </message>
 </context>
 <context>

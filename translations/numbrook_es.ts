@@ -273,6 +273,57 @@
     </message>
 </context>
 <context>
+    <name>numbrook::HistoryEraser</name>
+    <message>
+        <source>Nothing was removed: %1</source>
+        <translation>No se ha eliminado nada: %1</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: the history file could not be opened in time.</source>
+        <translation>No se ha eliminado nada: el archivo del historial no se ha podido abrir a tiempo.</translation>
+    </message>
+    <message>
+        <source>The history file did not answer in time: the removal may not be complete. Try again.</source>
+        <translation>El archivo del historial no ha respondido a tiempo: puede que no se haya eliminado todo. Vuelva a intentarlo.</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: no pupil&apos;s name was given.</source>
+        <translation>No se ha eliminado nada: no se ha dado el nombre de ningún alumno.</translation>
+    </message>
+    <message>
+        <source>Sessions of %1 forgotten on this computer: %2.</source>
+        <translation>Sesiones de %1 olvidadas en este ordenador: %2.</translation>
+    </message>
+    <message>
+        <source>Sessions forgotten on the class server: %1.</source>
+        <translation>Sesiones olvidadas en el servidor de la clase: %1.</translation>
+    </message>
+    <message>
+        <source>The class server kept them: this account may not delete there; a teacher&apos;s account can.</source>
+        <translation>El servidor de la clase las ha conservado: este usuario no puede borrar allí; el de un profesor sí.</translation>
+    </message>
+    <message>
+        <source>The class server kept them: it did not answer or refused.</source>
+        <translation>El servidor de la clase las ha conservado: no ha respondido o se ha negado.</translation>
+    </message>
+    <message>
+        <source>Other computers&apos; history files keep their copies.</source>
+        <translation>Los archivos del historial de otros ordenadores conservan sus copias.</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s history was deleted.</source>
+        <translation>Se ha borrado el historial de este ordenador.</translation>
+    </message>
+    <message>
+        <source>These files could not be removed: %1.</source>
+        <translation>No se han podido eliminar estos archivos: %1.</translation>
+    </message>
+    <message>
+        <source>The class server was not touched.</source>
+        <translation>No se ha tocado el servidor de la clase.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::HistoryModule</name>
     <message>
         <source>Damaged history files kept aside: %1</source>
@@ -549,6 +600,46 @@
             <numerusform>%n sesión, con %1</numerusform>
             <numerusform>%n sesiones, la última con %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Forget this pupil…</source>
+        <translation>&amp;Olvidar a este alumno…</translation>
+    </message>
+    <message>
+        <source>Forget the chosen pupil</source>
+        <translation>Olvidar al alumno elegido</translation>
+    </message>
+    <message>
+        <source>&amp;Delete the whole history…</source>
+        <translation>&amp;Borrar todo el historial…</translation>
+    </message>
+    <message>
+        <source>Delete the whole history of this computer</source>
+        <translation>Borrar todo el historial de este ordenador</translation>
+    </message>
+    <message>
+        <source>Forget this pupil</source>
+        <translation>Olvidar a este alumno</translation>
+    </message>
+    <message>
+        <source>Forget %1? Every session and answer of %1 is removed from this computer&apos;s history, and from the class server where this account may delete. Other computers&apos; history files keep their copies.</source>
+        <translation>¿Olvidar a %1? Cada sesión y cada respuesta de %1 se elimina del historial de este ordenador, y del servidor de la clase donde este usuario puede borrar. Los archivos del historial de otros ordenadores conservan sus copias.</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Olvidar</translation>
+    </message>
+    <message>
+        <source>Delete the whole history</source>
+        <translation>Borrar todo el historial</translation>
+    </message>
+    <message>
+        <source>Delete the whole history of this computer? Every session and answer kept here is removed: the history file&apos;s sessions, the sessions waiting for the class server, the file of records waiting beside the history and the damaged copies kept aside. The class server is not touched.</source>
+        <translation>¿Borrar todo el historial de este ordenador? Se elimina cada sesión y cada respuesta guardada aquí: las sesiones del archivo del historial, las sesiones que esperan al servidor de la clase, el archivo de registros en espera junto al historial y las copias dañadas apartadas. No se toca el servidor de la clase.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Borrar</translation>
     </message>
 </context>
 <context>

@@ -273,6 +273,57 @@
     </message>
 </context>
 <context>
+    <name>numbrook::HistoryEraser</name>
+    <message>
+        <source>Nothing was removed: %1</source>
+        <translation>Rien n’a été supprimé : %1</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: the history file could not be opened in time.</source>
+        <translation>Rien n’a été supprimé : le fichier d’historique n’a pas pu être ouvert à temps.</translation>
+    </message>
+    <message>
+        <source>The history file did not answer in time: the removal may not be complete. Try again.</source>
+        <translation>Le fichier d’historique n’a pas répondu à temps : la suppression n’est peut-être pas complète. Réessayez.</translation>
+    </message>
+    <message>
+        <source>Nothing was removed: no pupil&apos;s name was given.</source>
+        <translation>Rien n’a été supprimé : aucun nom d’élève n’a été donné.</translation>
+    </message>
+    <message>
+        <source>Sessions of %1 forgotten on this computer: %2.</source>
+        <translation>Séances de %1 oubliées sur cet ordinateur : %2.</translation>
+    </message>
+    <message>
+        <source>Sessions forgotten on the class server: %1.</source>
+        <translation>Séances oubliées sur le serveur de la classe : %1.</translation>
+    </message>
+    <message>
+        <source>The class server kept them: this account may not delete there; a teacher&apos;s account can.</source>
+        <translation>Le serveur de la classe les a gardées : ce compte n’a pas le droit d’y supprimer ; celui d’un enseignant l’a.</translation>
+    </message>
+    <message>
+        <source>The class server kept them: it did not answer or refused.</source>
+        <translation>Le serveur de la classe les a gardées : il n’a pas répondu ou a refusé.</translation>
+    </message>
+    <message>
+        <source>Other computers&apos; history files keep their copies.</source>
+        <translation>Les fichiers d’historique des autres ordinateurs gardent leurs copies.</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s history was deleted.</source>
+        <translation>L’historique de cet ordinateur a été effacé.</translation>
+    </message>
+    <message>
+        <source>These files could not be removed: %1.</source>
+        <translation>Ces fichiers n’ont pas pu être supprimés : %1.</translation>
+    </message>
+    <message>
+        <source>The class server was not touched.</source>
+        <translation>Le serveur de la classe n’a pas été touché.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::HistoryModule</name>
     <message>
         <source>Damaged history files kept aside: %1</source>
@@ -549,6 +600,46 @@
             <numerusform>%n séance, à %1</numerusform>
             <numerusform>%n séances, la dernière à %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>&amp;Forget this pupil…</source>
+        <translation>&amp;Oublier cet élève…</translation>
+    </message>
+    <message>
+        <source>Forget the chosen pupil</source>
+        <translation>Oublier l’élève choisi</translation>
+    </message>
+    <message>
+        <source>&amp;Delete the whole history…</source>
+        <translation>Effacer &amp;tout l’historique…</translation>
+    </message>
+    <message>
+        <source>Delete the whole history of this computer</source>
+        <translation>Effacer tout l’historique de cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Forget this pupil</source>
+        <translation>Oublier cet élève</translation>
+    </message>
+    <message>
+        <source>Forget %1? Every session and answer of %1 is removed from this computer&apos;s history, and from the class server where this account may delete. Other computers&apos; history files keep their copies.</source>
+        <translation>Oublier %1 ? Chaque séance et chaque réponse de %1 est supprimée de l’historique de cet ordinateur, et du serveur de la classe là où ce compte a le droit de supprimer. Les fichiers d’historique des autres ordinateurs gardent leurs copies.</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Oublier</translation>
+    </message>
+    <message>
+        <source>Delete the whole history</source>
+        <translation>Effacer tout l’historique</translation>
+    </message>
+    <message>
+        <source>Delete the whole history of this computer? Every session and answer kept here is removed: the history file&apos;s sessions, the sessions waiting for the class server, the file of records waiting beside the history and the damaged copies kept aside. The class server is not touched.</source>
+        <translation>Effacer tout l’historique de cet ordinateur ? Chaque séance et chaque réponse gardée ici est supprimée : les séances du fichier d’historique, les séances qui attendent le serveur de la classe, le fichier des enregistrements en attente à côté de l’historique et les copies endommagées mises de côté. Le serveur de la classe n’est pas touché.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Effacer</translation>
     </message>
 </context>
 <context>

@@ -19,22 +19,38 @@ int fail(const QString& line) {
 } // namespace
 
 std::optional<int> runHistoryCommandLine(int argc, char* argv[]) {
+    const char* command = nullptr;
     int at = -1;
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--export-history") == 0)
-            at = i;
+        for (const char* known : {"--export-history", "--forget-pupil"})
+            if (std::strcmp(argv[i], known) == 0) {
+                command = known;
+                at = i;
+            }
     if (at < 0)
         return std::nullopt;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Numbrook"));
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel Software"));
+    const bool forgetting = std::strcmp(command, "--forget-pupil") == 0;
     if (argc != 3 || at != 1)
-        return fail(QStringLiteral("usage: numbrook --export-history FILE.csv"));
-    const QString path = QString::fromLocal8Bit(argv[2]);
+        return fail(forgetting ? QStringLiteral("usage: numbrook --forget-pupil NAME")
+                               : QStringLiteral("usage: numbrook --export-history FILE.csv"));
+    const QString argument = QString::fromLocal8Bit(argv[2]);
     const LoadedHistoryModule loaded = loadHistoryModule(historyModuleCandidates());
     if (!loaded.module)
         return fail(loaded.problem);
-    const QString problem = loaded.module->exportCsv(path);
+    if (forgetting) {
+        const HistoryModule::Forgetting forgotten = loaded.module->forgetPupil(argument);
+        // Nothing is left to write but what the writer may still hold from a side file.
+        loaded.module->finishWrites(std::chrono::milliseconds(1000), std::chrono::milliseconds(0));
+        const QString line = forgotten.line.split(QLatin1Char('\n')).constFirst();
+        if (!forgotten.done)
+            return fail(line);
+        std::printf("%s\n", line.toLocal8Bit().constData());
+        return 0;
+    }
+    const QString problem = loaded.module->exportCsv(argument);
     loaded.module->finishWrites(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     return problem.isEmpty() ? 0 : fail(problem);
 }

@@ -28,7 +28,9 @@ bool keptInName(char16_t c) {
 } // namespace
 
 QString pupilKey(const QString& name) {
-    return name.trimmed().toCaseFolded();
+    // Case folding can undo a composition (and a pasted name may come decomposed), so the
+    // normal form is taken last: "Be\u0301n" and "BÉN" are then one pupil.
+    return storedName(name).toCaseFolded().normalized(QString::NormalizationForm_C);
 }
 
 QString storedName(const QString& typed) {

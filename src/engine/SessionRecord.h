@@ -51,8 +51,10 @@ struct MissedProblem {
     int timesMissed = 0;
 };
 
-// Who a pupil is: the name with surrounding blanks removed, matched without regard to case.
-// Empty for a session without a name.
+// Who a pupil is: the name as storedName keeps it (trimmed, without control characters),
+// case-folded, in Unicode's composed normal form (NFC), so that a name typed with a combining
+// accent is the same pupil as one typed with the accented letter. Empty for a session without a
+// name.
 QString pupilKey(const QString& name);
 
 // The longest name the history keeps, in UTF-16 code units as QString counts them.

@@ -51,10 +51,7 @@ constexpr milliseconds kLocalPauseAtMost{500};
 // Sessions read from the outbox at a time.
 constexpr int kSendBatch = 100;
 
-// The server-side lock that makes the senders of one session take turns, on every computer
-// (pg_advisory_xact_lock(kLockClass, hashtext(session id))): the server then gets the
-// sessions in the order they were read, so that the last one it gets is the latest.
-constexpr int kLockClass = 0x4e42;
+constexpr int kLockClass = kSendLockClass;
 
 // After the limits of finishWrites, how long a thread is given to come back from its call
 // before it is left to the end of the process.
@@ -110,6 +107,14 @@ void sayOnStandardError(const QString& text) {
 
 } // namespace
 
+struct QueuedChore {
+    HistoryWriter::FileChore chore;
+    bool begun = false;
+    bool done = false;
+    bool givenUp = false;
+    QSqlError error;
+};
+
 struct HistoryWriter::State {
     HistoryPlaces places;
     milliseconds retryPause;
@@ -118,6 +123,7 @@ struct HistoryWriter::State {
     std::condition_variable wake;    // both threads wait on it
     std::condition_variable settled; // callers wait on it
     std::deque<PendingRecord> jobs;  // not yet committed; the first may be being written
+    std::deque<std::shared_ptr<QueuedChore>> chores;
     Clock::time_point firstQueued{};
     Clock::time_point lastQueued{};
 
@@ -243,11 +249,13 @@ private:
             {
                 std::unique_lock lock(s_.mutex);
                 auto dueAt = [&] {
-                    const bool work = s_.sidePending || (!s_.jobs.empty() && !s_.localOff);
+                    const bool work = s_.sidePending ||
+                                      ((!s_.jobs.empty() || !s_.chores.empty()) && !s_.localOff);
                     if (!work)
                         return Clock::time_point::max();
                     Clock::time_point at = retryAt;
-                    if (!s_.finishing && !s_.jobs.empty())
+                    // Somebody waits for a chore: the records' settling would only delay it.
+                    if (!s_.finishing && !s_.jobs.empty() && s_.chores.empty())
                         at = std::max(
                             at, std::min(s_.lastQueued + kSettle, s_.firstQueued + kSettleAtMost));
                     return at;
@@ -422,6 +430,38 @@ private:
         return Step::Next;
     }
 
+    Round runChores(QSqlDatabase& db) {
+        while (true) {
+            std::shared_ptr<QueuedChore> next;
+            {
+                std::lock_guard lock(s_.mutex);
+                if (s_.stopLocal)
+                    return Round::Stopped;
+                if (s_.chores.empty())
+                    return Round::Done;
+                next = s_.chores.front();
+                s_.chores.pop_front();
+                if (next->givenUp)
+                    continue;
+                next->begun = true;
+            }
+            const QSqlError error = next->chore.onFile(db);
+            {
+                std::lock_guard lock(s_.mutex);
+                if (!error.isValid() && next->chore.onQueue)
+                    next->chore.onQueue(s_.jobs);
+                next->error = error;
+                next->done = true;
+            }
+            s_.settled.notify_all();
+            if (error.isValid() && classifyLocalFailure(error) != LocalFailure::Refused) {
+                // Looked at afresh by the next round, as after any failed write.
+                closeLocal();
+                return Round::Wait;
+            }
+        }
+    }
+
     Round writeRound() {
         bool reopened = false;
         while (true) {
@@ -443,6 +483,8 @@ private:
                 if (merged == Step::Wait)
                     return Round::Wait;
             }
+            if (const Round chores = runChores(db); chores != Round::Done)
+                return chores;
             bool again = false;
             while (!again) {
                 PendingRecord record;
@@ -884,6 +926,24 @@ bool HistoryWriter::finishWrites(milliseconds localLimit, milliseconds serverLim
     else
         s.senderThread.detach();
     return localDone && senderDone;
+}
+
+HistoryWriter::ChoreOutcome HistoryWriter::runOnHistoryFile(FileChore chore, milliseconds limit) {
+    auto queued = std::make_shared<QueuedChore>();
+    queued->chore = std::move(chore);
+    std::unique_lock lock(state_->mutex);
+    state_->chores.push_back(queued);
+    state_->wake.notify_all();
+    // A history off for the run never takes it: said at once rather than after the limit.
+    state_->settled.wait_for(lock, limit, [this, &queued] {
+        return queued->done || (state_->localOff && !queued->begun);
+    });
+    if (queued->done)
+        return {ChoreRun::Done, queued->error};
+    if (queued->begun)
+        return {ChoreRun::Unfinished, {}};
+    queued->givenUp = true;
+    return {ChoreRun::NotRun, {}};
 }
 
 QString HistoryWriter::problem() const {

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "history/PendingRecords.h"
 #include "platform/HistoryRecorder.h"
 
+#include <QSqlError>
 #include <QString>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
+
+class QSqlDatabase;
 
 namespace numbrook {
 
@@ -65,6 +71,27 @@ public:
     bool finishWrites(std::chrono::milliseconds localLimit,
                       std::chrono::milliseconds serverLimit = std::chrono::milliseconds(0));
 
+    // A change to the history file made by the local writer's own thread, between two records
+    // and after the side file of an earlier run is merged, so that no record it removes is
+    // written again behind it. `onFile` runs on the open file; once it succeeded, `onQueue`
+    // runs under the writer's lock on the records still queued, to drop those that would bring
+    // back what was removed.
+    struct FileChore {
+        std::function<QSqlError(QSqlDatabase&)> onFile;
+        std::function<void(std::deque<PendingRecord>&)> onQueue;
+    };
+    enum class ChoreRun {
+        Done,       // it ran; see `error`
+        NotRun,     // the file could not be used within the limit: it never runs
+        Unfinished, // it began and had not ended within the limit
+    };
+    struct ChoreOutcome {
+        ChoreRun run = ChoreRun::NotRun;
+        QSqlError error;
+    };
+    // Waits at most `limit` for the chore; one that has not begun by then is given up.
+    ChoreOutcome runOnHistoryFile(FileChore chore, std::chrono::milliseconds limit);
+
     // The latest problem with the local file, the side file or the server in words; "" when
     // the last attempt on each went well.
     QString problem() const;
@@ -74,6 +101,12 @@ public:
 private:
     std::shared_ptr<State> state_;
 };
+
+// The server-side lock that makes the senders of one session take turns, on every computer
+// (pg_advisory_xact_lock(kSendLockClass, hashtext(session id))): the server then gets the
+// sessions in the order they were read, so that the last one it gets is the latest. Forgetting
+// a pupil there takes it too, so that no send under way puts a session back behind it.
+inline constexpr int kSendLockClass = 0x4e42;
 
 // The bound on each call to the class server.
 inline constexpr std::chrono::milliseconds kServerCallDeadline{3000};

@@ -1,4 +1,5 @@
 #include "history/ClassServer.h"
+#include "history/HistoryErasure.h"
 #include "history/HistoryExport.h"
 #include "history/HistoryReading.h"
 #include "history/HistoryWriter.h"
@@ -37,6 +38,7 @@ public:
 
     void openProgressWindow(std::function<void(QList<MissedProblem>, QString)> practise) override {
         // The window opens at once and opens the history itself, off this thread.
+        setProgressEraser(eraser());
         showProgressWindow(readingAccess(places_), historyProblem(), std::move(practise));
     }
 
@@ -57,7 +59,18 @@ public:
         return problem.split(QLatin1Char('\n')).constFirst();
     }
 
+    Forgetting forgetPupil(const QString& name) override {
+        const ErasureReport report = eraser()->forgetPupil(name);
+        return {report.done, report.text};
+    }
+
 private:
+    std::shared_ptr<HistoryEraser> eraser() {
+        if (!eraser_)
+            eraser_ = std::make_shared<HistoryEraser>(writer(), places_);
+        return eraser_;
+    }
+
     // What the progress window says about the history before it has read anything: the
     // writer's latest trouble, and the damaged files that were moved aside, which hold what
     // could not be saved from them.
@@ -85,6 +98,7 @@ private:
 
     HistoryPlaces places_;
     std::unique_ptr<HistoryWriter> writer_;
+    std::shared_ptr<HistoryEraser> eraser_;
 };
 
 } // namespace

@@ -37,6 +37,14 @@ public:
     // Writes every kept session as CSV to `path`. Returns "" on success, else one line saying
     // what went wrong.
     virtual QString exportCsv(const QString& path) = 0;
+
+    struct Forgetting {
+        bool done = false; // this computer's part was done
+        QString line;      // what was done, or why not, in one line
+    };
+    // Forgets the pupil whose name has pupilKey(name): here, and on the class server where its
+    // role may delete. Waits for the history: never on the GUI thread.
+    virtual Forgetting forgetPupil(const QString& name) = 0;
 };
 
 } // namespace numbrook

@@ -13,6 +13,11 @@ QPointer<ProgressWindow>& openWindow() {
     return window;
 }
 
+std::shared_ptr<HistoryEraser>& eraserForWindows() {
+    static std::shared_ptr<HistoryEraser> eraser;
+    return eraser;
+}
+
 void showWindow(ProgressSource source, const QString& problem,
                 std::function<void(QList<MissedProblem>)> practise) {
     QPointer<ProgressWindow>& window = openWindow();
@@ -23,6 +28,7 @@ void showWindow(ProgressSource source, const QString& problem,
         window->setPractise(std::move(practise));
         window->reload();
     }
+    window->setEraser(eraserForWindows());
     window->setHistoryProblem(problem);
     window->show();
     window->raise();
@@ -63,6 +69,10 @@ void showProgressWindow(std::shared_ptr<const HistoryAccess> history, const QStr
 void showProgressWindow(const QString& connectionName, const QString& problem,
                         std::function<void(QList<MissedProblem>, QString pupil)> practise) {
     showProgressWindow(connectionName, problem, withChosenPupil(std::move(practise)));
+}
+
+void setProgressEraser(std::shared_ptr<HistoryEraser> eraser) {
+    eraserForWindows() = std::move(eraser);
 }
 
 ProgressWindow* progressWindow() {

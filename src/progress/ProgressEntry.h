@@ -28,6 +28,11 @@ void showProgressWindow(std::shared_ptr<const HistoryAccess> history, const QStr
 void showProgressWindow(const QString& connectionName, const QString& problem,
                         std::function<void(QList<MissedProblem>, QString pupil)> practise);
 
+class HistoryEraser;
+// Who removes records for the progress window's "Forget this pupil" and "Delete the whole
+// history" from now on; without one the window offers neither.
+void setProgressEraser(std::shared_ptr<HistoryEraser> eraser);
+
 class ProgressWindow;
 // The open progress window, or null.
 ProgressWindow* progressWindow();

@@ -2,6 +2,7 @@
 
 #include "engine/NumberText.h"
 #include "engine/Score.h"
+#include "history/HistoryErasure.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -12,10 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QThread>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -180,6 +183,22 @@ void ProgressWindow::buildControls() {
     closeButton_->setAccessibleName(ProgressWindow::tr("Close the progress window"));
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 
+    forgetButton_ = new QPushButton(ProgressWindow::tr("&Forget this pupil…"), this);
+    forgetButton_->setObjectName(QStringLiteral("forgetButton"));
+    forgetButton_->setAccessibleName(ProgressWindow::tr("Forget the chosen pupil"));
+    connect(forgetButton_, &QPushButton::clicked, this, &ProgressWindow::askToForget);
+    deleteAllButton_ = new QPushButton(ProgressWindow::tr("&Delete the whole history…"), this);
+    deleteAllButton_->setObjectName(QStringLiteral("deleteAllButton"));
+    deleteAllButton_->setAccessibleName(
+        ProgressWindow::tr("Delete the whole history of this computer"));
+    connect(deleteAllButton_, &QPushButton::clicked, this, &ProgressWindow::askToDeleteAll);
+    erasureLine_ = new QLabel(this);
+    erasureLine_->setObjectName(QStringLiteral("erasureLine"));
+    erasureLine_->setWordWrap(true);
+    erasureLine_->hide();
+    forgetButton_->hide();
+    deleteAllButton_->hide();
+
     auto* top = new QHBoxLayout;
     top->addWidget(buddyLabel(ProgressWindow::tr("P&upil:"), chooser_, this));
     top->addWidget(chooser_);
@@ -205,6 +224,8 @@ void ProgressWindow::buildControls() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(practiseButton_);
+    buttons->addWidget(forgetButton_);
+    buttons->addWidget(deleteAllButton_);
     buttons->addStretch();
     buttons->addWidget(closeButton_);
 
@@ -214,6 +235,7 @@ void ProgressWindow::buildControls() {
     layout->addWidget(chartView_, 2);
     layout->addLayout(lists, 3);
     layout->addLayout(naming);
+    layout->addWidget(erasureLine_);
     layout->addLayout(buttons);
 
     setTabOrder(chooser_, table_);
@@ -221,7 +243,9 @@ void ProgressWindow::buildControls() {
     setTabOrder(missedList_, nameEdit_);
     setTabOrder(nameEdit_, nameButton_);
     setTabOrder(nameButton_, practiseButton_);
-    setTabOrder(practiseButton_, closeButton_);
+    setTabOrder(practiseButton_, forgetButton_);
+    setTabOrder(forgetButton_, deleteAllButton_);
+    setTabOrder(deleteAllButton_, closeButton_);
     resize(960, 680);
 }
 
@@ -397,6 +421,7 @@ void ProgressWindow::fillChooser(const QList<PupilChoice>& pupils) {
 
 void ProgressWindow::showPupil() {
     readViews(chosenFilter());
+    updateErasing();
 }
 
 void ProgressWindow::drawChart() {
@@ -497,6 +522,8 @@ void ProgressWindow::updateNaming() {
     nameButton_->setEnabled(unnamed && naming_.isEmpty() &&
                             table_->selectionModel()->hasSelection() &&
                             !nameEdit_->text().trimmed().isEmpty());
+    if (forgetButton_)
+        updateErasing();
 }
 
 void ProgressWindow::nameChosenSessions() {
@@ -509,6 +536,92 @@ void ProgressWindow::nameChosenSessions() {
     showProblems();
     updateNaming();
     reader_->nameSessions(ids, naming_);
+}
+
+void ProgressWindow::setEraser(std::shared_ptr<HistoryEraser> eraser) {
+    eraser_ = std::move(eraser);
+    forgetButton_->setVisible(eraser_ != nullptr);
+    deleteAllButton_->setVisible(eraser_ != nullptr);
+    updateErasing();
+}
+
+QString ProgressWindow::erasureText() const {
+    return erasureLine_->text();
+}
+
+void ProgressWindow::updateErasing() {
+    forgetButton_->setEnabled(eraser_ && !erasing_ && !chosenPupilName().isEmpty());
+    deleteAllButton_->setEnabled(eraser_ && !erasing_);
+}
+
+namespace {
+
+// Asks before a removal, without waiting in the handler: the box reports when it is answered.
+void confirm(QWidget* parent, const QString& title, const QString& text, const QString& action,
+             std::function<void()> confirmed) {
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Cancel, parent);
+    box->setObjectName(QStringLiteral("erasureQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* yes = box->addButton(action, QMessageBox::DestructiveRole);
+    box->setDefaultButton(QMessageBox::Cancel);
+    QObject::connect(box, &QMessageBox::buttonClicked, parent,
+                     [yes, confirmed = std::move(confirmed)](QAbstractButton* clicked) {
+                         if (clicked == yes)
+                             confirmed();
+                     });
+    box->open();
+}
+
+} // namespace
+
+void ProgressWindow::askToForget() {
+    const QString name = chosenPupilName();
+    if (!eraser_ || erasing_ || name.isEmpty())
+        return;
+    confirm(this, ProgressWindow::tr("Forget this pupil"),
+            ProgressWindow::tr("Forget %1? Every session and answer of %1 is removed from this "
+                               "computer's history, and from the class server where this "
+                               "account may delete. Other computers' history files keep "
+                               "their copies.")
+                .arg(name),
+            ProgressWindow::tr("Forget"), [this, name] {
+                erase([name](HistoryEraser& eraser) { return eraser.forgetPupil(name); });
+            });
+}
+
+void ProgressWindow::askToDeleteAll() {
+    if (!eraser_ || erasing_)
+        return;
+    confirm(this, ProgressWindow::tr("Delete the whole history"),
+            ProgressWindow::tr("Delete the whole history of this computer? Every session and "
+                               "answer kept here is removed: the history file's sessions, the "
+                               "sessions waiting for the class server, the file of records "
+                               "waiting beside the history and the damaged copies kept aside. "
+                               "The class server is not touched."),
+            ProgressWindow::tr("Delete"),
+            [this] { erase([](HistoryEraser& eraser) { return eraser.deleteWholeHistory(); }); });
+}
+
+void ProgressWindow::erase(std::function<ErasureReport(HistoryEraser&)> removal) {
+    if (!eraser_ || erasing_)
+        return;
+    erasing_ = true;
+    updateErasing();
+    // The removal waits for the history's writer and the class server: on a thread of its own,
+    // which outlives the window should it be closed meanwhile.
+    auto report = std::make_shared<ErasureReport>();
+    QThread* worker = QThread::create(
+        [eraser = eraser_, report, removal = std::move(removal)] { *report = removal(*eraser); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, report] {
+        erasing_ = false;
+        erasureLine_->setText(report->text);
+        erasureLine_->show();
+        updateErasing();
+        reload();
+        Q_EMIT erasureFinished(report->done);
+    });
+    worker->start();
 }
 
 void ProgressWindow::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QChart;
 class QChartView;
@@ -23,6 +24,9 @@ class QTableView;
 class QTableWidget;
 
 namespace numbrook {
+
+class HistoryEraser;
+struct ErasureReport;
 
 // How a pupil's sessions went over time: a chooser of pupils, a chart of each session's
 // percentage with the grade boundaries, a sortable table of the sessions and the problems missed
@@ -48,6 +52,10 @@ public:
     void setPractise(std::function<void(QList<MissedProblem>)> practise) {
         practise_ = std::move(practise);
     }
+    // Who removes records; without one the window offers no removal.
+    void setEraser(std::shared_ptr<HistoryEraser> eraser);
+    // What the latest removal did, in words; "" before any.
+    QString erasureText() const;
     // What went wrong with the history, in words; "" hides the line.
     void setHistoryProblem(const QString& problem);
     // Reads everything again, keeping the chosen pupil where it still exists.
@@ -71,6 +79,8 @@ Q_SIGNALS:
     void missedProblemsCounted();
     // Everything asked for has been answered.
     void readingFinished();
+    // A removal asked for from the window has ended, done or not.
+    void erasureFinished(bool done);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -93,6 +103,10 @@ private:
     void setProblem(Problem kind, const QString& problem);
     void showReading(bool reading);
     PupilFilter chosenFilter() const;
+    void askToForget();
+    void askToDeleteAll();
+    void erase(std::function<ErasureReport(HistoryEraser&)> removal);
+    void updateErasing();
 
     ProgressReader* reader_ = nullptr;
     std::function<void(QList<MissedProblem>)> practise_;
@@ -122,6 +136,12 @@ private:
     QPushButton* nameButton_ = nullptr;
     QPushButton* practiseButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
+
+    std::shared_ptr<HistoryEraser> eraser_;
+    bool erasing_ = false;
+    QLabel* erasureLine_ = nullptr;
+    QPushButton* forgetButton_ = nullptr;
+    QPushButton* deleteAllButton_ = nullptr;
 };
 
 } // namespace numbrook

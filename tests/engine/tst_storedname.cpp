@@ -25,6 +25,8 @@ private Q_SLOTS:
     void cleaned();
     void cleaningTwiceChangesNothing_data() { cleaned_data(); }
     void cleaningTwiceChangesNothing();
+    void samePupil_data();
+    void samePupil();
 };
 
 void StoredNameTest::cleaned_data() {
@@ -88,6 +90,36 @@ void StoredNameTest::cleaned() {
 void StoredNameTest::cleaningTwiceChangesNothing() {
     QFETCH(QString, stored);
     QCOMPARE(storedName(stored), stored);
+}
+
+// Who a pupil is, as the progress window groups sessions and --forget-pupil finds them.
+void StoredNameTest::samePupil_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("blanks around") << QStringLiteral("  ben ") << QStringLiteral("Ben") << true;
+    QTest::newRow("capitals") << QStringLiteral("BEN") << QStringLiteral("Ben") << true;
+    QTest::newRow("as typed") << QStringLiteral("Ben") << QStringLiteral("ben") << true;
+    QTest::newRow("combining accent against the accented letter")
+        << QStringLiteral("Be\u0301n") << QStringLiteral("Bén") << true;
+    QTest::newRow("capital accented letter, decomposed")
+        << QStringLiteral("BE\u0301N") << QStringLiteral("bén") << true;
+    QTest::newRow("a tab inside") << QStringLiteral("Be\tn") << QStringLiteral("Ben") << true;
+    QTest::newRow("a line break inside")
+        << QStringLiteral("Be\nn") << QStringLiteral("Ben") << true;
+    QTest::newRow("final sigma folds")
+        << QStringLiteral("ΝΊΚΟΣ") << QStringLiteral("Νίκος") << true;
+    QTest::newRow("the accent matters") << QStringLiteral("Ben") << QStringLiteral("Bén") << false;
+    QTest::newRow("a blank inside matters")
+        << QStringLiteral("Ben A") << QStringLiteral("BenA") << false;
+    QTest::newRow("no name") << QStringLiteral(" \t ") << QString() << true;
+}
+
+void StoredNameTest::samePupil() {
+    QFETCH(QString, typed);
+    QFETCH(QString, other);
+    QFETCH(bool, same);
+    QCOMPARE(pupilKey(typed) == pupilKey(other), same);
 }
 
 QTEST_APPLESS_MAIN(StoredNameTest)

@@ -86,7 +86,7 @@ if [ -s "$manual" ]; then
     if command -v man >/dev/null; then
         LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" >"$work/man.txt" 2>"$work/man.log"
         [ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "the manual page formats with warnings"; }
-        for option in '--lang LANG' '--progress' '--export-history FILE.csv'; do
+        for option in '--lang LANG' '--progress' '--export-history FILE.csv' '--forget-pupil NAME'; do
             grep -qF -- "$option" "$work/man.txt" || fail "the manual page does not show $option"
         done
         # A parent looking for what the program keeps, or a teacher for what steers it, reads

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void theWindowShowsAtOnceAndFallsBack();
     void aBackendStoppedUnderASortLeavesTheWindowTurning();
     void theServerIsReadAndNamedWhenItAnswers();
+    // Last: it removes a pupil of the server's class.
+    void aPupilIsForgottenOnTheServerFromTheWindow();
 
 private:
     QSqlDatabase server(const QString& name);
@@ -363,6 +366,39 @@ void ProgressServerTest::theServerIsReadAndNamedWhenItAnswers() {
     QVERIFY(!named.next());
     QVERIFY(named.exec(QStringLiteral("UPDATE sessions SET pupil = NULL, pupil_key = NULL"
                                       " WHERE id = 'session-29'")));
+}
+
+void ProgressServerTest::aPupilIsForgottenOnTheServerFromTheWindow() {
+    QVERIFY(openedAndAnswered());
+    auto* chooser = control<QComboBox>("pupilChooser");
+    QVERIFY(chooser);
+    chooser->setCurrentIndex(chooser->findText(QStringLiteral("Ben (PC-2)")));
+    auto* forget = control<QPushButton>("forgetButton");
+    QVERIFY(forget);
+    QTRY_VERIFY(forget->isEnabled());
+    QVERIFY(control<QPushButton>("deleteAllButton")->isVisible());
+    {
+        HangGuard guard("asking to forget a pupil");
+        forget->click();
+    }
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = window()->findChild<QMessageBox*>(QStringLiteral("erasureQuestion"))));
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == QStringLiteral("Forget"))
+            button->click();
+    // The server's role here is its owner's, which may delete.
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>("erasureLine")->text(),
+                              QStringLiteral("Sessions of Ben forgotten on this computer: 0. "
+                                             "Sessions forgotten on the class server: 10. Other "
+                                             "computers' history files keep their copies."),
+                              kFallbackWaitMs);
+    QSqlQuery left(server(QStringLiteral("check")));
+    QVERIFY(left.exec(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE pupil = 'Ben'")));
+    QVERIFY(left.next());
+    QCOMPARE(left.value(0).toInt(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(chooser->findText(QStringLiteral("Ben (PC-1)")), -1, kFallbackWaitMs);
+    QCOMPARE(chooser->findText(QStringLiteral("Ben (PC-2)")), -1);
+    QVERIFY(chooser->findText(QStringLiteral("Anna")) >= 0);
 }
 
 QTEST_MAIN(ProgressServerTest)

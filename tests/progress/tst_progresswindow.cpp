@@ -7,7 +7,9 @@
 #include "CapturedWarnings.h"
 #include "HistoryFixture.h"
 #include "engine/SessionRecord.h"
+#include "history/HistoryErasure.h"
 #include "history/HistorySchema.h"
+#include "history/HistoryWriter.h"
 #include "progress/ProgressEntry.h"
 #include "progress/ProgressQueries.h"
 #include "progress/ProgressWindow.h"
@@ -19,9 +21,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -57,6 +61,39 @@ private:
     QSqlDatabase db_;
     std::unique_ptr<ProgressWindow> window_;
     QList<QList<MissedProblem>> practised_;
+    std::unique_ptr<HistoryWriter> writer_;
+
+    // The window with the history's own writer removing records from the fixture's file.
+    ProgressWindow& openWithEraser() {
+        const QString file = folder_.filePath(connection_ + QStringLiteral(".sqlite"));
+        const HistoryPlaces places{file, folder_.filePath(QStringLiteral("no-server.conf"))};
+        writer_ = std::make_unique<HistoryWriter>(places);
+        ProgressWindow& window = open();
+        window.setEraser(std::make_shared<HistoryEraser>(*writer_, places));
+        return window;
+    }
+    // The question the window asks before a removal, answered with the button `answer`.
+    QString answerTheQuestion(const QString& answer) {
+        QMessageBox* box = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    box = window_->findChild<QMessageBox*>(QStringLiteral("erasureQuestion"));
+                    return box && box->isVisible();
+                },
+                kAnswerWaitMs))
+            return QStringLiteral("no question was asked");
+        const QString text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == answer)
+                button->click();
+        return text;
+    }
+    qint64 sessionsInFile() {
+        QSqlQuery query(db_);
+        return query.exec(QStringLiteral("SELECT COUNT(*) FROM sessions")) && query.next()
+                   ? query.value(0).toLongLong()
+                   : -1;
+    }
 
     // The window as it shows once every first read is answered; a read that never ends leaves
     // it half filled, which the checks after it report.
@@ -126,6 +163,8 @@ private:
 private Q_SLOTS:
     void init();
     void cleanup();
+    void forgettingAPupilAsksFirst();
+    void deletingTheWholeHistoryAsksFirst();
 
     void chooserListsEveryPupil();
     void tableShowsTheChosenSessions_data();
@@ -166,10 +205,65 @@ void ProgressWindowTest::init() {
 void ProgressWindowTest::cleanup() {
     window_.reset();
     closeProgressWindow();
+    writer_.reset();
     QVERIFY(ProgressReader::waitForWorkers(10s));
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connection_);
+}
+
+void ProgressWindowTest::forgettingAPupilAsksFirst() {
+    ProgressWindow& window = openWithEraser();
+    auto& forget = control<QPushButton>("forgetButton");
+    QVERIFY(forget.isVisible());
+    // Everybody, and the sessions without a name, are not a pupil to forget.
+    for (const QString& choice : {QStringLiteral("All pupils"), QStringLiteral("(no name)")}) {
+        QVERIFY(choose(choice));
+        QVERIFY2(!forget.isEnabled(), qPrintable(choice));
+    }
+    QVERIFY(choose(QStringLiteral("Anna")));
+    QVERIFY(forget.isEnabled());
+    const qint64 before = sessionsInFile();
+
+    forget.click();
+    const QString asked = answerTheQuestion(QStringLiteral("Cancel"));
+    QVERIFY2(asked.contains(QStringLiteral("Anna")), qPrintable(asked));
+    QVERIFY2(asked.contains(QStringLiteral("Other computers' history files keep their copies.")),
+             qPrintable(asked));
+    // A removal under way greys the button out at once.
+    QVERIFY(forget.isEnabled());
+    QCOMPARE(sessionsInFile(), before);
+
+    QSignalSpy finished(&window, &ProgressWindow::erasureFinished);
+    forget.click();
+    answerTheQuestion(QStringLiteral("Forget"));
+    QVERIFY(finished.wait(kAnswerWaitMs));
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(window.erasureText(),
+             QStringLiteral("Sessions of Anna forgotten on this computer: 12. Other computers' "
+                            "history files keep their copies."));
+    QCOMPARE(sessionsInFile(), before - 12);
+    QVERIFY(answered());
+    QCOMPARE(chooserLabels(), (QStringList{"All pupils", "Ben (PC-1)", "Ben (PC-2)", "(no name)"}));
+}
+
+void ProgressWindowTest::deletingTheWholeHistoryAsksFirst() {
+    ProgressWindow& window = openWithEraser();
+    auto& deleteAll = control<QPushButton>("deleteAllButton");
+    QVERIFY(deleteAll.isEnabled());
+    QSignalSpy finished(&window, &ProgressWindow::erasureFinished);
+    deleteAll.click();
+    const QString asked = answerTheQuestion(QStringLiteral("Delete"));
+    for (const QString& said : {QStringLiteral("the sessions waiting for the class server"),
+                                QStringLiteral("the file of records waiting beside the history"),
+                                QStringLiteral("the damaged copies kept aside"),
+                                QStringLiteral("The class server is not touched.")})
+        QVERIFY2(asked.contains(said), qPrintable(asked));
+    QVERIFY(finished.wait(kAnswerWaitMs));
+    QCOMPARE(sessionsInFile(), 0);
+    QVERIFY(answered());
+    QCOMPARE(chooserLabels(), QStringList{"All pupils"});
+    QCOMPARE(tableRows(), Rows{});
 }
 
 void ProgressWindowTest::chooserListsEveryPupil() {

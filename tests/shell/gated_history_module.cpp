@@ -25,6 +25,10 @@ public:
         std::lock_guard lock(mutex_);
         return calls_.join(QLatin1Char('\n'));
     }
+    Forgetting forgetPupil(const QString& name) override {
+        note(QStringLiteral("forget ") + name);
+        return {};
+    }
 
     void sessionStarted(const numbrook::SessionRecord& s) override {
         note(QStringLiteral("started ") + s.id);

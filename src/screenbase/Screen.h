@@ -71,6 +71,10 @@ private:
     QPoint centredTopLeft() const;
     void centre(Centring how);
     QMargins frameMargins() const;
+    // Where the framed window would be larger than the work area: mapped smaller, and grown
+    // to its fixed size once the window manager has framed it.
+    void mapSmallerWhereFrameWouldNotFit();
+    void growToFullSize();
 
     // The backdrop's part: kept out of taskbars and pagers, and a click on it hands the
     // keyboard back to the screen that last had it.
@@ -83,6 +87,7 @@ private:
     QPointer<QWindow> keyboardWindow_; // the backdrop's: the program's window last focused
     Centring centring_ = Centring::None;
     QMargins centredWithFrame_; // the frame the last centring counted with
+    QSize fullSize_;            // while mapped smaller: the size to grow to once framed
     QVBoxLayout* layout_ = nullptr;
     ClientArea* client_ = nullptr;
     bool closingByProgram_ = false;

@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <utility>
 #include <xcb/xcb.h>
 
 namespace numbrook {
@@ -80,6 +79,42 @@ bool windowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
     return supported;
 }
 
+std::optional<xcb_window_t> windowProperty(xcb_connection_t* connection, xcb_window_t window,
+                                           const char* name) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, internedAtom(connection, name), XCB_ATOM_WINDOW, 0,
+                         1),
+        nullptr);
+    std::optional<xcb_window_t> value;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        value = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return value;
+}
+
+// xfwm4 maximises a window whose frame is at least the work area in both directions when it
+// is mapped. Others differ: icewm, for one, keeps a client that is grown later within the work
+// area, so that one mapped smaller would stay smaller.
+bool maximisesOnMap(xcb_connection_t* connection, xcb_window_t root) {
+    const std::optional<xcb_window_t> check =
+        windowProperty(connection, root, "_NET_SUPPORTING_WM_CHECK");
+    if (!check)
+        return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, *check, internedAtom(connection, "_NET_WM_NAME"),
+                         internedAtom(connection, "UTF8_STRING"), 0, 64),
+        nullptr);
+    bool xfwm4 = false;
+    if (reply && reply->format == 8)
+        xfwm4 = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply))
+                    .compare("Xfwm4", Qt::CaseInsensitive) == 0;
+    std::free(reply);
+    return xfwm4;
+}
+
 // The frame a window manager will put around the not yet mapped window, as it answers
 // _NET_REQUEST_FRAME_EXTENTS; nothing where no window manager runs or none answers in time.
 std::optional<QMargins> promisedFrame(xcb_window_t window) {
@@ -93,6 +128,8 @@ std::optional<QMargins> promisedFrame(xcb_window_t window) {
         return std::nullopt;
     const xcb_window_t root = geometry->root;
     std::free(geometry);
+    if (!maximisesOnMap(connection, root))
+        return std::nullopt;
     const xcb_atom_t request = internedAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = internedAtom(connection, "_NET_FRAME_EXTENTS");
     if (request == XCB_ATOM_NONE || !windowManagerSupports(connection, root, request))
@@ -249,13 +286,14 @@ void Screen::mapSmallerWhereFrameWouldNotFit() {
         return;
     const QSize work = display->availableGeometry().size();
     const QSize outer = full.grownBy(*frame);
-    if (outer.width() <= work.width() && outer.height() <= work.height())
+    // xfwm4 would maximise the window and then hold it there with its borders off the display;
+    // one mapped smaller and grown once framed is left where the placement puts it.
+    // Larger in one direction alone, a window is placed as it is.
+    if (outer.width() < work.width() || outer.height() < work.height())
         return;
-    // Some window managers (xfwm4) maximise a window whose frame is at least the work area in
-    // both directions when it is mapped, and then hold it there with its borders off the
-    // display; one mapped smaller and grown once framed is left where the placement puts it.
     const QSize small = full.boundedTo(work.shrunkBy(*frame) - QSize(1, 1));
     fullSize_ = full;
+    growth_ = Growth::MappedSmaller;
     layout_->setSizeConstraint(QLayout::SetNoConstraint);
     setMinimumSize(small);
     setMaximumSize(full);
@@ -263,8 +301,8 @@ void Screen::mapSmallerWhereFrameWouldNotFit() {
 }
 
 void Screen::growToFullSize() {
-    const QSize full = std::exchange(fullSize_, QSize());
-    setFixedSize(full);
+    growth_ = Growth::Growing;
+    setFixedSize(fullSize_);
     layout_->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -284,7 +322,10 @@ QPoint Screen::centredTopLeft() const {
     // Before the window is first shown its frame is unknown; the window's own size stands in.
     if (!isVisible())
         layout_->activate();
-    const QSize outer = isVisible() ? frameGeometry().size() : size();
+    // While growing, the window manager has yet to report the size asked for.
+    const QSize outer = growth_ == Growth::Growing ? fullSize_.grownBy(frameMargins())
+                        : isVisible()              ? frameGeometry().size()
+                                                   : size();
     return centredFramePosition(area, workArea, outer,
                                 centring_ == Centring::WholeTwips ? CentringRounding::WholeTwips
                                                                   : CentringRounding::Exact);
@@ -308,10 +349,19 @@ bool Screen::event(QEvent* event) {
     // A window manager reports the frame it put around the window with the move or resize
     // that follows; a move by the pupil leaves the frame as it was and the window where it is.
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        centring_ != Centring::None && frameMargins() != centredWithFrame_) {
-        if (fullSize_.isValid())
+        centring_ != Centring::None) {
+        // A window manager may have framed the window before the first centring saw it.
+        if (growth_ == Growth::MappedSmaller && !frameMargins().isNull()) {
             growToFullSize();
-        centre(centring_);
+            centre(centring_);
+        } else if (frameMargins() != centredWithFrame_) {
+            centre(centring_);
+        } else if (growth_ == Growth::Growing && size() == fullSize_) {
+            // The frame may have grown about its centre or its top-left; either way it is placed
+            // again at its full size.
+            growth_ = Growth::None;
+            centre(centring_);
+        }
     }
     return QWidget::event(event);
 }

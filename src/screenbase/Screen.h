@@ -71,7 +71,7 @@ private:
     QPoint centredTopLeft() const;
     void centre(Centring how);
     QMargins frameMargins() const;
-    // Where the framed window would be larger than the work area: mapped smaller, and grown
+    // Where xfwm4 would maximise the framed window: mapped smaller, and grown
     // to its fixed size once the window manager has framed it.
     void mapSmallerWhereFrameWouldNotFit();
     void growToFullSize();
@@ -87,7 +87,9 @@ private:
     QPointer<QWindow> keyboardWindow_; // the backdrop's: the program's window last focused
     Centring centring_ = Centring::None;
     QMargins centredWithFrame_; // the frame the last centring counted with
-    QSize fullSize_;            // while mapped smaller: the size to grow to once framed
+    enum class Growth { None, MappedSmaller, Growing };
+    Growth growth_ = Growth::None;
+    QSize fullSize_; // the fixed size to grow to while mapped smaller
     QVBoxLayout* layout_ = nullptr;
     ClientArea* client_ = nullptr;
     bool closingByProgram_ = false;

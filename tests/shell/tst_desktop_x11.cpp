@@ -459,6 +459,7 @@ void DesktopX11Test::movedScreenStaysWhereItIsPut() {
         return w ? w->frameRect.topLeft() : QPoint();
     };
 
+    QTest::qWait(400); // lets the window manager and the program's own placement settle
     // As a window manager moves a window the pupil drags by its caption.
     QVERIFY(run(QStringLiteral("xdotool"),
                 {QStringLiteral("windowmove"), QString::number(centred->client),

@@ -12,17 +12,21 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace numbrook {
@@ -53,6 +57,111 @@ xcb_atom_t internedAtom(xcb_connection_t* connection, const char* name) {
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
+}
+
+// A window manager answers this within a round trip or two; one that stalls must not hold up
+// the screen for longer than a blink.
+constexpr int kFrameAnswerMilliseconds = 200;
+
+bool windowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t atom) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, internedAtom(connection, "_NET_SUPPORTED"),
+                         XCB_ATOM_ATOM, 0, 4096),
+        nullptr);
+    bool supported = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        supported = std::find(atoms, atoms + count, atom) != atoms + count;
+    }
+    std::free(reply);
+    return supported;
+}
+
+std::optional<xcb_window_t> windowProperty(xcb_connection_t* connection, xcb_window_t window,
+                                           const char* name) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, internedAtom(connection, name), XCB_ATOM_WINDOW, 0,
+                         1),
+        nullptr);
+    std::optional<xcb_window_t> value;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        value = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return value;
+}
+
+// xfwm4 maximises a window whose frame is at least the work area in both directions when it
+// is mapped. Others differ: icewm, for one, keeps a client that is grown later within the work
+// area, so that one mapped smaller would stay smaller.
+bool maximisesOnMap(xcb_connection_t* connection, xcb_window_t root) {
+    const std::optional<xcb_window_t> check =
+        windowProperty(connection, root, "_NET_SUPPORTING_WM_CHECK");
+    if (!check)
+        return false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, *check, internedAtom(connection, "_NET_WM_NAME"),
+                         internedAtom(connection, "UTF8_STRING"), 0, 64),
+        nullptr);
+    bool xfwm4 = false;
+    if (reply && reply->format == 8)
+        xfwm4 = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply))
+                    .compare("Xfwm4", Qt::CaseInsensitive) == 0;
+    std::free(reply);
+    return xfwm4;
+}
+
+// The frame a window manager will put around the not yet mapped window, as it answers
+// _NET_REQUEST_FRAME_EXTENTS; nothing where no window manager runs or none answers in time.
+std::optional<QMargins> promisedFrame(xcb_window_t window) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (!geometry)
+        return std::nullopt;
+    const xcb_window_t root = geometry->root;
+    std::free(geometry);
+    if (!maximisesOnMap(connection, root))
+        return std::nullopt;
+    const xcb_atom_t request = internedAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = internedAtom(connection, "_NET_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE || !windowManagerSupports(connection, root, request))
+        return std::nullopt;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The answer is a property on the window; its change notice belongs to Qt's event queue.
+    const QDeadlineTimer deadline(kFrameAnswerMilliseconds);
+    while (true) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
+            nullptr);
+        std::optional<QMargins> frame;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+            // left, right, top, bottom
+            const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            frame = QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]),
+                             static_cast<int>(sides[1]), static_cast<int>(sides[3]));
+        }
+        std::free(reply);
+        if (frame || deadline.hasExpired())
+            return frame;
+        QThread::msleep(2);
+    }
 }
 
 QWidget* widgetOf(const QWindow* window) {
@@ -155,6 +264,8 @@ void Screen::mousePressEvent(QMouseEvent* event) {
 
 void Screen::present() {
     const bool firstShow = !isVisible();
+    if (firstShow && centring_ != Centring::None && border_ != Border::Backdrop)
+        mapSmallerWhereFrameWouldNotFit();
     show();
     // Without a window manager the window is its own frame, known now; with one, event()
     // centres again when the frame arrives.
@@ -162,6 +273,37 @@ void Screen::present() {
         centre(centring_);
     raise();
     activateWindow();
+}
+
+void Screen::mapSmallerWhereFrameWouldNotFit() {
+    const QScreen* display = screen();
+    if (!display)
+        return;
+    layout_->activate();
+    const QSize full = size();
+    const std::optional<QMargins> frame = promisedFrame(static_cast<xcb_window_t>(winId()));
+    if (!frame)
+        return;
+    const QSize work = display->availableGeometry().size();
+    const QSize outer = full.grownBy(*frame);
+    // xfwm4 would maximise the window and then hold it there with its borders off the display;
+    // one mapped smaller and grown once framed is left where the placement puts it.
+    // Larger in one direction alone, a window is placed as it is.
+    if (outer.width() < work.width() || outer.height() < work.height())
+        return;
+    const QSize small = full.boundedTo(work.shrunkBy(*frame) - QSize(1, 1));
+    fullSize_ = full;
+    growth_ = Growth::MappedSmaller;
+    layout_->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(small);
+    setMaximumSize(full);
+    resize(small);
+}
+
+void Screen::growToFullSize() {
+    growth_ = Growth::Growing;
+    setFixedSize(fullSize_);
+    layout_->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void Screen::setMenuBar(QMenuBar* menuBar) {
@@ -180,7 +322,10 @@ QPoint Screen::centredTopLeft() const {
     // Before the window is first shown its frame is unknown; the window's own size stands in.
     if (!isVisible())
         layout_->activate();
-    const QSize outer = isVisible() ? frameGeometry().size() : size();
+    // While growing, the window manager has yet to report the size asked for.
+    const QSize outer = growth_ == Growth::Growing ? fullSize_.grownBy(frameMargins())
+                        : isVisible()              ? frameGeometry().size()
+                                                   : size();
     return centredFramePosition(area, workArea, outer,
                                 centring_ == Centring::WholeTwips ? CentringRounding::WholeTwips
                                                                   : CentringRounding::Exact);
@@ -204,8 +349,20 @@ bool Screen::event(QEvent* event) {
     // A window manager reports the frame it put around the window with the move or resize
     // that follows; a move by the pupil leaves the frame as it was and the window where it is.
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        centring_ != Centring::None && frameMargins() != centredWithFrame_)
-        centre(centring_);
+        centring_ != Centring::None) {
+        // A window manager may have framed the window before the first centring saw it.
+        if (growth_ == Growth::MappedSmaller && !frameMargins().isNull()) {
+            growToFullSize();
+            centre(centring_);
+        } else if (frameMargins() != centredWithFrame_) {
+            centre(centring_);
+        } else if (growth_ == Growth::Growing && size() == fullSize_) {
+            // The frame may have grown about its centre or its top-left; either way it is placed
+            // again at its full size.
+            growth_ = Growth::None;
+            centre(centring_);
+        }
+    }
     return QWidget::event(event);
 }
 

@@ -71,6 +71,10 @@ private:
     QPoint centredTopLeft() const;
     void centre(Centring how);
     QMargins frameMargins() const;
+    // Where xfwm4 would maximise the framed window: mapped smaller, and grown
+    // to its fixed size once the window manager has framed it.
+    void mapSmallerWhereFrameWouldNotFit();
+    void growToFullSize();
 
     // The backdrop's part: kept out of taskbars and pagers, and a click on it hands the
     // keyboard back to the screen that last had it.
@@ -83,6 +87,9 @@ private:
     QPointer<QWindow> keyboardWindow_; // the backdrop's: the program's window last focused
     Centring centring_ = Centring::None;
     QMargins centredWithFrame_; // the frame the last centring counted with
+    enum class Growth { None, MappedSmaller, Growing };
+    Growth growth_ = Growth::None;
+    QSize fullSize_; // the fixed size to grow to while mapped smaller
     QVBoxLayout* layout_ = nullptr;
     ClientArea* client_ = nullptr;
     bool closingByProgram_ = false;

@@ -94,21 +94,12 @@ public:
                                work.height()));
     }
 
-    // Two window managers decide for themselves where a frame larger than the work area goes,
-    // before the window is mapped, and ignore every later move, _NET_MOVERESIZE_WINDOW and
-    // request to leave the maximised state. There the window is to be no worse than they leave
-    // it.
+    // icewm decides for itself where a frame larger than the work area goes and ignores every
+    // later move. There the window is to be no worse than it leaves it.
     bool placedByWindowManager(const XWindow& w) const {
         const QRect work = x.workArea();
         const QSize display = x.displaySize();
         const QString wm = qEnvironmentVariable("NUMBROOK_WM");
-        if (wm == QLatin1String("xfwm4") &&
-            x.atomNames(w.client, "_NET_WM_STATE")
-                .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))) {
-            // xfwm4 maximises such a frame: it keeps the fixed size, takes the side borders
-            // away and sets the frame off by their width. The caption stays on the work area.
-            return work.contains(w.frameRect.topLeft()) && w.frameRect.width() <= work.width();
-        }
         if (wm == QLatin1String("icewm") &&
             (w.frameRect.width() > work.width() || w.frameRect.height() > work.height())) {
             // icewm keeps the client's start on the work area in each direction where the client
@@ -469,6 +460,7 @@ void DesktopX11Test::movedScreenStaysWhereItIsPut() {
         return w ? w->frameRect.topLeft() : QPoint();
     };
 
+    QTest::qWait(400); // lets the window manager and the program's own placement settle
     // As a window manager moves a window the pupil drags by its caption.
     QVERIFY(run(QStringLiteral("xdotool"),
                 {QStringLiteral("windowmove"), QString::number(centred->client),

@@ -430,6 +430,10 @@ QString openClassServer(const QString& connectionName, const ClassServerSettings
         // for, ends with an error rather than at the deadline, and the connection stays usable.
         query.exec(QStringLiteral("SET statement_timeout = %1").arg(kServerStatementTimeoutMs));
         query.exec(QStringLiteral("SET lock_timeout = %1").arg(kServerLockTimeoutMs));
+        // libpq prints the server's notices on stderr, and the schema's "IF NOT EXISTS"
+        // statements answer with one each time the tables are already there: the command-line
+        // uses' one line must stay one line. Warnings and errors still come through.
+        query.exec(QStringLiteral("SET client_min_messages = warning"));
         schemaProblem = prepareHistorySchema(db);
         expired = deadline.expired();
     }

@@ -1,4 +1,5 @@
 #include "HistoryFixtures.h"
+#include "PrivatePostgres.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void forgetsThePupilByTheirKey();
     void failsWithOneLine_data();
     void failsWithOneLine();
+    void aClassServerAddsNoLinesOfItsOwn();
 
 private:
     void run(const QStringList& arguments);
@@ -136,6 +138,29 @@ void ForgetCommandTest::failsWithOneLine() {
     QFETCH(QByteArray, message);
     QCOMPARE(said, message);
     QCOMPARE(program_.readAllStandardOutput(), QByteArray());
+}
+
+// With a class server set, the command still says one line: a server whose tables are there
+// from an earlier run answers their creation with a notice, which must not reach the terminal.
+void ForgetCommandTest::aClassServerAddsNoLinesOfItsOwn() {
+    NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
+    const QString folder = home_->filePath(QStringLiteral(".config/Ostrel Software/Numbrook"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile settings(folder + QStringLiteral("/class-server.conf"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("host=%1 dbname=numbrook user=%2\n")
+                       .arg(PrivatePostgres::host(), PrivatePostgres::user())
+                       .toUtf8());
+    settings.close();
+    // The first run may make the server's tables; the second finds them there.
+    for (int round = 1; round <= 2; ++round) {
+        run({QStringLiteral("--forget-pupil"), QStringLiteral("Nobody Here")});
+        const QByteArray errors = program_.readAllStandardError();
+        const QByteArray output = program_.readAllStandardOutput();
+        QVERIFY2(errors.isEmpty(), errors.constData());
+        QCOMPARE(program_.exitCode(), 0);
+        QCOMPARE(output.count('\n'), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(ForgetCommandTest)

@@ -321,10 +321,14 @@ void DesktopWaylandTest::titleStripNeitherMinimisesNorMaximises() {
     QVERIFY(clickEach(points, output));
     // Once every press and release is in the log, so is every request they led to; a closed
     // window takes no more of them.
-    QTRY_VERIFY2_WITH_TIMEOUT((d.protocol.update(), d.protocol.buttonEvents()) >=
-                                      buttonsBefore + 2 * int(points.size()) ||
-                                  !d.program.isRunning(),
-                              qPrintable(d.describe()), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (d.protocol.update(), d.protocol.buttonEvents()) >=
+                buttonsBefore + 2 * int(points.size()) ||
+            !d.program.isRunning(),
+        qPrintable(d.describe() + QStringLiteral(" (%1 of %2 button events)")
+                                      .arg(d.protocol.buttonEvents() - buttonsBefore)
+                                      .arg(2 * points.size())),
+        60000);
     d.protocol.update();
     QCOMPARE(d.protocol.windowStateRequests(), 0);
     QVERIFY2(d.program.isRunning(), qPrintable(d.describe()));

@@ -63,6 +63,13 @@ void ResultsScreen::showResult(const SessionResult& result, const ResultLines& l
     print_->setAccessibleName(tr("Print certificate"));
     next_->setAccessibleName(tr("Next: another session or the end"));
     name_->setAccessibleName(tr("Name: %1").arg(QString()));
+    // The focus lands on NEXT as the screen opens, and a screen reader says no more than that
+    // control: the results go with it.
+    //: The results screen's lines as a screen reader says them: date, time, number of
+    //: questions, the percentage and the grade (empty under 70 %)
+    announce(tr("%1. %2. %3. %4 %5")
+                 .arg(lines.date, lines.time, lines.questions, result.banner, result.gradeLetter)
+                 .trimmed());
     freshScreen_.restart();
 }
 

@@ -222,6 +222,24 @@ void Screen::closeByProgram() {
     hide();
 }
 
+void Screen::announce(const QString& text) {
+    QWidget* target = focusWidget();
+    if (!target || !isAncestorOf(target))
+        target = firstFocusControl();
+    if (!target)
+        target = this;
+    if (announcedOn_ != target) {
+        if (announcedOn_)
+            announcedOn_->setAccessibleDescription(ownDescription_);
+        announcedOn_ = target;
+        ownDescription_ = target->accessibleDescription();
+    }
+    // Only a change is reported: the same words again ("Wrong" after "Wrong") must be heard
+    // again.
+    target->setAccessibleDescription(QString());
+    target->setAccessibleDescription(text);
+}
+
 void Screen::closeEvent(QCloseEvent* event) {
     if (closingByProgram_) {
         event->accept();

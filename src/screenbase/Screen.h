@@ -50,6 +50,13 @@ public:
     // request from the window manager.
     void closeByProgram();
 
+    // Tells a screen reader something new without moving the focus: a screen reader speaks
+    // what the focused control is, and a change of its description while it has the focus,
+    // but nothing of what changes elsewhere on the window. The text becomes the description
+    // of the control that has the focus (before the window opens, the one that will take it);
+    // that control's own description comes back once another control takes the next text.
+    void announce(const QString& text);
+
 Q_SIGNALS:
     // A close request from the window manager (Alt+F4) or, on Wayland, the close button of the
     // window's own title strip; the window stays open unless whoever listens closes it.
@@ -87,6 +94,8 @@ private:
     ClientArea* client_ = nullptr;
     bool closingByProgram_ = false;
     bool focusPlaced_ = false;
+    QPointer<QWidget> announcedOn_;
+    QString ownDescription_; // announcedOn_'s description before it carried announcements
 };
 
 } // namespace numbrook

@@ -11,6 +11,7 @@ namespace numbrook {
 namespace {
 
 constexpr char kKeptFromScreenReaders[] = "numbrook_keptFromScreenReaders";
+constexpr char kNotification[] = "numbrook_notification";
 
 class UnspokenAccessible final : public QAccessibleWidget {
 public:
@@ -108,6 +109,8 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     auto* widget = static_cast<QWidget*>(object);
     if (widget->property(kKeptFromScreenReaders).toBool())
         return new UnspokenAccessible(widget);
+    if (widget->property(kNotification).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     if (className == QLatin1String("numbrook::Screen"))
         return new QAccessibleWidget(
             widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
@@ -126,6 +129,16 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
 
 void keepFromScreenReaders(QWidget& widget) {
     widget.setProperty(kKeptFromScreenReaders, true);
+    // The widget's first text, set as it was built, may already have made Qt's own
+    // description of it: dropped, the next reader gets this one.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void markAsNotification(QWidget& widget) {
+    widget.setProperty(kNotification, true);
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void installAccessibleRoles() {

@@ -16,4 +16,7 @@ void installAccessibleRoles();
 // is first read by a screen reader.
 void keepFromScreenReaders(QWidget& widget);
 
+// For a widget that shows nothing but whose name a screen reader speaks each time it appears.
+void markAsNotification(QWidget& widget);
+
 } // namespace numbrook

@@ -223,21 +223,18 @@ void Screen::closeByProgram() {
 }
 
 void Screen::announce(const QString& text) {
-    QWidget* target = focusWidget();
-    if (!target || !isAncestorOf(target))
-        target = firstFocusControl();
-    if (!target)
-        target = this;
-    if (announcedOn_ != target) {
-        if (announcedOn_)
-            announcedOn_->setAccessibleDescription(ownDescription_);
-        announcedOn_ = target;
-        ownDescription_ = target->accessibleDescription();
+    if (!announcement_) {
+        announcement_ = new QWidget(client_);
+        markAsNotification(*announcement_);
+        // A pixel in the corner that shows nothing and takes no click or key.
+        announcement_->setGeometry(0, 0, 1, 1);
+        announcement_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        announcement_->setFocusPolicy(Qt::NoFocus);
     }
-    // Only a change is reported: the same words again ("Wrong" after "Wrong") must be heard
-    // again.
-    target->setAccessibleDescription(QString());
-    target->setAccessibleDescription(text);
+    // Shown anew, the same words again ("Wrong" after "Wrong") are heard again.
+    announcement_->hide();
+    announcement_->setAccessibleName(text);
+    announcement_->show();
 }
 
 void Screen::closeEvent(QCloseEvent* event) {

@@ -50,11 +50,10 @@ public:
     // request from the window manager.
     void closeByProgram();
 
-    // Tells a screen reader something new without moving the focus: a screen reader speaks
-    // what the focused control is, and a change of its description while it has the focus,
-    // but nothing of what changes elsewhere on the window. The text becomes the description
-    // of the control that has the focus (before the window opens, the one that will take it);
-    // that control's own description comes back once another control takes the next text.
+    // Tells a screen reader something new without moving the focus. Orca speaks the focused
+    // control and, elsewhere on the window, only a notification as it appears: Qt 6.4 passes
+    // no change of a description on, and a name change only of the focused control, which
+    // must keep its name. So the text is the name of a notification shown anew each time.
     void announce(const QString& text);
 
 Q_SIGNALS:
@@ -94,8 +93,7 @@ private:
     ClientArea* client_ = nullptr;
     bool closingByProgram_ = false;
     bool focusPlaced_ = false;
-    QPointer<QWidget> announcedOn_;
-    QString ownDescription_; // announcedOn_'s description before it carried announcements
+    QWidget* announcement_ = nullptr; // made at the first announcement
 };
 
 } // namespace numbrook

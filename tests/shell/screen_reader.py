@@ -23,7 +23,7 @@ import tempfile
 import time
 
 SKIPPED = 77
-WAIT_SECONDS = 10.0
+WAIT_SECONDS = 4.0
 
 checks = 0
 failures = []
@@ -194,6 +194,7 @@ class Program:
             shutil.copy2(built, self.path)
         self.session = session
         self.process = None
+        self.arguments = []
         self.log = os.path.join(work, "program.log")
 
     def write_settings(self, line):
@@ -204,7 +205,7 @@ class Program:
         env = self.session.environment()
         env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", SDL_AUDIODRIVER="dummy")
         with open(self.log, "wb") as log:
-            self.process = subprocess.Popen([self.path], env=env, cwd=self.folder,
+            self.process = subprocess.Popen([self.path] + self.arguments, env=env, cwd=self.folder,
                                             stdout=log, stderr=subprocess.STDOUT)
 
     def output(self):

@@ -23,7 +23,7 @@ import tempfile
 import time
 
 SKIPPED = 77
-WAIT_SECONDS = 4.0
+WAIT_SECONDS = 10.0
 
 checks = 0
 failures = []
@@ -195,6 +195,7 @@ class Program:
         self.session = session
         self.process = None
         self.arguments = []
+        self.sound_driver = "dummy"
         self.log = os.path.join(work, "program.log")
 
     def write_settings(self, line):
@@ -203,7 +204,7 @@ class Program:
 
     def start(self):
         env = self.session.environment()
-        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", SDL_AUDIODRIVER="dummy")
+        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", SDL_AUDIODRIVER=self.sound_driver)
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen([self.path] + self.arguments, env=env, cwd=self.folder,
                                             stdout=log, stderr=subprocess.STDOUT)

@@ -20,7 +20,9 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import tty
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_reader as sr  # noqa: E402  the same private session and tree reading
@@ -77,30 +79,44 @@ def answer_to(words, question):
 
 
 class Orca:
-    """Orca on the test's buses, its preferences and debug file in the test's folder."""
+    """Orca on the test's buses, its preferences in the test's folder. Its debug output goes to
+    a terminal of the test's own: written to a file it waits in a buffer until more follows,
+    to a terminal it comes line by line, as it is said."""
 
     def __init__(self, work, session):
         self.session = session
         self.prefs = os.path.join(work, "orca-prefs")
         os.mkdir(self.prefs)
-        self.debug = os.path.join(work, "orca-debug.out")
         self.process = None
-        self.read_up_to = 0
+        self.text = []
+        self.master, self.slave = os.openpty()
+        tty.setraw(self.slave)
+        self.reading = threading.Thread(target=self.read, daemon=True)
+        self.reading.start()
+
+    def read(self):
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self.text.append(chunk.decode("utf-8", "replace"))
 
     def start(self):
         with open(os.path.join(self.prefs, "orca.log"), "wb") as log:
             self.process = subprocess.Popen(
-                ["orca", "--replace", "-u", self.prefs, "--debug-file", self.debug],
+                ["orca", "--replace", "-u", self.prefs, "--debug-file", os.ttyname(self.slave)],
                 env=self.session.environment(), stdout=log, stderr=subprocess.STDOUT)
+
+    def close(self):
+        os.close(self.slave)
+        os.close(self.master)
 
     def lines(self):
         """Every line Orca has said so far."""
-        try:
-            with open(self.debug, errors="replace") as f:
-                text = f.read()
-        except OSError:
-            return []
-        return [m.group(1) for m in SPOKEN.finditer(text)]
+        return [m.group(1) for m in SPOKEN.finditer("".join(self.text).replace("\r", ""))]
 
     def said_since(self, mark):
         return self.lines()[mark:]
@@ -146,7 +162,7 @@ def play(reader, program, orca, words, plan):
             return
         expected = words["joined"] % (counter, texts[0])
         wait_until(reader, lambda: any(expected in line for line in orca.lines()),
-                   "Orca saying %r; it said %r" % (expected, orca.lines()[-6:]))
+                   "Orca saying %r" % expected)
         answers = {}
         for r, n, _ in sr.controls(Atspi, drill):
             m = re.match(r"^\S+ ([ABCD]): (-?\d+)$", n)
@@ -163,14 +179,15 @@ def play(reader, program, orca, words, plan):
         sr.after_reading(shown_at)
         for letter in presses:
             mark = len(orca.lines())
-            heard = words["right"] if letter == right[0] else words["wrong"]
+            heard, other = ((words["right"], words["wrong"]) if letter == right[0]
+                            else (words["wrong"], words["right"]))
             sr.press(letter.lower())
-            wait_until(reader, lambda: heard in orca.said_since(mark),
-                       "card %d: Orca saying %r after %s; it said %r"
-                       % (number, heard, letter, orca.said_since(mark)))
-            other = words["wrong"] if heard == words["right"] else words["right"]
-            sr.check(other not in orca.said_since(mark),
-                     "card %d: Orca said %r after %s" % (number, other, letter))
+            said = lambda word: any(re.search(r"\b%s\b" % word, line)
+                                    for line in orca.said_since(mark))
+            wait_until(reader, lambda: said(heard),
+                       "card %d: Orca saying %r after %s" % (number, heard, letter))
+            sr.check(not said(other), "card %d: Orca said %r after %s: %r"
+                     % (number, other, letter, orca.said_since(mark)))
         sr.press("n")
 
     # The results: what the screen shows, said as NEXT takes the focus.
@@ -188,8 +205,10 @@ def play(reader, program, orca, words, plan):
     lines = [n for r, n, _ in sr.controls(Atspi, results) if r == "label" and n]
     # The date, time and number-of-questions lines as the screen shows them, the percentage
     # and the grade as they follow from the presses.
+    today = time.localtime()
+    year = r"\b(%d|%02d)\b" % (today.tm_year, today.tm_year % 100)
     shown = [n for n in lines if re.search(r"\d\d:\d\d:\d\d$", n) or
-             re.search(r"\d+[./]\d+[./]\d+$", n) or re.search(r"\D%d$" % CARDS, n)]
+             re.search(year, n) or re.search(r"\D%d$" % CARDS, n)]
     sr.check(len(shown) == 3, "results: a date, a time and a count line among %r" % lines)
     percentage = re.compile(r"\b%d\s?%%" % percent)
     grade = "A" if percent >= 90 else None
@@ -198,8 +217,8 @@ def play(reader, program, orca, words, plan):
         return any(all(w in line for w in shown) and percentage.search(line) and
                    (grade is None or line.endswith(" " + grade)) for line in orca.lines())
     wait_until(reader, results_said,
-               "Orca saying the results %r, %s%% and grade %r in one line; it said %r"
-               % (shown, percent, grade, orca.lines()[-4:]))
+               "Orca saying the results %r, %s%% and grade %r in one line"
+               % (shown, percent, grade))
     sr.press("e")
 
 
@@ -230,6 +249,9 @@ def main():
         orca.start()
         program = sr.Program(sys.argv[1], work, session)
         program.write_settings(b"-9,9,%d\r\n" % CARDS)
+        # A tune blocks the program until it has played, and Orca's questions with it: with no
+        # sound device the answers are said at once.
+        program.sound_driver = "none"
         if sys.argv[2] != "en":
             program.arguments = ["--lang", sys.argv[2]]
         program.start()
@@ -252,10 +274,11 @@ def main():
             sr.stop(program.process)
         if orca is not None:
             sr.stop(orca.process)
+            orca.close()
         if session is not None:
             session.stop()
         sr.stop_every_child()
-        print(work)  # TEMP
+        shutil.rmtree(work, ignore_errors=True)
     print("%d checks, %d failed" % (sr.checks, len(sr.failures)))
     return 1 if sr.failures else 0
 

@@ -97,7 +97,9 @@ void DrillScreen::cardShown() {
     freshCard_.restart();
 }
 
-void DrillScreen::sayJudgement(bool right) { announce(right ? tr("Right") : tr("Wrong")); }
+void DrillScreen::sayJudgement(bool right) {
+    announce(right ? tr("Right") : tr("Wrong"));
+}
 
 QString DrillScreen::spokenQuestion(const Card& card) {
     const QString left = spokenNumber(card.left);

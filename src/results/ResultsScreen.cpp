@@ -69,8 +69,8 @@ void ResultsScreen::showResult(const SessionResult& result, const ResultLines& l
     const QString grade = result.gradeLetter.isEmpty() ? result.banner : result.gradeLetter;
     //: The results screen's lines as a screen reader says them: date, time, number of
     //: questions, the percentage, and the grade or the sentence shown below 70 %
-    announce(tr("%1. %2. %3. %4 %5").arg(lines.date, lines.time, lines.questions,
-                                          result.scoreLine, grade));
+    announce(tr("%1. %2. %3. %4 %5")
+                 .arg(lines.date, lines.time, lines.questions, result.scoreLine, grade));
     freshScreen_.restart();
 }
 

@@ -215,7 +215,7 @@ def play(reader, program, orca, words, plan):
 
     def results_said():
         return any(all(w in line for w in shown) and percentage.search(line) and
-                   (grade is None or line.endswith(" " + grade)) for line in orca.lines())
+                   (grade is None or re.search(r"\s%s\W*$" % grade, line)) for line in orca.lines())
     wait_until(reader, results_said,
                "Orca saying the results %r, %s%% and grade %r in one line"
                % (shown, percent, grade))

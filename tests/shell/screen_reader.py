@@ -406,6 +406,25 @@ def check_window(reader, window, expected, wanted_name, title):
     return found
 
 
+def unnamed_focusable(Atspi, root):
+    """Every control inside root that could take the focus, shown or not, and has no name:
+    (role, path of child indexes). A screen reader meets them all once they show."""
+    found = []
+
+    def walk(node, path):
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is None:
+                continue
+            if (child.get_state_set().contains(Atspi.StateType.FOCUSABLE)
+                    and not child.get_name().strip()):
+                found.append((child.get_role_name(), path + [i]))
+            walk(child, path + [i])
+
+    walk(root, [])
+    return found
+
+
 def named(found, role, name):
     for r, n, node in found:
         if r == role and n == name:
@@ -615,6 +634,8 @@ def play(reader, program):
     if drill is None:
         return
     focus_moves_to(reader, "push button", "Exit", "as the drill screen opens")
+    unnamed = unnamed_focusable(reader.Atspi, drill)
+    check(not unnamed, "drill: focusable controls without a name: %r" % unnamed)
     previous = None
     for number in range(1, count + 1):
         counter = "Question %d of %d" % (number, count)

@@ -188,6 +188,11 @@ def play(reader, program, orca, words, plan):
                        "card %d: Orca saying %r after %s" % (number, heard, letter))
             sr.check(not said(other), "card %d: Orca said %r after %s: %r"
                      % (number, other, letter, orca.said_since(mark)))
+            # Nothing else: the pupil may go on trying, so the right answer is never said.
+            extra = [line for line in orca.said_since(mark)
+                     if not re.search(r"\b%s\b" % heard, line)
+                     and line.strip() != letter.lower()]
+            sr.check(not extra, "card %d: Orca said %r after %s" % (number, extra, letter))
         sr.press("n")
 
     # The results: what the screen shows, said as NEXT takes the focus.

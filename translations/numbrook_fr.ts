@@ -240,6 +240,39 @@
         <source>Answer %1: %2</source>
         <translation>Réponse %1&#xa0;: %2</translation>
     </message>
+    <message>
+        <source>minus %1</source>
+        <translation>moins %1</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Juste</translation>
+    </message>
+    <message>
+        <source>Wrong</source>
+        <translation>Faux</translation>
+    </message>
+    <message>
+        <source>%1 plus %2</source>
+        <translation>%1 plus %2</translation>
+    </message>
+    <message>
+        <source>%1 minus %2</source>
+        <translation>%1 moins %2</translation>
+    </message>
+    <message>
+        <source>%1 times %2</source>
+        <translation>%1 fois %2</translation>
+    </message>
+    <message>
+        <source>%1 divided by %2</source>
+        <translation>%1 divisé par %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>The card counter, then the question, as a screen reader says them on each new card</extracomment>
+        <translation>%1 : %2</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::HelpText</name>
@@ -683,6 +716,11 @@ Tape le plus grand nombre, de -999 à 999, puis clique sur OK.</translation>
     <message>
         <source>Name: %1</source>
         <translation>Nom&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1. %2. %3. %4 %5</source>
+        <extracomment>The results screen&apos;s lines as a screen reader says them: date, time, number of questions, the percentage, and the grade or the sentence shown below 70 %</extracomment>
+        <translation>%1. %2. %3. %4 %5</translation>
     </message>
 </context>
 <context>

@@ -318,13 +318,13 @@ void ScreenFlow::CheckAnswer(int k) {
         sound_.WrongAnswerBuzz();
     }
     feedback.showNeutralFace(k);
-    if (right) {
+    if (right)
         feedback.showSmilingFace(k);
-        if (soundOn_) {
-            drill->repaint();
-            lastColumn_ = sound_.PlayRewardTune().burstAspect(lastColumn_);
-            lastColumn_ = sound_.PlayRewardTune().burstAspect(lastColumn_);
-        }
+    drill->sayJudgement(right);
+    if (right && soundOn_) {
+        drill->repaint();
+        lastColumn_ = sound_.PlayRewardTune().burstAspect(lastColumn_);
+        lastColumn_ = sound_.PlayRewardTune().burstAspect(lastColumn_);
     }
     history_.cardAnswered(*session_, k, session_->answer(k));
 }

@@ -41,9 +41,13 @@ DrillFeedback::DrillFeedback(Screen& screen, QTimer& danceTimer, RandomSource& r
         answerButtons_[static_cast<std::size_t>(i)] =
             &screen.control<SSCommand>(QStringLiteral("Command3D%1").arg(i + 1));
     }
-    for (int i = 0; i < 6; ++i)
-        faceBoxes_[static_cast<std::size_t>(i)] =
-            &screen.control<PictureBox>(QStringLiteral("Picture%1").arg(i + 1));
+    for (int i = 0; i < 6; ++i) {
+        auto* box = &screen.control<PictureBox>(QStringLiteral("Picture%1").arg(i + 1));
+        // A face answers nothing: Tab passing over it would land a screen reader on a picture
+        // that does nothing, without a name while it is hidden.
+        box->setFocusPolicy(Qt::NoFocus);
+        faceBoxes_[static_cast<std::size_t>(i)] = box;
+    }
 }
 
 void DrillFeedback::newBackgroundColour() {

@@ -5,6 +5,7 @@
 #include "engine/NumberText.h"
 #include "platform/Clock.h"
 #include "platform/RandomSource.h"
+#include "screenbase/AccessibleRoles.h"
 #include "screenbase/KeyPreview.h"
 
 #include <QLabel>
@@ -17,6 +18,13 @@ namespace {
 constexpr int kDanceInterval = 5;
 
 enum Key : int { KeyA = 65, KeyB = 66, KeyC = 67, KeyD = 68, KeyE = 69, KeyN = 78 };
+
+// A sign read out is a letter ("eight iks nine") or nothing at all: the number's sign as a word.
+QString spokenNumber(double value) {
+    if (value < 0)
+        return DrillScreen::tr("minus %1").arg(plainDecimal(-value));
+    return plainDecimal(value);
+}
 
 } // namespace
 
@@ -33,6 +41,8 @@ DrillScreen::DrillScreen(const Clock& clock, RandomSource& random)
     for (int i = 0; i < 4; ++i) {
         const auto at = static_cast<std::size_t>(i);
         answers_[at] = &control<QLabel>(QStringLiteral("Label%1").arg(i + 2));
+        // The button beside the number carries it for screen readers: one answer, one object.
+        keepFromScreenReaders(*answers_[at]);
         answerButtons_[at] = &control<SSCommand>(QStringLiteral("Command3D%1").arg(i + 1));
         connect(answerButtons_[at], &SSCommand::clicked, this, [this, i] { answer(i + 1); });
     }
@@ -79,7 +89,7 @@ void DrillScreen::showCard(const Card& card) {
     question_->setText(card.question);
     for (std::size_t i = 0; i < answers_.size(); ++i)
         answers_[i]->setText(plainDecimal(card.answers[i]));
-    nameForScreenReaders();
+    nameForScreenReaders(card);
 }
 
 void DrillScreen::cardShown() {
@@ -87,18 +97,39 @@ void DrillScreen::cardShown() {
     freshCard_.restart();
 }
 
-void DrillScreen::nameForScreenReaders() {
+void DrillScreen::sayJudgement(bool right) {
+    announce(right ? tr("Right") : tr("Wrong"));
+}
+
+QString DrillScreen::spokenQuestion(const Card& card) {
+    const QString left = spokenNumber(card.left);
+    const QString right = spokenNumber(card.right);
+    switch (card.operation) {
+    case Operation::Addition:
+        return tr("%1 plus %2").arg(left, right);
+    case Operation::Subtraction:
+        return tr("%1 minus %2").arg(left, right);
+    case Operation::Multiplication:
+        return tr("%1 times %2").arg(left, right);
+    case Operation::Division:
+        return tr("%1 divided by %2").arg(left, right);
+    }
+    return card.question;
+}
+
+void DrillScreen::nameForScreenReaders(const Card& card) {
     // The buttons carry only a letter and the numbers sit in labels beside them: tell a screen
     // reader which number each letter stands for.
     static const char* const kLetters[] = {"A", "B", "C", "D"};
-    question_->setAccessibleName(tr("Question: %1").arg(question_->text()));
-    for (std::size_t i = 0; i < answers_.size(); ++i) {
-        const QString answer =
-            tr("Answer %1: %2").arg(QLatin1String(kLetters[i]), answers_[i]->text());
-        answers_[i]->setAccessibleName(answer);
-        answerButtons_[i]->setAccessibleName(answer);
-    }
+    const QString question = spokenQuestion(card);
+    question_->setAccessibleName(tr("Question: %1").arg(question));
+    for (std::size_t i = 0; i < answers_.size(); ++i)
+        answerButtons_[i]->setAccessibleName(
+            tr("Answer %1: %2").arg(QLatin1String(kLetters[i]), answers_[i]->text()));
     counter_->setAccessibleName(counter_->text());
+    // The focus stays on EXIT from card to card, so only this reaches a screen reader.
+    //: The card counter, then the question, as a screen reader says them on each new card
+    announce(tr("%1: %2").arg(counter_->text(), question));
 }
 
 void DrillScreen::showSoundSwitch(bool on) {

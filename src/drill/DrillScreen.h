@@ -32,6 +32,11 @@ public:
     void showCard(const Card& card);
     // The card is on screen: a NEXT QUESTION from now on is the pupil's.
     void cardShown();
+    // Said to a screen reader as the face shows it, after every press of an answer.
+    void sayJudgement(bool right);
+
+    // The question as a screen reader should say it: "8 times 9", not "8 X 9".
+    static QString spokenQuestion(const Card& card);
 
     // Speaker while the sound is on, ear while it is off; exactly one is visible.
     void showSoundSwitch(bool on);
@@ -53,7 +58,7 @@ private:
     // NEXT QUESTION by button or key N.
     void nextPressed();
     void switchSound(bool on);
-    void nameForScreenReaders();
+    void nameForScreenReaders(const Card& card);
 
     QTimer* danceTimer_ = nullptr;
     KeyPreview* keyPreview_ = nullptr;

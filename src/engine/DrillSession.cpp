@@ -63,6 +63,9 @@ const Card& DrillSession::dealNextCard(RandomSource& random) {
 
     const PoolRow& row = pool_.at(static_cast<std::size_t>(card_.row));
     card_.question = row.question;
+    card_.operation = row.operation;
+    card_.left = row.left;
+    card_.right = row.right;
     const AnswerLayout layout = rotateAnswers(random);
     card_.correctPosition = layout.correctPosition;
     card_.startColumn = layout.columns[0];

@@ -44,6 +44,10 @@ bool sessionOver(int questionNumber, double problemsPerSession);
 struct Card {
     int row = 0;
     QString question;
+    // What the question asks, for those who hear it rather than read it.
+    Operation operation = Operation::Addition;
+    double left = 0;
+    double right = 0;
     int correctPosition = 1;         // 1..4 = A..D
     std::array<double, 4> answers{}; // as shown at A, B, C, D
     int startColumn = 1;             // the pool column shown at A

@@ -32,8 +32,9 @@ SessionResult scoreSession(int rightAnswers, int questionsAsked) {
     // The drill hands over only after at least one card; a zero count would divide by zero.
     result.score = questionsAsked > 0 ? static_cast<double>(rightAnswers) / questionsAsked : 0.0;
     result.bannerPoints = kBannerPointsScore;
-    result.banner = QCoreApplication::translate("numbrook::Score", "YOU MADE %1, YOUR GRADE IS:")
-                        .arg(percentText(result.score));
+    result.scoreLine = QCoreApplication::translate("numbrook::Score", "YOU MADE %1, YOUR GRADE IS:")
+                           .arg(percentText(result.score));
+    result.banner = result.scoreLine;
     // The bands go by the exact fraction, not by the rounded percentage.
     if (result.score < 0.6) {
         result.bannerPoints = kBannerPointsSentence;

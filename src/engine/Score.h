@@ -13,6 +13,7 @@ struct SessionResult {
     QString banner;          // the score line, or an encouragement sentence below 70 %
     double bannerPoints = 0; // the banner's font size for that text
     QString gradeLetter;     // "A", "B", "C" or empty
+    QString scoreLine;       // the score line, even where the banner shows a sentence instead
 };
 
 SessionResult scoreSession(int rightAnswers, int questionsAsked);

@@ -68,6 +68,14 @@ void ResultsScreen::showResult(const SessionResult& result, const ResultLines& l
     print_->setAccessibleName(tr("Print certificate"));
     next_->setAccessibleName(tr("Next: another session or the end"));
     name_->setAccessibleName(tr("Name: %1").arg(QString()));
+    // The focus lands on NEXT as the screen opens, and a screen reader says no more than that
+    // control: the results go with it.
+    // Under 70 % the screen shows a sentence in place of the percentage; the pupil hears both.
+    const QString grade = result.gradeLetter.isEmpty() ? result.banner : result.gradeLetter;
+    //: The results screen's lines as a screen reader says them: date, time, number of
+    //: questions, the percentage, and the grade or the sentence shown below 70 %
+    announce(tr("%1. %2. %3. %4 %5")
+                 .arg(lines.date, lines.time, lines.questions, result.scoreLine, grade));
     freshScreen_.restart();
 }
 

@@ -10,12 +10,36 @@ namespace numbrook {
 
 namespace {
 
+constexpr char kKeptFromScreenReaders[] = "numbrook_keptFromScreenReaders";
+constexpr char kNotification[] = "numbrook_notification";
+
+class UnspokenAccessible final : public QAccessibleWidget {
+public:
+    explicit UnspokenAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
 class PanelAccessible final : public QAccessibleWidget {
 public:
     explicit PanelAccessible(SSPanel* panel) : QAccessibleWidget(panel) {}
 
     QAccessible::Role role() const override {
         return panel()->actsAsButton() ? QAccessible::Button : QAccessible::StaticText;
+    }
+
+    // An empty line (the name before the certificate is printed, the grade under 70 %) says
+    // nothing but its label: it is not there for a screen reader until it shows something.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (!panel()->actsAsButton() && panel()->text().isEmpty())
+            s.invisible = true;
+        return s;
     }
 
     QStringList actionNames() const override {
@@ -83,6 +107,10 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
+    if (widget->property(kKeptFromScreenReaders).toBool())
+        return new UnspokenAccessible(widget);
+    if (widget->property(kNotification).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     if (className == QLatin1String("numbrook::Screen"))
         return new QAccessibleWidget(
             widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
@@ -98,6 +126,20 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
 }
 
 } // namespace
+
+void keepFromScreenReaders(QWidget& widget) {
+    widget.setProperty(kKeptFromScreenReaders, true);
+    // The widget's first text, set as it was built, may already have made Qt's own
+    // description of it: dropped, the next reader gets this one.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void markAsNotification(QWidget& widget) {
+    widget.setProperty(kNotification, true);
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
 
 void installAccessibleRoles() {
     static const bool installed = [] {

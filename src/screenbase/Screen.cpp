@@ -379,6 +379,21 @@ void Screen::closeByProgram() {
     hide();
 }
 
+void Screen::announce(const QString& text) {
+    if (!announcement_) {
+        announcement_ = new QWidget(client_);
+        markAsNotification(*announcement_);
+        // A pixel in the corner that shows nothing and takes no click or key.
+        announcement_->setGeometry(0, 0, 1, 1);
+        announcement_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        announcement_->setFocusPolicy(Qt::NoFocus);
+    }
+    // Shown anew, the same words again ("Wrong" after "Wrong") are heard again.
+    announcement_->hide();
+    announcement_->setAccessibleName(text);
+    announcement_->show();
+}
+
 void Screen::closeEvent(QCloseEvent* event) {
     if (closingByProgram_) {
         event->accept();

@@ -50,6 +50,12 @@ public:
     // request from the window manager.
     void closeByProgram();
 
+    // Tells a screen reader something new without moving the focus. Orca speaks the focused
+    // control and, elsewhere on the window, only a notification as it appears: Qt 6.4 passes
+    // no change of a description on, and a name change only of the focused control, which
+    // must keep its name. So the text is the name of a notification shown anew each time.
+    void announce(const QString& text);
+
 Q_SIGNALS:
     // A close request from the window manager (Alt+F4) or, on Wayland, the close button of the
     // window's own title strip; the window stays open unless whoever listens closes it.
@@ -94,6 +100,7 @@ private:
     ClientArea* client_ = nullptr;
     bool closingByProgram_ = false;
     bool focusPlaced_ = false;
+    QWidget* announcement_ = nullptr; // made at the first announcement
 };
 
 } // namespace numbrook

@@ -146,6 +146,8 @@ private Q_SLOTS:
     void soundSwitchIconsToggle();
     void closeRequestEndsTheProgram();
     void failedPoolBuildStopsTheProgramWithItsReason();
+    void questionIsSpokenInWords_data();
+    void questionIsSpokenInWords();
 };
 
 void DrillScreenTest::threeCardSessionCountsUpAndHandsOver() {
@@ -591,6 +593,36 @@ void DrillScreenTest::failedPoolBuildStopsTheProgramWithItsReason() {
     QVERIFY(h.messages.shown[0].text.size() > 8);
     QCOMPARE(h.messages.shown[0].title, QStringLiteral("Numbrook"));
     QCOMPARE(h.endCount(), 1);
+}
+
+void DrillScreenTest::questionIsSpokenInWords_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("right");
+    QTest::addColumn<QString>("spoken");
+    const auto row = [](const char* name, Operation op, double left, double right,
+                        const char* spoken) {
+        QTest::newRow(name) << static_cast<int>(op) << left << right << QString::fromUtf8(spoken);
+    };
+    // A sign read out is a letter ("eight iks nine") or nothing: each becomes a word.
+    row("times", Operation::Multiplication, 8, 9, "8 times 9");
+    row("divided", Operation::Division, 28, 7, "28 divided by 7");
+    row("plus", Operation::Addition, 3, 4, "3 plus 4");
+    row("minus", Operation::Subtraction, 9, 4, "9 minus 4");
+    row("negative both", Operation::Subtraction, -3, -4, "minus 3 minus minus 4");
+    row("negative right", Operation::Multiplication, 0, -5, "0 times minus 5");
+}
+
+void DrillScreenTest::questionIsSpokenInWords() {
+    QFETCH(int, operation);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    QFETCH(QString, spoken);
+    Card card;
+    card.operation = static_cast<Operation>(operation);
+    card.left = left;
+    card.right = right;
+    QCOMPARE(DrillScreen::spokenQuestion(card), spoken);
 }
 
 QTEST_MAIN(DrillScreenTest)

@@ -194,6 +194,8 @@ class Program:
             shutil.copy2(built, self.path)
         self.session = session
         self.process = None
+        self.arguments = []
+        self.sound_driver = "dummy"
         self.log = os.path.join(work, "program.log")
 
     def write_settings(self, line):
@@ -202,9 +204,9 @@ class Program:
 
     def start(self):
         env = self.session.environment()
-        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", SDL_AUDIODRIVER="dummy")
+        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", SDL_AUDIODRIVER=self.sound_driver)
         with open(self.log, "wb") as log:
-            self.process = subprocess.Popen([self.path], env=env, cwd=self.folder,
+            self.process = subprocess.Popen([self.path] + self.arguments, env=env, cwd=self.folder,
                                             stdout=log, stderr=subprocess.STDOUT)
 
     def output(self):
@@ -366,7 +368,7 @@ DESIGN_NAME = re.compile(r"^([A-Z][A-Za-z]*\d[\dA-Z]*|[A-Z][a-z]+_[A-Za-z]+\d*)$
 CONTAINERS = {"filler", "panel", "menu bar", "separator"}
 # Roles a pupil acts on or is told about.
 ACTIVE = {"push button", "toggle button", "check box", "radio button", "menu item",
-          "popup menu", "image", "label", "text"}
+          "popup menu", "image", "label", "text", "notification"}
 
 
 def check_window(reader, window, expected, wanted_name, title):
@@ -404,6 +406,25 @@ def check_window(reader, window, expected, wanted_name, title):
     return found
 
 
+def unnamed_focusable(Atspi, root):
+    """Every control inside root that could take the focus, shown or not, and has no name:
+    (role, path of child indexes). A screen reader meets them all once they show."""
+    found = []
+
+    def walk(node, path):
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is None:
+                continue
+            if (child.get_state_set().contains(Atspi.StateType.FOCUSABLE)
+                    and not child.get_name().strip()):
+                found.append((child.get_role_name(), path + [i]))
+            walk(child, path + [i])
+
+    walk(root, [])
+    return found
+
+
 def named(found, role, name):
     for r, n, node in found:
         if r == role and n == name:
@@ -422,7 +443,8 @@ REINITIAL_PROMPTS = [
     ("HOW MANY MATH PROBLEMS DO YOU WANT TO DO IN THIS SESSION?  ENTER NUMBER BETWEEN 1 AND 50.",
      "2"),
 ]
-QUESTION = re.compile(r"^Question: (-?\d+) ([+-]) (-?\d+)$")
+# The question in words, as it is said: "Question: 9 minus minus 3", never "9 - -3".
+QUESTION = re.compile(r"^Question: (minus )?(\d+) (plus|minus) (minus )?(\d+)$")
 
 
 def answer_cards(reader, drill):
@@ -450,19 +472,23 @@ def check_card(reader, drill, number, count):
     check(len(question) == 1, "card %d: one question, not %r" % (number, question))
     if not question:
         return None
-    a, op, b = QUESTION.match(question[0]).groups()
-    right = int(a) + int(b) if op == "+" else int(a) - int(b)
+    bare = [n for r, n, _ in found if r == "label" and re.match(r"^-?\d+(\.\d+)?$", n)]
+    check(not bare, "card %d: answers read twice, as the buttons and as the labels %r"
+          % (number, bare))
+    minus_a, a, op, minus_b, b = QUESTION.match(question[0]).groups()
+    a = -int(a) if minus_a else int(a)
+    b = -int(b) if minus_b else int(b)
+    right = a + b if op == "plus" else a - b
     right_letter = None
     for letter, buttons, labels in answer_cards(reader, drill):
-        if not check(len(buttons) == 1 and len(labels) == 1,
+        # One object per answer: the button, named with its number; the number shown beside
+        # it is not read a second time.
+        if not check(len(buttons) == 1 and not labels,
                      "card %d: position %s has buttons %r and labels %r"
                      % (number, letter, buttons, labels)):
             continue
-        # The button and the number beside it say the same; the letter pressed below is chosen
-        # from these names alone, so a name that is not the number on screen is caught by the
-        # face that follows the press.
-        check(labels[0] == buttons[0],
-              "card %d: label %r beside the button %r" % (number, labels[0], buttons[0]))
+        # The letter pressed below is chosen from these names alone, so a name that is not the
+        # number on screen is caught by the face that follows the press.
         if buttons[0] == "Answer %s: %d" % (letter, right):
             right_letter = letter
     check(right_letter is not None,
@@ -608,6 +634,8 @@ def play(reader, program):
     if drill is None:
         return
     focus_moves_to(reader, "push button", "Exit", "as the drill screen opens")
+    unnamed = unnamed_focusable(reader.Atspi, drill)
+    check(not unnamed, "drill: focusable controls without a name: %r" % unnamed)
     previous = None
     for number in range(1, count + 1):
         counter = "Question %d of %d" % (number, count)
@@ -649,9 +677,12 @@ def play(reader, program):
                   ("label", "NUMBROOK "), ("label", "YOU MADE 100%, YOUR GRADE IS:"),
                   ("label", "A"), ("label", "TOTAL NUMBER OF QUESTION : 2"),
                   ("label", re.compile(r"^TOTAL TIME ELAPSED : 00:00:[0-5]\d$")),
-                  ("label", re.compile(r"^TODAY'S DATE : \S+")),
-                  ("label", "Name: ")],
+                  ("label", re.compile(r"^TODAY'S DATE : \S+"))],
                  "NUMBROOK ", "results")
+    # The name's line is empty until the certificate is printed: nothing to read there yet.
+    check(not any(r == "label" and n.startswith("Name:")
+                  for r, n, _ in controls(reader.Atspi, results)),
+          "results: the empty name line is read out")
     focus_moves_to(reader, "push button", "Next: another session or the end",
                    "as the results open")
     after_reading(shown)

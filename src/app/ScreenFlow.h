@@ -7,6 +7,7 @@
 #include "engine/QuestionPool.h"
 #include "engine/SessionRecord.h"
 #include "engine/SoundModule.h"
+#include "screenbase/QueuedBox.h"
 
 #include <QList>
 #include <QObject>
@@ -190,6 +191,9 @@ private:
 
     PracticeRound practice_;
     SessionHistory history_;
+    // Help, Re-initial and the results screen's questions: one box, or one chain of them, at
+    // a time, each opened after the action that asks for it has returned.
+    QueuedBox box_;
 };
 
 template <typename S> S* ScreenSlot<S>::touch(ScreenFlow& flow) {

@@ -22,7 +22,7 @@ const char* const kNothingTicked = QT_TRANSLATE_NOOP(
 } // namespace
 
 OperationChoiceScreen::OperationChoiceScreen(MessageBoxService& messages)
-    : Screen(operationChoiceLayout()), messages_(messages) {
+    : Screen(operationChoiceLayout()), messages_(messages), box_(*this) {
     for (int i = 0; i < 4; ++i)
         boxes_[static_cast<std::size_t>(i)] =
             &control<SSCheck>(QStringLiteral("Check3D%1").arg(i + 1));
@@ -56,11 +56,15 @@ bool OperationChoiceScreen::anyTicked() const {
 }
 
 void OperationChoiceScreen::next() {
+    if (box_.pending())
+        return;
     timer_->stop();
     if (!anyTicked()) {
-        messages_.show(tr(kNothingTicked));
-        timer_->setInterval(kShortestInterval);
-        timer_->start();
+        box_.open([this] {
+            messages_.show(tr(kNothingTicked));
+            timer_->setInterval(kShortestInterval);
+            timer_->start();
+        });
         return;
     }
     // The operations must agree with the boxes as ticked, not as the timer last saw them.

@@ -59,6 +59,7 @@ struct AfterSession : ProgramHarness {
         QApplication::setActiveWindow(&results());
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target ? target : &results(), key);
+        openQueuedBoxes();
     }
     void repeatedKey(Qt::Key key) {
         if (!flow.results().exists())
@@ -160,6 +161,7 @@ void ResultsScreenTest::printWithCancelPrintsAnEmptyNameThenAsks() {
     h.input.answers.push_back(QString());
     h.messages.answers.push_back(kNoPressed);
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
+    openQueuedBoxes();
 
     QCOMPARE(h.input.asked.size(), std::size_t(1));
     QCOMPARE(h.input.asked[0].prompt, QStringLiteral("Please enter your name"));
@@ -185,6 +187,7 @@ void ResultsScreenTest::printWithNameAndYesStartsAFreshDrill() {
     h.input.answers.push_back(QStringLiteral("ALEX RIVERA"));
     h.messages.answers.push_back(kYesPressed);
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
+    openQueuedBoxes();
 
     QCOMPARE(h.printer.pages.size(), std::size_t(1));
     QCOMPARE(h.printer.pages[0].texts.value(QStringLiteral("Panel3D7")),
@@ -207,6 +210,7 @@ void ResultsScreenTest::nextAndNoEndsWithoutPrinting() {
     NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     h.messages.answers.push_back(kNoPressed);
     QTest::mouseClick(&h.panel("Panel3D1"), Qt::LeftButton);
+    openQueuedBoxes();
     QVERIFY(h.input.asked.empty());
     QVERIFY(h.printer.pages.empty());
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
@@ -335,6 +339,7 @@ void ResultsScreenTest::doubleClickOnAPanelPressesOnce() {
     h.messages.answers.push_back(kNoPressed);
     SSPanel& print = h.panel("Panel3D3");
     QTest::mouseClick(&print, Qt::LeftButton);
+    openQueuedBoxes();
     QTest::mouseDClick(&print, Qt::LeftButton);
     QTest::mouseRelease(&print, Qt::LeftButton);
     QCOMPARE(h.input.asked.size(), std::size_t(1));
@@ -372,6 +377,7 @@ void ResultsScreenTest::panelsRightAfterTheScreenOpensAreDropped() {
     h.clock.advanceSteady(after);
     h.messages.answers.push_back(kNoPressed);
     QTest::mouseClick(&results->control<SSPanel>(panel), Qt::LeftButton);
+    openQueuedBoxes();
     QCOMPARE(h.ended(), acts);
     QCOMPARE(h.messages.shown.size(), std::size_t(acts ? 1 : 0));
     QCOMPARE(h.input.asked.size(), std::size_t(acts && panel == QLatin1String("Panel3D3")));
@@ -402,6 +408,7 @@ void ResultsScreenTest::panelsTellScreenReadersTheyAreButtons() {
     QVERIFY(print->actionNames().contains(QAccessibleActionInterface::pressAction()));
     h.messages.answers.push_back(kNoPressed);
     print->doAction(QAccessibleActionInterface::pressAction());
+    openQueuedBoxes();
     QCOMPARE(h.input.asked.size(), std::size_t(1));
     QVERIFY(h.ended());
 }
@@ -429,9 +436,11 @@ void ResultsScreenTest::secondSessionCountsOnlyItsOwnAnswersAndTime() {
     h.messages.answers.push_back(kYesPressed);
     if (route == QLatin1String("next")) {
         QTest::mouseClick(&h.panel("Panel3D1"), Qt::LeftButton);
+        openQueuedBoxes();
     } else if (route == QLatin1String("print")) {
         h.input.answers.push_back(QStringLiteral("ROBIN"));
         QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
+        openQueuedBoxes();
     } else {
         h.input.answers.push_back(QStringLiteral("ROBIN"));
         h.pressF2();
@@ -519,6 +528,7 @@ void ResultsScreenTest::saysWhereTheCertificateWent() {
     h.input.answers.push_back(QStringLiteral("SAM"));
     h.messages.answers = {kOkPressed, kNoPressed};
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
+    openQueuedBoxes();
 
     std::vector<QString> expected;
     if (!said.isEmpty())

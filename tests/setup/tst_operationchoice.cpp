@@ -34,6 +34,7 @@ struct OnOperationChoice : ProgramHarness {
     void click(const char* name) {
         QTest::mouseClick(&screen().control<QPushButton>(QString::fromLatin1(name)),
                           Qt::LeftButton);
+        openQueuedBoxes();
     }
     void tickOnly(std::initializer_list<int> indexes) {
         for (int i = 1; i <= 4; ++i)

@@ -280,6 +280,7 @@ void ShellTest::helpShowsTheMessageWithQuestionIcon() {
     ProgramHarness h;
     h.flow.start();
     menuAction(h, "mnucontents").trigger();
+    openQueuedBoxes();
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
     const ShownMessage& box = h.messages.shown.front();
     QCOMPARE(box.text, kHelpMessage);

@@ -56,10 +56,14 @@ struct AfterSession : ProgramHarness {
     void pressF2() { key(Qt::Key_F2); }
     // Keys go where the keyboard sends them: the focus widget of the active window.
     void key(Qt::Key key) {
+        keyOnly(key);
+        openQueuedBoxes();
+    }
+    // The key alone: what it asks for opens only as the event loop turns.
+    void keyOnly(Qt::Key key) {
         QApplication::setActiveWindow(&results());
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target ? target : &results(), key);
-        openQueuedBoxes();
     }
     void repeatedKey(Qt::Key key) {
         if (!flow.results().exists())
@@ -99,6 +103,8 @@ private Q_SLOTS:
     void printWithCancelPrintsAnEmptyNameThenAsks();
     void printWithNameAndYesStartsAFreshDrill();
     void nextAndNoEndsWithoutPrinting();
+    void inputsReturnBeforeTheirBoxesAndAskOneChainAtATime_data();
+    void inputsReturnBeforeTheirBoxesAndAskOneChainAtATime();
     void f2WithCancelDoesNothing();
     void f2WithNameAndYesReturnsToWelcome();
     void otherKeysChangeNothing();
@@ -215,6 +221,58 @@ void ResultsScreenTest::nextAndNoEndsWithoutPrinting() {
     QVERIFY(h.printer.pages.empty());
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
     QCOMPARE(h.messages.shown[0].text, kAnother);
+    QCOMPARE(h.endCount(), 1);
+}
+
+void ResultsScreenTest::inputsReturnBeforeTheirBoxesAndAskOneChainAtATime_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("namesAsked");
+    QTest::newRow("PRINT: name, print, question") << "PRINT" << 1;
+    QTest::newRow("NEXT: the question") << "NEXT" << 0;
+    QTest::newRow("F2: name, print, question") << "F2" << 1;
+}
+
+void ResultsScreenTest::inputsReturnBeforeTheirBoxesAndAskOneChainAtATime() {
+    QFETCH(QString, input);
+    QFETCH(int, namesAsked);
+    AfterSession h(2, 2);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
+    const auto act = [&] {
+        if (h.flow.results().exists()) {
+            if (input == QLatin1String("F2"))
+                h.keyOnly(Qt::Key_F2);
+            else
+                h.results().control<SSPanel>(input == QLatin1String("PRINT")
+                                                 ? QStringLiteral("Panel3D3")
+                                                 : QStringLiteral("Panel3D1"))
+                    .click();
+        }
+    };
+    h.input.answers.push_back(QStringLiteral("KIM"));
+    h.messages.answers.push_back(kNoPressed);
+    // An assistive tool acts again while each box is open, and on the other panel too:
+    // modality stops only the pupil's pointer and keys.
+    const auto actAgain = [&] {
+        act();
+        if (h.flow.results().exists())
+            h.results().control<SSPanel>(QStringLiteral("Panel3D1")).click();
+    };
+    h.input.onAsk = actAgain;
+    h.messages.onShow = [&](const ShownMessage&) { actAgain(); };
+
+    act();
+    QVERIFY(h.input.asked.empty());
+    QVERIFY(h.messages.shown.empty());
+    QVERIFY(h.printer.pages.empty());
+    QVERIFY(!h.ended());
+    actAgain();
+    openQueuedBoxes();
+    openQueuedBoxes();
+
+    QCOMPARE(int(h.input.asked.size()), namesAsked);
+    QCOMPARE(int(h.printer.pages.size()), namesAsked);
+    QCOMPARE(h.messages.shown.size(), std::size_t(1));
+    QCOMPARE(h.messages.shown[0].text, QStringLiteral("Do you want to run another session?"));
     QCOMPARE(h.endCount(), 1);
 }
 

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTest>
 #include <optional>
+#include <utility>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void aboutBoxShowsIdentityAndContactLines();
     void exitEndsAtOnceAlsoWithOtherWindowsOpen();
     void helpShowsTheMessageWithQuestionIcon();
+    void helpReturnsBeforeItsMessageAndOpensOneAtATime();
     void helpTextIsExact();
     void closeRequestEndsOnlyFromMainScreens();
     void closeRequestOnTheAboutBoxActsAsOk();
@@ -274,6 +276,31 @@ void ShellTest::exitEndsAtOnceAlsoWithOtherWindowsOpen() {
     QVERIFY(!h.flow.about().exists());
     QVERIFY(!h.flow.operationChoice().exists());
     QVERIFY(!h.flow.welcome().exists());
+}
+
+void ShellTest::helpReturnsBeforeItsMessageAndOpensOneAtATime() {
+    ProgramHarness h;
+    h.flow.start();
+    QAction& contents = menuAction(h, "mnucontents");
+    // An assistive tool presses Contents again while the message is open: modality stops only
+    // the pupil's pointer and keys.
+    bool pressedWhileOpen = false;
+    h.messages.onShow = [&](const ShownMessage&) {
+        if (!std::exchange(pressedWhileOpen, true))
+            contents.trigger();
+    };
+    contents.trigger();
+    QVERIFY(h.messages.shown.empty());
+    contents.trigger();
+    openQueuedBoxes();
+    openQueuedBoxes();
+    QVERIFY(pressedWhileOpen);
+    QCOMPARE(h.messages.shown.size(), std::size_t(1));
+    // Once the message is closed, Contents opens it again.
+    contents.trigger();
+    openQueuedBoxes();
+    QCOMPARE(h.messages.shown.size(), std::size_t(2));
+    QCOMPARE(h.messages.shown.back().text, kHelpMessage);
 }
 
 void ShellTest::helpShowsTheMessageWithQuestionIcon() {

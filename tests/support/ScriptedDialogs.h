@@ -58,6 +58,8 @@ class ScriptedInputBoxes final : public InputBoxService {
 public:
     QString ask(const QString& prompt, const QString& title, const QString& defaultText) override {
         asked.push_back({prompt, titleOrApplicationTitle(title), defaultText});
+        if (onAsk)
+            onAsk();
         if (answers.empty())
             return {};
         QString a = answers.front();
@@ -72,6 +74,7 @@ public:
 
     std::deque<QString> answers;
     std::vector<AskedInput> asked;
+    std::function<void()> onAsk; // runs while the box would be open
 };
 
 } // namespace numbrook::testing

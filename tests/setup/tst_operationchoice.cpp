@@ -65,6 +65,7 @@ private Q_SLOTS:
     void nextWithNothingTickedWarnsAndSamplesFaster();
     void pressesReturnBeforeTheirBoxesAndOpenOneAtATime_data();
     void pressesReturnBeforeTheirBoxesAndOpenOneAtATime();
+    void nextWhileTheWarningIsOpenDoesNothing();
     void nextStartsTheSessionWithTheBoxesAsTicked_data();
     void nextStartsTheSessionWithTheBoxesAsTicked();
     void nextAfterTheWarningStartsTheSession();
@@ -150,6 +151,24 @@ void OperationChoiceTest::pressesReturnBeforeTheirBoxesAndOpenOneAtATime() {
     h.input.onAsk = nullptr;
     h.click(button.constData());
     QCOMPARE(int(h.messages.shown.size() + h.input.asked.size()), boxesOfOnePress + 1);
+}
+
+void OperationChoiceTest::nextWhileTheWarningIsOpenDoesNothing() {
+    OnOperationChoice h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen after Continue");
+    h.tickOnly({});
+    // An assistive tool ticks a box and presses NEXT over the open warning.
+    h.messages.onShow = [&](const ShownMessage&) {
+        h.tickOnly({1});
+        h.pressOnly("Command1");
+    };
+    h.click("Command1");
+    openQueuedBoxes();
+    QCOMPARE(h.messages.shown.size(), std::size_t(1));
+    QVERIFY(!h.flow.drill().exists());
+    QVERIFY(h.flow.operationChoice().exists());
+    QCOMPARE(h.screen().samplingTimer().interval(), 1);
+    QVERIFY(h.screen().samplingTimer().isActive());
 }
 
 void OperationChoiceTest::nextStartsTheSessionWithTheBoxesAsTicked_data() {

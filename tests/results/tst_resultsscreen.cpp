@@ -242,9 +242,9 @@ void ResultsScreenTest::inputsReturnBeforeTheirBoxesAndAskOneChainAtATime() {
             if (input == QLatin1String("F2"))
                 h.keyOnly(Qt::Key_F2);
             else
-                h.results().control<SSPanel>(input == QLatin1String("PRINT")
-                                                 ? QStringLiteral("Panel3D3")
-                                                 : QStringLiteral("Panel3D1"))
+                h.results()
+                    .control<SSPanel>(input == QLatin1String("PRINT") ? QStringLiteral("Panel3D3")
+                                                                      : QStringLiteral("Panel3D1"))
                     .click();
         }
     };

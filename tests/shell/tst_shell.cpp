@@ -8,6 +8,7 @@
 #include "shell/HelpText.h"
 #include "shell/WelcomeScreen.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void closeRequestOnTheAboutBoxActsAsOk();
     void windowIsCentredOnTheDisplay_data();
     void windowIsCentredOnTheDisplay();
+    void everyFocusableControlHasAName_data();
+    void everyFocusableControlHasAName();
 };
 
 namespace {
@@ -395,6 +398,51 @@ void ShellTest::windowIsCentredOnTheDisplay() {
     QCOMPARE(screen->screen()->geometry(), QRect(0, 0, 800, 800));
     QCOMPARE(screen->frameGeometry().size(), frame);
     QCOMPARE(screen->frameGeometry().topLeft(), topLeft);
+}
+
+void ShellTest::everyFocusableControlHasAName_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("welcome screen") << "startfrm";
+    QTest::newRow("about box") << "AboutBox";
+    QTest::newRow("operation choice") << "Form6";
+    QTest::newRow("results") << "Form3";
+}
+
+// A screen reader announces whatever takes the focus by its name: one without a name is heard
+// as its role alone. Hidden controls count too: a screen reader walks the whole tree.
+void ShellTest::everyFocusableControlHasAName() {
+    QFETCH(QString, window);
+    ProgramHarness h;
+    Screen* screen = nullptr;
+    if (window == QLatin1String("Form3")) {
+        h.writeSettings("1,9,1\r\n");
+        h.startSession();
+        NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of a one-card session");
+        h.flow.CheckAnswer(h.session().card().correctPosition);
+        h.flow.NextQuestion();
+        screen = h.flow.results().get();
+    } else {
+        h.flow.start();
+        if (window == QLatin1String("AboutBox")) {
+            menuAction(h, "mabout").trigger();
+            screen = h.flow.about().get();
+        } else if (window == QLatin1String("Form6")) {
+            menuAction(h, "mcontinue").trigger();
+            screen = h.flow.operationChoice().get();
+        } else {
+            screen = h.flow.welcome().get();
+        }
+    }
+    QVERIFY2(screen && screen->isVisible(), "the window is not shown");
+    for (QWidget* control : screen->findChildren<QWidget*>()) {
+        if (control->focusPolicy() == Qt::NoFocus ||
+            control->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY2(accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(control->objectName() + QLatin1Char(' ') +
+                            QString::fromLatin1(control->metaObject()->className())));
+    }
 }
 
 QTEST_MAIN(ShellTest)

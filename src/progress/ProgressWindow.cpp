@@ -48,7 +48,7 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
 // window says it is one, as the program's own screens do.
 QAccessibleInterface* progressWindowAccessible(const QString& className, QObject* object) {
     if (className != QLatin1String("numbrook::ProgressWindow") || !object ||
-        !object->isWidgetType())
+        !object->isWidgetType() || !static_cast<QWidget*>(object)->isWindow())
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }

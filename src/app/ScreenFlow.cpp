@@ -117,6 +117,13 @@ void ScreenFlow::end() {
         endAction_();
 }
 
+void ScreenFlow::endSaying(const QString& text) {
+    box_.openAlways([this, text] {
+        services_.messages.show(text);
+        end();
+    });
+}
+
 void ScreenFlow::resetLastColumn() {
     lastColumn_ = kPoolLastColumn;
 }
@@ -303,8 +310,7 @@ void ScreenFlow::ShowQuestion() {
         results_.unload();
         drill->cardShown();
     } catch (const std::exception& error) {
-        services_.messages.show(QStringLiteral(" HERE ") + QString::fromUtf8(error.what()));
-        end();
+        endSaying(QStringLiteral(" HERE ") + QString::fromUtf8(error.what()));
     }
 }
 

@@ -85,6 +85,10 @@ public:
 
     // End: every window closes at once; nothing is saved and no question is asked.
     void end();
+    // A step that cannot go on: a message box says why, and End follows once it is closed.
+    // The box opens after the action that failed has returned; within another box's work, at
+    // once.
+    void endSaying(const QString& text);
     // What ending does to the process; tests replace it to observe the end.
     void setEndAction(std::function<void()> action) { endAction_ = std::move(action); }
 

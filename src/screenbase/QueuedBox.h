@@ -20,12 +20,19 @@ public:
     // Queues `box`, the box with all that follows it, unless one is queued or open; returns
     // whether it was queued.
     bool open(std::function<void()> box);
+    // For a box that must not be lost, such as the one the program ends after: opened at once
+    // when the work of a box already open asks for it (no outside caller is waiting then),
+    // otherwise queued, behind any other.
+    void openAlways(std::function<void()> box);
     // Whether a box is queued or open.
     bool pending() const { return pending_; }
 
 private:
+    void queue(std::function<void()> box);
+
     QObject& owner_;
     bool pending_ = false;
+    bool running_ = false;
 };
 
 } // namespace numbrook

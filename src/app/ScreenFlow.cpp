@@ -77,7 +77,7 @@ QString whereTheCertificateWent(const PrintOutcome& outcome) {
 ScreenFlow::ScreenFlow(Services services)
     : services_(services), sound_(services.sound, services.random),
       endAction_([] { QCoreApplication::exit(0); }), practice_(services.random),
-      history_(services.history, services.clock) {
+      history_(services.history, services.clock), box_(*this) {
     // Every screen is built anew each time it is shown, and Qt files what it draws for a
     // window (its icon at each size the window system takes, the bevels of its push buttons)
     // under numbers that belong to that window's own icon and palette, so no later window finds
@@ -117,6 +117,13 @@ void ScreenFlow::end() {
         endAction_();
 }
 
+void ScreenFlow::endSaying(const QString& text) {
+    box_.openAlways([this, text] {
+        services_.messages.show(text);
+        end();
+    });
+}
+
 void ScreenFlow::resetLastColumn() {
     lastColumn_ = kPoolLastColumn;
 }
@@ -134,7 +141,9 @@ WelcomeScreen* ScreenFlow::create(WelcomeScreen*) {
     });
     connect(s, &WelcomeScreen::progressRequested, this, &ScreenFlow::openProgress);
     connect(s, &WelcomeScreen::helpRequested, this, [this] {
-        services_.messages.show(helpMessage(), MessageButtons::QuestionOk, kProductTitle);
+        box_.open([this] {
+            services_.messages.show(helpMessage(), MessageButtons::QuestionOk, kProductTitle);
+        });
     });
     connect(s, &WelcomeScreen::firstPainted, this, [this] {
         // Not inside the first paint, and not before the first screen is whole: the focus frame
@@ -242,11 +251,13 @@ void ScreenFlow::openProgress() {
 }
 
 void ScreenFlow::reinitial() {
-    SettingsFile settings(programDirectory_);
-    const ReinitialResult result =
-        ReinitialDialog(kProductTitle, services_.input, services_.messages, settings);
-    if (result.problemsPerSession)
-        problemsPerSession_ = *result.problemsPerSession;
+    box_.open([this] {
+        SettingsFile settings(programDirectory_);
+        const ReinitialResult result =
+            ReinitialDialog(kProductTitle, services_.input, services_.messages, settings);
+        if (result.problemsPerSession)
+            problemsPerSession_ = *result.problemsPerSession;
+    });
 }
 
 // ---- drill
@@ -299,8 +310,7 @@ void ScreenFlow::ShowQuestion() {
         results_.unload();
         drill->cardShown();
     } catch (const std::exception& error) {
-        services_.messages.show(QStringLiteral(" HERE ") + QString::fromUtf8(error.what()));
-        end();
+        endSaying(QStringLiteral(" HERE ") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -357,18 +367,22 @@ void ScreenFlow::exitDrill() {
 ResultsScreen* ScreenFlow::create(ResultsScreen*) {
     auto* s = new ResultsScreen(services_.clock);
     connect(s, &ResultsScreen::printRequested, this, [this] {
-        printCertificate(services_.input.ask(tr("Please enter your name")));
-        askForAnotherSession(Route::FromPanels);
+        box_.open([this] {
+            printCertificate(services_.input.ask(tr("Please enter your name")));
+            askForAnotherSession(Route::FromPanels);
+        });
     });
     connect(s, &ResultsScreen::nextRequested, this,
-            [this] { askForAnotherSession(Route::FromPanels); });
+            [this] { box_.open([this] { askForAnotherSession(Route::FromPanels); }); });
     connect(s, &ResultsScreen::certificateKeyPressed, this, [this] {
-        const QString name = services_.input.ask(tr("PLEASE ENTER YOUR NAME FOR THE CERTIFICATE"),
-                                                 tr("ENTER YOUR NAME"));
-        if (name.isEmpty())
-            return;
-        printCertificate(name);
-        askForAnotherSession(Route::FromF2);
+        box_.open([this] {
+            const QString name = services_.input.ask(
+                tr("PLEASE ENTER YOUR NAME FOR THE CERTIFICATE"), tr("ENTER YOUR NAME"));
+            if (name.isEmpty())
+                return;
+            printCertificate(name);
+            askForAnotherSession(Route::FromF2);
+        });
     });
     connect(s, &Screen::closeRequested, this, &ScreenFlow::end);
     return s;

@@ -7,6 +7,7 @@
 #include "engine/QuestionPool.h"
 #include "engine/SessionRecord.h"
 #include "engine/SoundModule.h"
+#include "screenbase/QueuedBox.h"
 
 #include <QList>
 #include <QObject>
@@ -84,6 +85,10 @@ public:
 
     // End: every window closes at once; nothing is saved and no question is asked.
     void end();
+    // A step that cannot go on: a message box says why, and End follows once it is closed.
+    // The box opens after the action that failed has returned; within another box's work, at
+    // once.
+    void endSaying(const QString& text);
     // What ending does to the process; tests replace it to observe the end.
     void setEndAction(std::function<void()> action) { endAction_ = std::move(action); }
 
@@ -190,6 +195,9 @@ private:
 
     PracticeRound practice_;
     SessionHistory history_;
+    // Help, Re-initial and the results screen's questions: one box, or one chain of them, at
+    // a time, each opened after the action that asks for it has returned.
+    QueuedBox box_;
 };
 
 template <typename S> S* ScreenSlot<S>::touch(ScreenFlow& flow) {

@@ -4,7 +4,6 @@
 #include "engine/DrillSession.h"
 #include "engine/QuestionPool.h"
 #include "engine/SessionSettingsStore.h"
-#include "platform/MessageBoxService.h"
 #include "platform/SettingsFile.h"
 
 namespace numbrook {
@@ -12,8 +11,7 @@ namespace numbrook {
 namespace {
 
 bool endWith(ScreenFlow& flow, const QString& errorDescription) {
-    flow.services().messages.show(QStringLiteral(" Cancel ") + errorDescription);
-    flow.end();
+    flow.endSaying(QStringLiteral(" Cancel ") + errorDescription);
     return false;
 }
 

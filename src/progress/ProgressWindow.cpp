@@ -5,6 +5,7 @@
 #include "history/HistoryErasure.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
@@ -47,12 +48,30 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
     return item;
 }
 
+// A plain top-level widget tells a screen reader it is a filler, which it passes over: the
+// window says it is one, as the program's own screens do.
+QAccessibleInterface* progressWindowAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("numbrook::ProgressWindow") || !object ||
+        !object->isWidgetType() || !static_cast<QWidget*>(object)->isWindow())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+void installProgressWindowAccessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(progressWindowAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 ProgressWindow::ProgressWindow(ProgressSource source,
                                std::function<void(QList<MissedProblem>)> practise, QWidget* parent)
     : QWidget(parent), reader_(new ProgressReader(std::move(source), this)),
       practise_(std::move(practise)) {
+    installProgressWindowAccessible();
     setObjectName(QStringLiteral("ProgressWindow"));
     setWindowTitle(ProgressWindow::tr("Numbrook progress"));
     setAccessibleName(ProgressWindow::tr("Numbrook progress"));

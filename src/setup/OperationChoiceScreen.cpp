@@ -22,7 +22,7 @@ const char* const kNothingTicked = QT_TRANSLATE_NOOP(
 } // namespace
 
 OperationChoiceScreen::OperationChoiceScreen(MessageBoxService& messages)
-    : Screen(operationChoiceLayout()), messages_(messages) {
+    : Screen(operationChoiceLayout()), messages_(messages), box_(*this) {
     for (std::size_t i = 0; i < kAllOperations.size(); ++i)
         boxes_[i] = &control<SSCheck>(QString::fromLatin1(kAllOperations[i].boxName));
     connect(&control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
@@ -55,11 +55,15 @@ bool OperationChoiceScreen::anyTicked() const {
 }
 
 void OperationChoiceScreen::next() {
+    if (box_.pending())
+        return;
     timer_->stop();
     if (!anyTicked()) {
-        messages_.show(tr(kNothingTicked));
-        timer_->setInterval(kShortestInterval);
-        timer_->start();
+        box_.open([this] {
+            messages_.show(tr(kNothingTicked));
+            timer_->setInterval(kShortestInterval);
+            timer_->start();
+        });
         return;
     }
     // The operations must agree with the boxes as ticked, not as the timer last saw them.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/QuestionPool.h"
+#include "screenbase/QueuedBox.h"
 #include "screenbase/Screen.h"
 
 #include <array>
@@ -23,6 +24,8 @@ public:
     QTimer& samplingTimer() const { return *timer_; }
 
     void sampleOperations();
+    // With no box ticked, the box that says so opens once this has returned; the sampling
+    // goes on after it.
     void next();
 
 Q_SIGNALS:
@@ -37,6 +40,7 @@ private:
     MessageBoxService& messages_;
     std::array<SSCheck*, kOperationCount> boxes_{};
     QTimer* timer_ = nullptr;
+    QueuedBox box_;
 };
 
 } // namespace numbrook

@@ -588,6 +588,7 @@ void DrillScreenTest::failedPoolBuildStopsTheProgramWithItsReason() {
     FlowAccess::tick(h.flow, OperationSet{});
     FlowAccess::requestPoolRebuild(h.flow);
     h.flow.show(h.flow.drill());
+    openQueuedBoxes();
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
     QVERIFY(h.messages.shown[0].text.startsWith(QStringLiteral(" Cancel ")));
     QVERIFY(h.messages.shown[0].text.size() > 8);

@@ -122,6 +122,7 @@ void HistoryRecordingTest::pressF2() {
     QApplication::setActiveWindow(&results);
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : &results, Qt::Key_F2);
+    openQueuedBoxes();
 }
 
 // A finished session of this computer's, one card missed at the first answer.
@@ -181,6 +182,7 @@ void HistoryRecordingTest::aWholeSessionIsRecordedWithItsCardsAndName() {
     QApplication::setActiveWindow(&results);
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : &results, Qt::Key_F2);
+    openQueuedBoxes();
     QVERIFY(h.ended());
 
     QCOMPARE(h.history.kinds(), (QStringList{"started", "card", "card", "ended", "named"}));

@@ -634,6 +634,8 @@ void ProgressWindowTest::everyControlHasAScreenReaderName() {
     QCOMPARE(labels, QStringList{QStringLiteral("Pupil:")});
     QCOMPARE(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Name),
              QStringLiteral("Numbrook progress"));
+    // A window, which the desktop's accessibility bus calls a frame; a filler is passed over.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
     // Nothing the keyboard can reach is left without a name.
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(&window) &&

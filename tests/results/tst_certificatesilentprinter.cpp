@@ -246,6 +246,7 @@ void CertificateSilentPrinterTest::resultsScreenSaysThePrinterDidNotAnswer() {
     {
         const HangGuard guard("PRINT with a silent print server");
         QTest::mouseClick(&results->control<SSPanel>(QStringLiteral("Panel3D3")), Qt::LeftButton);
+        openQueuedBoxes();
     }
 
     QCOMPARE(h.input.asked.size(), std::size_t(1));

@@ -62,6 +62,7 @@ void ResultsPrintingTest::printedCertificateCarriesNameAndScore() {
     h.input.answers.push_back(QStringLiteral("ALEX RIVERA"));
     h.messages.answers.push_back(kNoPressed);
     QTest::mouseClick(&results->control<SSPanel>(QStringLiteral("Panel3D3")), Qt::LeftButton);
+    openQueuedBoxes();
     // Printed, so no fallback message came before the another-session question.
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
 

@@ -56,6 +56,11 @@ struct AfterSession : ProgramHarness {
     void pressF2() { key(Qt::Key_F2); }
     // Keys go where the keyboard sends them: the focus widget of the active window.
     void key(Qt::Key key) {
+        keyOnly(key);
+        openQueuedBoxes();
+    }
+    // The key alone: what it asks for opens only as the event loop turns.
+    void keyOnly(Qt::Key key) {
         QApplication::setActiveWindow(&results());
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target ? target : &results(), key);
@@ -98,6 +103,8 @@ private Q_SLOTS:
     void printWithCancelPrintsAnEmptyNameThenAsks();
     void printWithNameAndYesStartsAFreshDrill();
     void nextAndNoEndsWithoutPrinting();
+    void inputsReturnBeforeTheirBoxesAndAskOneChainAtATime_data();
+    void inputsReturnBeforeTheirBoxesAndAskOneChainAtATime();
     void f2WithCancelDoesNothing();
     void f2WithNameAndYesReturnsToWelcome();
     void otherKeysChangeNothing();
@@ -160,6 +167,7 @@ void ResultsScreenTest::printWithCancelPrintsAnEmptyNameThenAsks() {
     h.input.answers.push_back(QString());
     h.messages.answers.push_back(kNoPressed);
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
+    openQueuedBoxes();
 
     QCOMPARE(h.input.asked.size(), std::size_t(1));
     QCOMPARE(h.input.asked[0].prompt, QStringLiteral("Please enter your name"));
@@ -185,6 +193,7 @@ void ResultsScreenTest::printWithNameAndYesStartsAFreshDrill() {
     h.input.answers.push_back(QStringLiteral("ALEX RIVERA"));
     h.messages.answers.push_back(kYesPressed);
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
+    openQueuedBoxes();
 
     QCOMPARE(h.printer.pages.size(), std::size_t(1));
     QCOMPARE(h.printer.pages[0].texts.value(QStringLiteral("Panel3D7")),
@@ -207,10 +216,63 @@ void ResultsScreenTest::nextAndNoEndsWithoutPrinting() {
     NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
     h.messages.answers.push_back(kNoPressed);
     QTest::mouseClick(&h.panel("Panel3D1"), Qt::LeftButton);
+    openQueuedBoxes();
     QVERIFY(h.input.asked.empty());
     QVERIFY(h.printer.pages.empty());
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
     QCOMPARE(h.messages.shown[0].text, kAnother);
+    QCOMPARE(h.endCount(), 1);
+}
+
+void ResultsScreenTest::inputsReturnBeforeTheirBoxesAndAskOneChainAtATime_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("namesAsked");
+    QTest::newRow("PRINT: name, print, question") << "PRINT" << 1;
+    QTest::newRow("NEXT: the question") << "NEXT" << 0;
+    QTest::newRow("F2: name, print, question") << "F2" << 1;
+}
+
+void ResultsScreenTest::inputsReturnBeforeTheirBoxesAndAskOneChainAtATime() {
+    QFETCH(QString, input);
+    QFETCH(int, namesAsked);
+    AfterSession h(2, 2);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the last card");
+    const auto act = [&] {
+        if (h.flow.results().exists()) {
+            if (input == QLatin1String("F2"))
+                h.keyOnly(Qt::Key_F2);
+            else
+                h.results()
+                    .control<SSPanel>(input == QLatin1String("PRINT") ? QStringLiteral("Panel3D3")
+                                                                      : QStringLiteral("Panel3D1"))
+                    .click();
+        }
+    };
+    h.input.answers.push_back(QStringLiteral("KIM"));
+    h.messages.answers.push_back(kNoPressed);
+    // An assistive tool acts again while each box is open, and on the other panel too:
+    // modality stops only the pupil's pointer and keys.
+    const auto actAgain = [&] {
+        act();
+        if (h.flow.results().exists())
+            h.results().control<SSPanel>(QStringLiteral("Panel3D1")).click();
+    };
+    h.input.onAsk = actAgain;
+    h.messages.onShow = [&](const ShownMessage&) { actAgain(); };
+
+    act();
+    QVERIFY(h.input.asked.empty());
+    QVERIFY(h.messages.shown.empty());
+    QVERIFY(h.printer.pages.empty());
+    QVERIFY(!h.ended());
+    actAgain();
+    openQueuedBoxes();
+    openQueuedBoxes();
+
+    QCOMPARE(int(h.input.asked.size()), namesAsked);
+    QCOMPARE(int(h.printer.pages.size()), namesAsked);
+    QCOMPARE(h.messages.shown.size(), std::size_t(1));
+    QCOMPARE(h.messages.shown[0].text, QStringLiteral("Do you want to run another session?"));
     QCOMPARE(h.endCount(), 1);
 }
 
@@ -335,6 +397,7 @@ void ResultsScreenTest::doubleClickOnAPanelPressesOnce() {
     h.messages.answers.push_back(kNoPressed);
     SSPanel& print = h.panel("Panel3D3");
     QTest::mouseClick(&print, Qt::LeftButton);
+    openQueuedBoxes();
     QTest::mouseDClick(&print, Qt::LeftButton);
     QTest::mouseRelease(&print, Qt::LeftButton);
     QCOMPARE(h.input.asked.size(), std::size_t(1));
@@ -372,6 +435,7 @@ void ResultsScreenTest::panelsRightAfterTheScreenOpensAreDropped() {
     h.clock.advanceSteady(after);
     h.messages.answers.push_back(kNoPressed);
     QTest::mouseClick(&results->control<SSPanel>(panel), Qt::LeftButton);
+    openQueuedBoxes();
     QCOMPARE(h.ended(), acts);
     QCOMPARE(h.messages.shown.size(), std::size_t(acts ? 1 : 0));
     QCOMPARE(h.input.asked.size(), std::size_t(acts && panel == QLatin1String("Panel3D3")));
@@ -402,6 +466,7 @@ void ResultsScreenTest::panelsTellScreenReadersTheyAreButtons() {
     QVERIFY(print->actionNames().contains(QAccessibleActionInterface::pressAction()));
     h.messages.answers.push_back(kNoPressed);
     print->doAction(QAccessibleActionInterface::pressAction());
+    openQueuedBoxes();
     QCOMPARE(h.input.asked.size(), std::size_t(1));
     QVERIFY(h.ended());
 }
@@ -429,9 +494,11 @@ void ResultsScreenTest::secondSessionCountsOnlyItsOwnAnswersAndTime() {
     h.messages.answers.push_back(kYesPressed);
     if (route == QLatin1String("next")) {
         QTest::mouseClick(&h.panel("Panel3D1"), Qt::LeftButton);
+        openQueuedBoxes();
     } else if (route == QLatin1String("print")) {
         h.input.answers.push_back(QStringLiteral("ROBIN"));
         QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
+        openQueuedBoxes();
     } else {
         h.input.answers.push_back(QStringLiteral("ROBIN"));
         h.pressF2();
@@ -519,6 +586,7 @@ void ResultsScreenTest::saysWhereTheCertificateWent() {
     h.input.answers.push_back(QStringLiteral("SAM"));
     h.messages.answers = {kOkPressed, kNoPressed};
     QTest::mouseClick(&h.panel("Panel3D3"), Qt::LeftButton);
+    openQueuedBoxes();
 
     std::vector<QString> expected;
     if (!said.isEmpty())

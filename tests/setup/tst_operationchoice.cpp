@@ -31,9 +31,14 @@ struct OnOperationChoice : ProgramHarness {
     SSCheck& box(int index) {
         return screen().control<SSCheck>(QStringLiteral("Check3D%1").arg(index));
     }
-    void click(const char* name) {
+    // The press alone: what it asks for opens only as the event loop turns.
+    void pressOnly(const char* name) {
         QTest::mouseClick(&screen().control<QPushButton>(QString::fromLatin1(name)),
                           Qt::LeftButton);
+    }
+    void click(const char* name) {
+        pressOnly(name);
+        openQueuedBoxes();
     }
     void tickOnly(std::initializer_list<int> indexes) {
         for (int i = 1; i <= 4; ++i)
@@ -58,6 +63,9 @@ private Q_SLOTS:
     void opensWithOnlyAdditionTickedAndTimerRunning();
     void timerCopiesTheBoxesIntoTheFlags();
     void nextWithNothingTickedWarnsAndSamplesFaster();
+    void pressesReturnBeforeTheirBoxesAndOpenOneAtATime_data();
+    void pressesReturnBeforeTheirBoxesAndOpenOneAtATime();
+    void nextWhileTheWarningIsOpenDoesNothing();
     void nextStartsTheSessionWithTheBoxesAsTicked_data();
     void nextStartsTheSessionWithTheBoxesAsTicked();
     void nextAfterTheWarningStartsTheSession();
@@ -109,6 +117,58 @@ void OperationChoiceTest::nextWithNothingTickedWarnsAndSamplesFaster() {
     QVERIFY(h.screen().samplingTimer().isActive());
     for (int i = 1; i <= 4; ++i)
         QVERIFY(!h.box(i).isChecked());
+}
+
+void OperationChoiceTest::pressesReturnBeforeTheirBoxesAndOpenOneAtATime_data() {
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<int>("boxesOfOnePress");
+    QTest::newRow("NEXT with nothing ticked: the warning") << QByteArray("Command1") << 1;
+    QTest::newRow("Re-initial: its three questions") << QByteArray("Command2") << 3;
+}
+
+void OperationChoiceTest::pressesReturnBeforeTheirBoxesAndOpenOneAtATime() {
+    QFETCH(QByteArray, button);
+    QFETCH(int, boxesOfOnePress);
+    OnOperationChoice h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen after Continue");
+    h.tickOnly({});
+    h.input.queue({QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("5")});
+    // An assistive tool presses again while a box is open: modality stops only the pupil.
+    const auto pressAgain = [&] { h.pressOnly(button.constData()); };
+    h.messages.onShow = [&](const ShownMessage&) { pressAgain(); };
+    h.input.onAsk = pressAgain;
+
+    h.pressOnly(button.constData());
+    QVERIFY(h.messages.shown.empty());
+    QVERIFY(h.input.asked.empty());
+    pressAgain();
+    openQueuedBoxes();
+    openQueuedBoxes();
+
+    QCOMPARE(int(h.messages.shown.size() + h.input.asked.size()), boxesOfOnePress);
+    // Once it is closed, the same press opens its box again.
+    h.messages.onShow = nullptr;
+    h.input.onAsk = nullptr;
+    h.click(button.constData());
+    QCOMPARE(int(h.messages.shown.size() + h.input.asked.size()), boxesOfOnePress + 1);
+}
+
+void OperationChoiceTest::nextWhileTheWarningIsOpenDoesNothing() {
+    OnOperationChoice h;
+    NUMBROOK_REQUIRE_SCREEN(h.flow.operationChoice(), "the operation-choice screen after Continue");
+    h.tickOnly({});
+    // An assistive tool ticks a box and presses NEXT over the open warning.
+    h.messages.onShow = [&](const ShownMessage&) {
+        h.tickOnly({1});
+        h.pressOnly("Command1");
+    };
+    h.click("Command1");
+    openQueuedBoxes();
+    QCOMPARE(h.messages.shown.size(), std::size_t(1));
+    QVERIFY(!h.flow.drill().exists());
+    QVERIFY(h.flow.operationChoice().exists());
+    QCOMPARE(h.screen().samplingTimer().interval(), 1);
+    QVERIFY(h.screen().samplingTimer().isActive());
 }
 
 void OperationChoiceTest::nextStartsTheSessionWithTheBoxesAsTicked_data() {

@@ -502,6 +502,60 @@ def focus_moves_to(reader, role, name, what):
                            % (role, name, what, reader.focused[-3:]))
 
 
+def every_node(root, role, name):
+    """Every node under root with this role and name, on screen or not (a closed menu's
+    entries)."""
+    found = []
+
+    def walk(node):
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is None:
+                continue
+            if child.get_role_name() == role and child.get_name() == name:
+                found.append(child)
+            walk(child)
+
+    walk(root)
+    return found
+
+
+def alerts(reader):
+    return [w for w in reader.windows() if w.get_role_name() == "alert"]
+
+
+def do_action(reader, node, what):
+    """Runs the node's first action as an assistive tool does: the call must come back while
+    whatever the action opens is still open."""
+    try:
+        done = node.get_action_iface().do_action(0)
+    except reader.GLib.GError as e:
+        return check(False, "%s did not return while its box was open: %s" % (what, e))
+    return check(done, "%s was refused" % what)
+
+
+def check_help_by_action(reader, welcome):
+    """Help, Contents pressed over the accessibility bus, its menu closed, as a tool does it."""
+    contents = every_node(welcome, "menu item", "Contents")
+    if not check(len(contents) == 1, "one Help, Contents entry, not %d" % len(contents)):
+        return
+    do_action(reader, contents[0], "Help, Contents by its action")
+    reader.wait_for(lambda: alerts(reader), "the help message after Contents' action")
+    # Pressed again while the message is open: the modal box stops the pupil's pointer and
+    # keys, not the tool, and the second press must not stack a second message on the first.
+    do_action(reader, contents[0], "Help, Contents by its action, again")
+    focus_moves_to(reader, "push button", "OK", "as the help message opens by its action")
+    press("Return")
+    reader.wait_for(lambda: not alerts(reader), "the help message closed after its action")
+    # A second message, had the second press queued one, would be open by the time the menu
+    # is: it would take the keys, and the menu would not open.
+    press("alt", "Right", "Down")
+    focus_moves_to(reader, "menu item", "Contents", "as the Help menu opens after its action")
+    check(not alerts(reader), "a second help message opened after the second press: %r"
+          % [w.get_name() for w in alerts(reader)])
+    press("Escape", "Escape")
+
+
 def play(reader, program):
     # Welcome screen and backdrop.
     reader.wait_for(lambda: reader.window("frame", "NUMBROOK ") is not None,
@@ -529,6 +583,8 @@ def play(reader, program):
     focus_moves_to(reader, "image", "Numbrook welcome banner", "at start")
     check(("label", "WELCOME   TO   Ostrel Software") not in reader.focused,
           "the welcome line took the focus at start: %r" % reader.focused[-3:])
+
+    check_help_by_action(reader, welcome)
 
     # The Help menu, its Contents entry and the help message.
     press("alt", "Right", "Down")

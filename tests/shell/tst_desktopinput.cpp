@@ -720,7 +720,7 @@ void DesktopInputTest::desktopCloseOfEachBox() {
         h.open(box == QLatin1String("ok") ? QStringLiteral("startfrm") : QStringLiteral("Form3"));
     QVERIFY(w && waitUntilActive(*w));
     NextBoxCloser closer;
-    // Each of these returns only once its box has been closed.
+    // Each of these asks for its box; the box opens, and is closed, as the event loop turns.
     if (box == QLatin1String("yes/no"))
         QTest::mouseClick(&static_cast<Screen*>(w)->control<SSPanel>(QStringLiteral("Panel3D1")),
                           Qt::LeftButton);
@@ -728,6 +728,7 @@ void DesktopInputTest::desktopCloseOfEachBox() {
         static_cast<WelcomeScreen*>(w)->action(QStringLiteral("mnucontents")).trigger();
     else
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    openQueuedBoxes();
     QVERIFY(closer.closed);
     ProgramHarness::settle();
 

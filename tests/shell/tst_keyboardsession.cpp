@@ -30,6 +30,7 @@ void type(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QApplication::setActiveWindow(&window);
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target && target->window() == &window ? target : &window, key, modifiers);
+    openQueuedBoxes();
 }
 
 QString focusName() {

@@ -321,6 +321,7 @@ void type(QWidget& window, Qt::Key key) {
     QApplication::setActiveWindow(&window);
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target && target->window() == &window ? target : &window, key);
+    openQueuedBoxes();
 }
 
 } // namespace
@@ -921,6 +922,7 @@ void LanguagesTest::reinitialReadsTheLanguagesNumbers() {
     QTest::mouseClick(
         &h.flow.operationChoice().get()->control<QPushButton>(QStringLiteral("Command2")),
         Qt::LeftButton);
+    openQueuedBoxes();
     QCOMPARE(h.input.asked.size(), std::size_t(3));
     QCOMPARE(h.input.asked[1].prompt, smallestPrompt);
     QFile settings(h.programDirectory.filePath(QStringLiteral("ini")));

@@ -100,6 +100,10 @@ private Q_SLOTS:
         h.afterASession();
 
         QVERIFY(!buildPoolOrEnd(h.flow));
+        // The reason's box opens, and the program ends, after the failed step has returned.
+        QVERIFY(h.messages.shown.empty());
+        QVERIFY(!h.ended());
+        openQueuedBoxes();
 
         QCOMPARE(h.messages.shown.size(), std::size_t{1});
         QCOMPARE(h.messages.shown[0].text, QStringLiteral(" Cancel No operation is selected."));
@@ -122,6 +126,7 @@ private Q_SLOTS:
             h.random.queue(0.0);
 
         QVERIFY(!buildPoolOrEnd(h.flow));
+        openQueuedBoxes();
 
         QCOMPARE(h.messages.shown.size(), std::size_t{1});
         QCOMPARE(h.messages.shown[0].text,

@@ -8,6 +8,7 @@
 #include "shell/HelpText.h"
 #include "shell/WelcomeScreen.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QTest>
 #include <optional>
+#include <utility>
 
 using namespace numbrook;
 using namespace numbrook::testing;
@@ -39,11 +41,14 @@ private Q_SLOTS:
     void aboutBoxShowsIdentityAndContactLines();
     void exitEndsAtOnceAlsoWithOtherWindowsOpen();
     void helpShowsTheMessageWithQuestionIcon();
+    void helpReturnsBeforeItsMessageAndOpensOneAtATime();
     void helpTextIsExact();
     void closeRequestEndsOnlyFromMainScreens();
     void closeRequestOnTheAboutBoxActsAsOk();
     void windowIsCentredOnTheDisplay_data();
     void windowIsCentredOnTheDisplay();
+    void everyFocusableControlHasAName_data();
+    void everyFocusableControlHasAName();
 };
 
 namespace {
@@ -276,10 +281,36 @@ void ShellTest::exitEndsAtOnceAlsoWithOtherWindowsOpen() {
     QVERIFY(!h.flow.welcome().exists());
 }
 
+void ShellTest::helpReturnsBeforeItsMessageAndOpensOneAtATime() {
+    ProgramHarness h;
+    h.flow.start();
+    QAction& contents = menuAction(h, "mnucontents");
+    // An assistive tool presses Contents again while the message is open: modality stops only
+    // the pupil's pointer and keys.
+    bool pressedWhileOpen = false;
+    h.messages.onShow = [&](const ShownMessage&) {
+        if (!std::exchange(pressedWhileOpen, true))
+            contents.trigger();
+    };
+    contents.trigger();
+    QVERIFY(h.messages.shown.empty());
+    contents.trigger();
+    openQueuedBoxes();
+    openQueuedBoxes();
+    QVERIFY(pressedWhileOpen);
+    QCOMPARE(h.messages.shown.size(), std::size_t(1));
+    // Once the message is closed, Contents opens it again.
+    contents.trigger();
+    openQueuedBoxes();
+    QCOMPARE(h.messages.shown.size(), std::size_t(2));
+    QCOMPARE(h.messages.shown.back().text, kHelpMessage);
+}
+
 void ShellTest::helpShowsTheMessageWithQuestionIcon() {
     ProgramHarness h;
     h.flow.start();
     menuAction(h, "mnucontents").trigger();
+    openQueuedBoxes();
     QCOMPARE(h.messages.shown.size(), std::size_t(1));
     const ShownMessage& box = h.messages.shown.front();
     QCOMPARE(box.text, kHelpMessage);
@@ -367,6 +398,51 @@ void ShellTest::windowIsCentredOnTheDisplay() {
     QCOMPARE(screen->screen()->geometry(), QRect(0, 0, 800, 800));
     QCOMPARE(screen->frameGeometry().size(), frame);
     QCOMPARE(screen->frameGeometry().topLeft(), topLeft);
+}
+
+void ShellTest::everyFocusableControlHasAName_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("welcome screen") << "startfrm";
+    QTest::newRow("about box") << "AboutBox";
+    QTest::newRow("operation choice") << "Form6";
+    QTest::newRow("results") << "Form3";
+}
+
+// A screen reader announces whatever takes the focus by its name: one without a name is heard
+// as its role alone. Hidden controls count too: a screen reader walks the whole tree.
+void ShellTest::everyFocusableControlHasAName() {
+    QFETCH(QString, window);
+    ProgramHarness h;
+    Screen* screen = nullptr;
+    if (window == QLatin1String("Form3")) {
+        h.writeSettings("1,9,1\r\n");
+        h.startSession();
+        NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of a one-card session");
+        h.flow.CheckAnswer(h.session().card().correctPosition);
+        h.flow.NextQuestion();
+        screen = h.flow.results().get();
+    } else {
+        h.flow.start();
+        if (window == QLatin1String("AboutBox")) {
+            menuAction(h, "mabout").trigger();
+            screen = h.flow.about().get();
+        } else if (window == QLatin1String("Form6")) {
+            menuAction(h, "mcontinue").trigger();
+            screen = h.flow.operationChoice().get();
+        } else {
+            screen = h.flow.welcome().get();
+        }
+    }
+    QVERIFY2(screen && screen->isVisible(), "the window is not shown");
+    for (QWidget* control : screen->findChildren<QWidget*>()) {
+        if (control->focusPolicy() == Qt::NoFocus ||
+            control->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY2(accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(control->objectName() + QLatin1Char(' ') +
+                            QString::fromLatin1(control->metaObject()->className())));
+    }
 }
 
 QTEST_MAIN(ShellTest)

@@ -67,6 +67,7 @@ void typeOn(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) 
     QApplication::setActiveWindow(&window);
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target && target->window() == &window ? target : &window, key, modifiers);
+    openQueuedBoxes();
 }
 
 // A failed check reports itself through QTest and makes the step return false, so the soak
@@ -236,6 +237,7 @@ bool SoakRun::startFromOperationChoice() {
     sessionStart_ = h.clock.timeOfDay();
     step(QStringLiteral("NEXT"));
     QTest::mouseClick(&form.control<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    openQueuedBoxes();
     SOAK_CHECK(!h.flow.operationChoice().exists(), "NEXT closes the operation choice");
     SOAK_CHECK(h.flow.drill().exists(), "NEXT opens the drill screen");
     SOAK_CHECK(!h.flow.welcome().exists(), "the first card closes the welcome screen");
@@ -315,6 +317,7 @@ bool SoakRun::nextWithNothingTicked(OperationChoiceScreen& form) {
     const std::size_t shownBefore = h.messages.shown.size();
     h.messages.answers.push_back(kOkPressed);
     QTest::mouseClick(&form.control<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    openQueuedBoxes();
     SOAK_COMPARE(h.messages.shown.size(), shownBefore + 1);
     SOAK_COMPARE(h.messages.shown.back().text, kNothingTicked);
     SOAK_CHECK(h.messages.answers.empty(), "the warning is shown once");
@@ -355,6 +358,7 @@ bool SoakRun::runReinitial(OperationChoiceScreen& form, AnswerMix countMix, bool
     const double countBefore = h.flow.problemsPerSession();
     h.input.queue(typed);
     QTest::mouseClick(&form.control<QPushButton>(QStringLiteral("Command2")), Qt::LeftButton);
+    openQueuedBoxes();
 
     SOAK_CHECK(h.input.answers.empty(), "every answer typed was asked for");
     SOAK_COMPARE(h.input.asked.size() - askedBefore, std::size_t(typed.size()));
@@ -645,9 +649,11 @@ bool SoakRun::leaveResults() {
     switch (choice) {
     case Choice::Print:
         QTest::mouseClick(&results().control<SSPanel>(QStringLiteral("Panel3D3")), Qt::LeftButton);
+        openQueuedBoxes();
         break;
     case Choice::Next:
         QTest::mouseClick(&results().control<SSPanel>(QStringLiteral("Panel3D1")), Qt::LeftButton);
+        openQueuedBoxes();
         break;
     case Choice::F2:
         pressF2();

@@ -3,6 +3,8 @@
 #include "platform/InputBoxService.h"
 #include "platform/MessageBoxService.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -10,6 +12,12 @@
 #include <vector>
 
 namespace numbrook::testing {
+
+// A box is opened once the action that asks for it has returned to the event loop: this opens
+// every box asked for so far, as the event loop would next, and runs what follows each.
+inline void openQueuedBoxes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
 
 struct ShownMessage {
     QString text;
@@ -50,6 +58,8 @@ class ScriptedInputBoxes final : public InputBoxService {
 public:
     QString ask(const QString& prompt, const QString& title, const QString& defaultText) override {
         asked.push_back({prompt, titleOrApplicationTitle(title), defaultText});
+        if (onAsk)
+            onAsk();
         if (answers.empty())
             return {};
         QString a = answers.front();
@@ -64,6 +74,7 @@ public:
 
     std::deque<QString> answers;
     std::vector<AskedInput> asked;
+    std::function<void()> onAsk; // runs while the box would be open
 };
 
 } // namespace numbrook::testing

@@ -312,10 +312,12 @@ void DesktopWaylandTest::titleStripNeitherMinimisesNorMaximises() {
     const QRect window = welcome->rect;
     // Every few pixels along two rows of the strip, up to the close button: nothing there may
     // minimise, maximise or fill the output with the window, nor leave it elsewhere.
-    constexpr int kStep = 4; // px, narrower than any title bar button
+    // A title bar's buttons are a title bar's height wide or more: a step of a third of the strip
+    // presses each of them at least twice.
+    const int step = kTitleStripHeight / 3;
     QList<QPoint> points;
     for (const int y : {window.top() + kTitleStripHeight / 2, window.top() + kTitleStripHeight - 4})
-        for (int x = window.left() + 1; x < window.right() - kTitleStripHeight; x += kStep)
+        for (int x = window.left() + 1; x < window.right() - kTitleStripHeight; x += step)
             points << QPoint(x, y);
     const int buttonsBefore = d.protocol.buttonEvents();
     QVERIFY(clickEach(points, output));

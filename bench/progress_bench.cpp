@@ -46,7 +46,7 @@ Opening openOnce(const QString& connection) {
     FirstPaint spy;
     QElapsedTimer clock;
     clock.start();
-    showProgressWindow(connection, QString(), [](QList<MissedProblem>) {});
+    showProgressWindow(connection, QString(), [](QList<ProblemBox>) {});
     ProgressWindow* window = progressWindow();
     window->installEventFilter(&spy);
     while (!spy.painted)

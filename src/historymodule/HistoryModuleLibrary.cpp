@@ -35,7 +35,7 @@ public:
         return !writer_ || writer_->finishWrites(localLimit, serverLimit);
     }
 
-    void openProgressWindow(std::function<void(QList<MissedProblem>, QString)> practise) override {
+    void openProgressWindow(std::function<void(QList<ProblemBox>, QString)> practise) override {
         // The window opens at once and opens the history itself, off this thread.
         showProgressWindow(readingAccess(places_), historyProblem(), std::move(practise));
     }

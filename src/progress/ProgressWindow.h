@@ -37,15 +37,15 @@ public:
     // The missed problems listed, and so the most a practice could ask.
     static constexpr int kListedProblems = 50;
 
-    ProgressWindow(ProgressSource source, std::function<void(QList<MissedProblem>)> practise,
+    ProgressWindow(ProgressSource source, std::function<void(QList<ProblemBox>)> practise,
                    QWidget* parent = nullptr);
     // Over a copy of an open connection (a history file the caller holds open); a connection
     // that is not open shows nothing but that.
-    ProgressWindow(const QSqlDatabase& db, std::function<void(QList<MissedProblem>)> practise,
+    ProgressWindow(const QSqlDatabase& db, std::function<void(QList<ProblemBox>)> practise,
                    QWidget* parent = nullptr);
 
     // Who starts a practice from now on.
-    void setPractise(std::function<void(QList<MissedProblem>)> practise) {
+    void setPractise(std::function<void(QList<ProblemBox>)> practise) {
         practise_ = std::move(practise);
     }
     // What went wrong with the history, in words; "" hides the line.
@@ -58,6 +58,12 @@ public:
     // "" with all pupils or the sessions without a name chosen.
     QString chosenPupilName() const;
     const QList<MissedProblem>& missed() const { return missed_; }
+    // The chosen pupil's boxes; none with all pupils chosen.
+    const QList<ProblemBox>& boxes() const { return boxes_; }
+    // Whether the boxes of the chosen pupils have been read.
+    bool boxesRead() const { return boxesRead_; }
+    // The time the boxes fall due against; the computer's clock unless a test sets another.
+    void setNow(std::function<QDateTime()> now);
     const QList<ChartPoint>& charted() const { return charted_; }
     SessionTableModel& sessions() const { return *sessionModel_; }
     QChart& chart() const;
@@ -67,7 +73,7 @@ public:
     bool isReading() const { return reader_->isReading(); }
 
 Q_SIGNALS:
-    void practiseRequested(QList<MissedProblem> missed);
+    void practiseRequested(QList<ProblemBox> boxes);
     void missedProblemsCounted();
     // Everything asked for has been answered.
     void readingFinished();
@@ -76,7 +82,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum Problem { kPupilsProblem, kChartProblem, kSessionsProblem, kMissedProblem, kProblems };
+    enum Problem {
+        kPupilsProblem,
+        kChartProblem,
+        kSessionsProblem,
+        kMissedProblem,
+        kBoxesProblem,
+        kProblems
+    };
 
     void buildControls();
     void connectReader();
@@ -87,6 +100,7 @@ private:
     void showPupil();
     void drawChart();
     void fillMissed();
+    void showBoxes();
     void updateNaming();
     void nameChosenSessions();
     void showProblems();
@@ -95,7 +109,7 @@ private:
     PupilFilter chosenFilter() const;
 
     ProgressReader* reader_ = nullptr;
-    std::function<void(QList<MissedProblem>)> practise_;
+    std::function<void(QList<ProblemBox>)> practise_;
     QString historyProblem_;
     std::array<QString, kProblems> readProblems_;
     QString namingProblem_;
@@ -106,6 +120,10 @@ private:
     // The pupil whose sessions are shown or on their way; the chooser may not list it yet.
     PupilFilter shown_;
     bool missedCounted_ = false;
+    QList<PupilBoxes> pupilBoxes_;
+    QList<ProblemBox> boxes_;
+    bool boxesRead_ = false;
+    std::function<QDateTime()> now_;
     QString naming_;
     QTimer busyDelay_;
 
@@ -121,6 +139,8 @@ private:
     QLineEdit* nameEdit_ = nullptr;
     QPushButton* nameButton_ = nullptr;
     QPushButton* practiseButton_ = nullptr;
+    QLabel* boxCounts_ = nullptr;
+    QLabel* dueStatus_ = nullptr;
     QPushButton* closeButton_ = nullptr;
 };
 

@@ -224,7 +224,7 @@ QString ProgressServerTest::problemLine() {
 bool ProgressServerTest::openedAndAnswered() {
     {
         HangGuard guard("opening the progress window");
-        module_->openProgressWindow([](QList<MissedProblem>, QString) {});
+        module_->openProgressWindow([](QList<ProblemBox>, QString) {});
     }
     return QTest::qWaitFor(
         [this] {
@@ -275,7 +275,7 @@ void ProgressServerTest::theWindowShowsAtOnceAndFallsBack() {
     TurnWatch turns;
     {
         HangGuard guard("opening the progress window");
-        module_->openProgressWindow([](QList<MissedProblem>, QString) {});
+        module_->openProgressWindow([](QList<ProblemBox>, QString) {});
     }
     QWidget* shown = window();
     QVERIFY(shown);

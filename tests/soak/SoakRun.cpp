@@ -1,5 +1,6 @@
 #include "SoakRun.h"
 
+#include "DueBoxes.h"
 #include "PdfInspection.h"
 #include "ScreenCheck.h"
 #include "SessionCountOracle.h"
@@ -279,7 +280,7 @@ bool SoakRun::startPractice() {
     advanceClock();
     sessionStart_ = h.clock.timeOfDay();
     step(QStringLiteral("practise %1").arg(practice_.join(QStringLiteral(", "))));
-    h.flow.practise(missed);
+    h.flow.practise(missedOnce(missed));
     ProgramHarness::settle();
     SOAK_CHECK(h.flow.drill().exists(), "a practice opens the drill screen");
     SOAK_CHECK(!h.flow.welcome().exists(), "the first card closes the welcome screen");

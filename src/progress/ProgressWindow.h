@@ -25,8 +25,9 @@ class QTableWidget;
 namespace numbrook {
 
 // How a pupil's sessions went over time: a chooser of pupils, a chart of each session's
-// percentage with the grade boundaries, a sortable table of the sessions and the problems missed
-// most often, from which a practice can be started. Sessions without a name can be given one.
+// percentage with the grade boundaries, a sortable table of the sessions, the problems missed
+// most often and how many are learnt, learning and due, from which a practice of those due can
+// be started. Sessions without a name can be given one.
 // It opens at once and fills as its reader (ProgressReader) answers, saying meanwhile that it is
 // reading.
 class ProgressWindow : public QWidget {
@@ -34,7 +35,7 @@ class ProgressWindow : public QWidget {
 public:
     // The chart draws at most this many of the chosen pupil's newest sessions.
     static constexpr int kChartedSessions = 500;
-    // The missed problems listed, and so the most a practice could ask.
+    // The missed problems listed.
     static constexpr int kListedProblems = 50;
 
     ProgressWindow(ProgressSource source, std::function<void(QList<ProblemBox>)> practise,

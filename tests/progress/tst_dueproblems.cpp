@@ -8,7 +8,7 @@
 //  Ben (PC-1)  5 + 5: missed 01-01, right 01-02 .. 01-05: learnt, due 01-19
 //              2 + 9: missed 01-07, right 01-08 and 01-09: box 3, due 01-12
 //              4 + 4: always right, so no box
-//  Cleo (PC-2) nothing missed
+//  Cleo (PC-1) nothing missed; 7 X 8 right on 01-10, after Ada's last miss of it
 // The window's clock reads 2027-01-10 12:00 local time unless a test moves it.
 
 #include "HistoryFixture.h"
@@ -79,7 +79,10 @@ QList<FixtureSession> threePupils() {
         ben("ben-6", 7, {card("2 + 9", Operation::Addition, 2, 9, 12, false)}),
         ben("ben-7", 8, {twoRight}),
         ben("ben-8", 9, {twoRight, fourRight}),
-        session("cleo-1", "Cleo", "PC-2", 9, 9, {fourRight, fiveRight}),
+        session("cleo-1", "Cleo", "PC-1", 9, 9, {fourRight, fiveRight}),
+        // After Ada's last miss of it: counted as Ada's, it would take 7 X 8 to box 2.
+        session("cleo-2", "Cleo", "PC-1", 10, 9,
+                {card("7 X 8", Operation::Multiplication, 7, 8, 56, true)}),
     };
 }
 

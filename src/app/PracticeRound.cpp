@@ -23,8 +23,8 @@ std::optional<DrillSession> PracticeRound::begin(QList<ProblemBox> boxes, const 
 void PracticeRound::firstAnswer(const PoolRow& row, bool correct, const QDateTime& now) {
     if (!practising_)
         return;
-    takeFirstAnswer(boxes_, FirstAnswer{row.question, row.operation, row.left, row.right,
-                                        correct, now});
+    takeFirstAnswer(boxes_,
+                    FirstAnswer{row.question, row.operation, row.left, row.right, correct, now});
 }
 
 bool PracticeRound::hasDue(const QDateTime& now) const {

@@ -32,8 +32,8 @@ public:
     // Opens the progress window, or raises it when it is open. `practise` is called with the
     // chosen pupil's boxes and name ("" for the sessions without a name) when the pupil asks to
     // practise the problems due.
-    virtual void openProgressWindow(
-        std::function<void(QList<ProblemBox> boxes, QString pupil)> practise) = 0;
+    virtual void
+    openProgressWindow(std::function<void(QList<ProblemBox> boxes, QString pupil)> practise) = 0;
 
     // Writes every kept session as CSV to `path`. Returns "" on success, else one line saying
     // what went wrong.

@@ -202,10 +202,10 @@ QList<PupilBoxes> pupilBoxes(QSqlDatabase& db, const PupilFilter& filter, QStrin
     };
     while (query.next()) {
         const QVariant key = query.value(0);
-        const PupilFilter pupil =
-            PupilFilter::pupil(key.isNull() ? QString() : key.toString(), query.value(1).toString());
-        if (!current || current->key != pupil.key ||
-            current->key.isNull() != pupil.key.isNull() || current->host != pupil.host) {
+        const PupilFilter pupil = PupilFilter::pupil(key.isNull() ? QString() : key.toString(),
+                                                     query.value(1).toString());
+        if (!current || current->key != pupil.key || current->key.isNull() != pupil.key.isNull() ||
+            current->host != pupil.host) {
             close();
             current = pupil;
         }

@@ -9,9 +9,9 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -508,7 +508,7 @@ void ProgressWindow::showBoxes() {
     }
     // A practice is one pupil's: with all pupils chosen the counts are the class's sums.
     boxes_ = !shown_.everyone && pupilBoxes_.size() == 1 ? pupilBoxes_.first().boxes
-                                                          : QList<ProblemBox>();
+                                                         : QList<ProblemBox>();
     const bool due = !dueProblems(boxes_, now).isEmpty();
     practiseButton_->setEnabled(due);
     boxCounts_->setText(boxesRead_ ? ProgressWindow::tr("Learnt: %1   Learning: %2   Due today: %3")

@@ -82,7 +82,8 @@ void PracticeRoundTest::aPracticeIsForThePupilChosen() {
     Settings settings(50);
     PracticeRound practice(random);
     QVERIFY(!practice.practising());
-    const std::optional<DrillSession> session = practice.begin(missedOnce(kMissed), chosen, settings.path(), kNow);
+    const std::optional<DrillSession> session =
+        practice.begin(missedOnce(kMissed), chosen, settings.path(), kNow);
     QVERIFY(session);
     QVERIFY(practice.practising());
     QCOMPARE(practice.pupil(), kept);

@@ -402,8 +402,8 @@ void HistoryRecordingTest::aPracticeIsRecordedForThePupilChosen() {
     QVERIFY2(QTest::qWaitFor([&] { return chooser->findText(chosen) >= 0; }, 10000),
              qPrintable(chosen));
     chooser->setCurrentIndex(chooser->findText(chosen));
-    QVERIFY(QTest::qWaitFor(
-        [window] { return window->missedCounted() && window->boxesRead(); }, 10000));
+    QVERIFY(QTest::qWaitFor([window] { return window->missedCounted() && window->boxesRead(); },
+                            10000));
     QVERIFY(!window->missed().isEmpty());
     // Each problem is missed at its first answer, and so comes back once at the end.
     const int practised = 2 * int(window->missed().size());
@@ -453,8 +453,7 @@ void HistoryRecordingTest::aPracticeIsRecordedForThePupilChosen() {
     QCOMPARE(error, QString());
     QCOMPARE(missed.size(), 1);
     QCOMPARE(missed.first().problem, QStringLiteral("3 + 4"));
-    QCOMPARE(missed.first().timesAsked,
-             (recorded == QLatin1String("Mira") ? 1 : 0) + 2 * sessions);
+    QCOMPARE(missed.first().timesAsked, (recorded == QLatin1String("Mira") ? 1 : 0) + 2 * sessions);
 }
 
 void HistoryRecordingTest::aNameTypedForTheCertificateIsStoredCleaned() {

@@ -130,8 +130,8 @@ private Q_SLOTS:
     void init() {
         QVERIFY(folder_.isValid());
         connection_ = QStringLiteral("due-test-%1").arg(++history_);
-        db_ = openHistoryFile(folder_.filePath(connection_ + QStringLiteral(".sqlite")),
-                              connection_);
+        db_ =
+            openHistoryFile(folder_.filePath(connection_ + QStringLiteral(".sqlite")), connection_);
         insertSessions(db_, threePupils());
         practised_.clear();
         now_ = local(1, 10, 12);
@@ -149,17 +149,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("counts");
         QTest::addColumn<bool>("practisable");
         QTest::addColumn<QString>("status");
-        const QString nextForBen = QStringLiteral("Nothing is due; the next problem falls due on %1.")
-                                       .arg(QLocale().toString(QDate(2027, 1, 12),
-                                                               QLocale::ShortFormat));
+        const QString nextForBen =
+            QStringLiteral("Nothing is due; the next problem falls due on %1.")
+                .arg(QLocale().toString(QDate(2027, 1, 12), QLocale::ShortFormat));
         QTest::newRow("Ada: two due") << "Ada"
                                       << "Learnt: 0   Learning: 2   Due today: 2" << true << "";
         QTest::newRow("Ben: nothing due before the 12th")
             << "Ben"
             << "Learnt: 1   Learning: 1   Due today: 0" << false << nextForBen;
-        QTest::newRow("Cleo: nothing ever missed") << "Cleo"
-                                                   << "Learnt: 0   Learning: 0   Due today: 0"
-                                                   << false << "Nothing is due.";
+        QTest::newRow("Cleo: nothing ever missed")
+            << "Cleo"
+            << "Learnt: 0   Learning: 0   Due today: 0" << false << "Nothing is due.";
         QTest::newRow("all pupils: the class's sums, no one pupil to practise")
             << "All pupils"
             << "Learnt: 1   Learning: 3   Due today: 2" << false

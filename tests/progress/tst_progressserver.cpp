@@ -90,7 +90,8 @@ QList<FixtureSession> sessionsHere() {
         s.right = i;
         s.grade = QStringLiteral("A");
         s.elapsedSeconds = 90 - 30 * i;
-        s.cards = {{QStringLiteral("2 + 2"), Operation::Addition, 2, 2, i == 0 ? 5.0 : 4.0, i == 1}};
+        s.cards = {
+            {QStringLiteral("2 + 2"), Operation::Addition, 2, 2, i == 0 ? 5.0 : 4.0, i == 1}};
         sessions << s;
     }
     return sessions;

@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <memory>
 
 using namespace numbrook;
@@ -204,6 +206,43 @@ private Q_SLOTS:
         now_ = local(1, 19, 0);
         window_->setNow([this] { return now_; });
         QCOMPARE(counts(), QStringLiteral("Learnt: 1   Learning: 1   Due today: 2"));
+    }
+
+    // The caption keeps the access key the button had in each language, and fits.
+    void theButtonSpeaksEachLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("counts"); // Ada's
+        QTest::newRow("de") << "de"
+                            << "Fällige Aufgaben &üben"
+                            << "Gelernt: 0   Am Lernen: 2   Heute fällig: 2";
+        QTest::newRow("fr") << "fr"
+                            << "&Réviser les calculs à revoir"
+                            << "Acquis : 0   En cours : 2   À revoir aujourd’hui : 2";
+        QTest::newRow("es") << "es"
+                            << "&Repasar cuentas pendientes"
+                            << "Aprendidas: 0   En curso: 2   Para hoy: 2";
+    }
+    void theButtonSpeaksEachLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, counts);
+        QTranslator catalogue;
+        QVERIFY(
+            catalogue.load(QStringLiteral(NUMBROOK_CATALOGUES "/numbrook_%1.qm").arg(language)));
+        QCoreApplication::installTranslator(&catalogue);
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&catalogue); });
+        open();
+        QVERIFY(choose(QStringLiteral("Ada")));
+        auto& button = control<QPushButton>("practiseButton");
+        QCOMPARE(button.text(), caption);
+        QCOMPARE(this->counts(), counts);
+        QString shown = caption;
+        shown.remove(QLatin1Char('&'));
+        QVERIFY2(button.fontMetrics().horizontalAdvance(shown) < button.width(),
+                 qPrintable(QStringLiteral("%1 px of text on a %2 px button")
+                                .arg(button.fontMetrics().horizontalAdvance(shown))
+                                .arg(button.width())));
     }
 };
 

@@ -40,6 +40,7 @@ struct Opening {
     double firstFrameMs = 0;
     double missedCountedMs = 0; // the missed problems are counted apart and listed afterwards
     double firstOpeningMs = 0;  // the run's first opening: nothing of the file in SQLite's cache
+    double boxesReadMs = 0;     // the boxes come from every first answer, after the count
 };
 
 Opening openOnce(const QString& connection) {
@@ -56,6 +57,9 @@ Opening openOnce(const QString& connection) {
     while (!window->missedCounted())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     opening.missedCountedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    while (!window->boxesRead())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    opening.boxesReadMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     window->removeEventFilter(&spy);
     closeProgressWindow();
     QCoreApplication::processEvents();
@@ -70,6 +74,7 @@ double median(std::vector<double> values) {
 Opening medianOpening(const QString& connection) {
     std::vector<double> frames;
     std::vector<double> counted;
+    std::vector<double> boxes;
     // The first opening also loads the chart's and the table's code (over the small history,
     // measured first).
     const double firstMs = openOnce(connection).firstFrameMs;
@@ -77,8 +82,9 @@ Opening medianOpening(const QString& connection) {
         const Opening opening = openOnce(connection);
         frames.push_back(opening.firstFrameMs);
         counted.push_back(opening.missedCountedMs);
+        boxes.push_back(opening.boxesReadMs);
     }
-    return {median(frames), median(counted), firstMs};
+    return {median(frames), median(counted), firstMs, median(boxes)};
 }
 
 } // namespace
@@ -117,6 +123,9 @@ int main(int argc, char* argv[]) {
     std::printf("missed problems listed: %.1f ms over 10 sessions, %.1f ms over 10000 sessions "
                 "(all pupils, counted apart from the window)\n",
                 small10.missedCountedMs, big10k.missedCountedMs);
+    std::printf("learnt, learning and due counted: %.1f ms over 10 sessions, %.1f ms over 10000 "
+                "sessions (all pupils, after the missed problems)\n",
+                small10.boxesReadMs, big10k.boxesReadMs);
     const double ratio = bigMs / smallMs;
     printRatio("progress window, 10000 sessions", ratio, "10 sessions",
                format("%.1f ms vs %.1f ms", bigMs, smallMs), "under 2x and under 200 ms",

@@ -379,16 +379,17 @@ void ProgressWindow::readViews(const PupilFilter& filter) {
 }
 
 void ProgressWindow::countMissed(const PupilFilter& filter) {
-    pupilBoxes_.clear();
-    boxesRead_ = false;
-    showBoxes();
-    reader_->readBoxes(filter);
     missed_.clear();
     missedCounted_ = false;
     fillMissed();
     missedStatus_->setText(ProgressWindow::tr("Counting..."));
     missedStatus_->show();
     reader_->readMissed(filter, kListedProblems);
+    // After the count: the boxes read every first answer of the pupils chosen.
+    pupilBoxes_.clear();
+    boxesRead_ = false;
+    showBoxes();
+    reader_->readBoxes(filter);
 }
 
 void ProgressWindow::fillChooser(const QList<PupilChoice>& pupils) {

@@ -10,6 +10,7 @@
 #include "progress/ProgressWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ struct Opening {
     double firstFrameMs = 0;
     double missedCountedMs = 0; // the missed problems are counted apart and listed afterwards
     double firstOpeningMs = 0;  // the run's first opening: nothing of the file in SQLite's cache
-    double boxesReadMs = 0;     // the boxes come from every first answer, after the count
+    double boxesReadMs = 0;     // from choosing one pupil until their boxes are read
 };
 
 Opening openOnce(const QString& connection) {
@@ -57,6 +58,12 @@ Opening openOnce(const QString& connection) {
     while (!window->missedCounted())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     opening.missedCountedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    // The pupils are in the chooser once the reads asked for at the opening are answered.
+    while (window->isReading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    auto* chooser = window->findChild<QComboBox*>(QStringLiteral("pupilChooser"));
+    clock.restart();
+    chooser->setCurrentIndex(1);
     while (!window->boxesRead())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     opening.boxesReadMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -123,8 +130,8 @@ int main(int argc, char* argv[]) {
     std::printf("missed problems listed: %.1f ms over 10 sessions, %.1f ms over 10000 sessions "
                 "(all pupils, counted apart from the window)\n",
                 small10.missedCountedMs, big10k.missedCountedMs);
-    std::printf("learnt, learning and due counted: %.1f ms over 10 sessions, %.1f ms over 10000 "
-                "sessions (all pupils, after the missed problems)\n",
+    std::printf("one pupil's learnt, learning and due counted: %.1f ms over 10 sessions, %.1f ms "
+                "over 10000 sessions (from choosing the pupil)\n",
                 small10.boxesReadMs, big10k.boxesReadMs);
     const double ratio = bigMs / smallMs;
     printRatio("progress window, 10000 sessions", ratio, "10 sessions",

@@ -385,11 +385,14 @@ void ProgressWindow::countMissed(const PupilFilter& filter) {
     missedStatus_->setText(ProgressWindow::tr("Counting..."));
     missedStatus_->show();
     reader_->readMissed(filter, kListedProblems);
-    // After the count: the boxes read every first answer of the pupils chosen.
+    // After the count, the boxes, which read every first answer of the pupil chosen. A practice
+    // and its boxes are one pupil's: a whole class's answers would be read for nothing, and on
+    // a class server at the cost of its deadline.
     pupilBoxes_.clear();
-    boxesRead_ = false;
+    boxesRead_ = filter.everyone;
     showBoxes();
-    reader_->readBoxes(filter);
+    if (!filter.everyone)
+        reader_->readBoxes(filter);
 }
 
 void ProgressWindow::fillChooser(const QList<PupilChoice>& pupils) {
@@ -500,23 +503,17 @@ void ProgressWindow::setNow(std::function<QDateTime()> now) {
 
 void ProgressWindow::showBoxes() {
     const QDateTime now = now_();
-    BoxCounts counts;
-    for (const PupilBoxes& pupil : pupilBoxes_) {
-        const BoxCounts one = countBoxes(pupil.boxes, now);
-        counts.learnt += one.learnt;
-        counts.learning += one.learning;
-        counts.due += one.due;
-    }
-    // A practice is one pupil's: with all pupils chosen the counts are the class's sums.
     boxes_ = !shown_.everyone && pupilBoxes_.size() == 1 ? pupilBoxes_.first().boxes
                                                          : QList<ProblemBox>();
-    const bool due = !dueProblems(boxes_, now).isEmpty();
+    const BoxCounts counts = countBoxes(boxes_, now);
+    const bool due = counts.due > 0;
     practiseButton_->setEnabled(due);
-    boxCounts_->setText(boxesRead_ ? ProgressWindow::tr("Learnt: %1   Learning: %2   Due today: %3")
-                                         .arg(counts.learnt)
-                                         .arg(counts.learning)
-                                         .arg(counts.due)
-                                   : QString());
+    boxCounts_->setText(boxesRead_ && !shown_.everyone
+                            ? ProgressWindow::tr("Learnt: %1   Learning: %2   Due today: %3")
+                                  .arg(counts.learnt)
+                                  .arg(counts.learning)
+                                  .arg(counts.due)
+                            : QString());
     QString status;
     if (boxesRead_ && !due) {
         const std::optional<QDateTime> next = nextDue(boxes_);

@@ -12,6 +12,7 @@
 // The window's clock reads 2027-01-10 12:00 local time unless a test moves it.
 
 #include "HistoryFixture.h"
+#include "progress/ProgressQueries.h"
 #include "progress/ProgressReader.h"
 #include "progress/ProgressWindow.h"
 
@@ -162,10 +163,9 @@ private Q_SLOTS:
         QTest::newRow("Cleo: nothing ever missed")
             << "Cleo"
             << "Learnt: 0   Learning: 0   Due today: 0" << false << "Nothing is due.";
-        QTest::newRow("all pupils: the class's sums, no one pupil to practise")
+        QTest::newRow("all pupils: no one pupil to count or practise")
             << "All pupils"
-            << "Learnt: 1   Learning: 3   Due today: 2" << false
-            << "Choose a pupil to practise their due problems.";
+            << "" << false << "Choose a pupil to practise their due problems.";
     }
     void countsAndButtonPerPupil() {
         QFETCH(QString, pupil);
@@ -177,6 +177,24 @@ private Q_SLOTS:
         QCOMPARE(this->counts(), counts);
         QCOMPARE(this->practisable(), practisable);
         QCOMPARE(dueStatus(), status);
+    }
+
+    // Every pupil's boxes at once, as a view of the class reads them: each pupil's answers
+    // alone, a pupil without a miss left out.
+    void theBoxesOfEveryPupil() {
+        QString error;
+        const QList<PupilBoxes> pupils = pupilBoxes(db_, PupilFilter::all(), error);
+        QCOMPARE(error, QString());
+        QStringList shown;
+        for (const PupilBoxes& pupil : pupils) {
+            const BoxCounts c = countBoxes(pupil.boxes, now_);
+            shown << QStringLiteral("%1@%2 %3/%4/%5")
+                         .arg(pupil.pupil.key, pupil.pupil.host)
+                         .arg(c.learnt)
+                         .arg(c.learning)
+                         .arg(c.due);
+        }
+        QCOMPARE(shown, (QStringList{"ada@PC-1 0/2/2", "ben@PC-1 1/1/0"}));
     }
 
     // Ada's boxes go to the practice, which asks the lowest box first.

@@ -307,6 +307,7 @@ void ProgressServerTest::theWindowShowsAtOnceAndFallsBack() {
     QCOMPARE(chooser->itemText(1), QStringLiteral("Dora"));
     QCOMPARE(shown->cursor().shape(), Qt::ArrowCursor);
     // The boxes too come from this computer's file.
+    chooser->setCurrentIndex(1);
     QTRY_VERIFY_WITH_TIMEOUT(boxCounts().startsWith(QStringLiteral("Learnt: 0   Learning: 1 ")),
                              kFallbackWaitMs);
     QVERIFY2(turns.longestGapMs() < kLongestTurnMs,
@@ -351,9 +352,12 @@ void ProgressServerTest::aBackendStoppedUnderASortLeavesTheWindowTurning() {
 void ProgressServerTest::theServerIsReadAndNamedWhenItAnswers() {
     QVERIFY(openedAndAnswered());
     QCOMPARE(tableColumn(kPupil).size(), 30);
-    // The class's boxes, from the server's record: Anna's 7 X 8 and 56 ÷ 7 and Ben's 3 + 4 on
-    // PC-1 learnt; Ben's 7 X 8 and the unnamed sessions' 56 ÷ 7 in the first box.
-    QTRY_VERIFY_WITH_TIMEOUT(boxCounts().startsWith(QStringLiteral("Learnt: 3   Learning: 2 ")),
+    // The boxes from the server's record: Ben on PC-1 learnt 3 + 4 (missed once, then right
+    // four days) and is still learning 7 X 8.
+    auto* pupils = control<QComboBox>("pupilChooser");
+    QVERIFY(pupils);
+    pupils->setCurrentIndex(pupils->findText(QStringLiteral("Ben (PC-1)")));
+    QTRY_VERIFY_WITH_TIMEOUT(boxCounts().startsWith(QStringLiteral("Learnt: 1   Learning: 1 ")),
                              kFallbackWaitMs);
     auto* chooser = control<QComboBox>("pupilChooser");
     QVERIFY(chooser);

@@ -61,6 +61,8 @@ private:
     ProgressWindow& open() {
         window_ = std::make_unique<ProgressWindow>(
             db_, [this](QList<ProblemBox> boxes) { practised_.append(boxes); });
+        // The day after the last session: Anna's learnt problems are due again since 11-26.
+        window_->setNow([] { return QDateTime(QDate(2026, 12, 1), QTime(12, 0)); });
         window_->show();
         answered();
         return *window_;
@@ -344,7 +346,7 @@ void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries() {
 }
 
 // Anna missed 7 X 8 until 2026-11-06 and 56 ÷ 7 until 11-02, then got both right every day
-// to 11-12: both learnt, due again on 11-26, long past by the computer's clock.
+// to 11-12: both learnt, due again on 11-26.
 void ProgressWindowTest::practiseHandsOverTheMostMissed() {
     open();
     QVERIFY(choose(QStringLiteral("Anna")));

@@ -10,6 +10,7 @@
 #include "progress/ProgressWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTemporaryDir>
@@ -40,13 +41,14 @@ struct Opening {
     double firstFrameMs = 0;
     double missedCountedMs = 0; // the missed problems are counted apart and listed afterwards
     double firstOpeningMs = 0;  // the run's first opening: nothing of the file in SQLite's cache
+    double boxesReadMs = 0;     // from choosing one pupil until their boxes are read
 };
 
 Opening openOnce(const QString& connection) {
     FirstPaint spy;
     QElapsedTimer clock;
     clock.start();
-    showProgressWindow(connection, QString(), [](QList<MissedProblem>) {});
+    showProgressWindow(connection, QString(), [](QList<ProblemBox>) {});
     ProgressWindow* window = progressWindow();
     window->installEventFilter(&spy);
     while (!spy.painted)
@@ -56,6 +58,15 @@ Opening openOnce(const QString& connection) {
     while (!window->missedCounted())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     opening.missedCountedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    // The pupils are in the chooser once the reads asked for at the opening are answered.
+    while (window->isReading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    auto* chooser = window->findChild<QComboBox*>(QStringLiteral("pupilChooser"));
+    clock.restart();
+    chooser->setCurrentIndex(1);
+    while (!window->boxesRead())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    opening.boxesReadMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     window->removeEventFilter(&spy);
     closeProgressWindow();
     QCoreApplication::processEvents();
@@ -70,6 +81,7 @@ double median(std::vector<double> values) {
 Opening medianOpening(const QString& connection) {
     std::vector<double> frames;
     std::vector<double> counted;
+    std::vector<double> boxes;
     // The first opening also loads the chart's and the table's code (over the small history,
     // measured first).
     const double firstMs = openOnce(connection).firstFrameMs;
@@ -77,8 +89,9 @@ Opening medianOpening(const QString& connection) {
         const Opening opening = openOnce(connection);
         frames.push_back(opening.firstFrameMs);
         counted.push_back(opening.missedCountedMs);
+        boxes.push_back(opening.boxesReadMs);
     }
-    return {median(frames), median(counted), firstMs};
+    return {median(frames), median(counted), firstMs, median(boxes)};
 }
 
 } // namespace
@@ -117,6 +130,9 @@ int main(int argc, char* argv[]) {
     std::printf("missed problems listed: %.1f ms over 10 sessions, %.1f ms over 10000 sessions "
                 "(all pupils, counted apart from the window)\n",
                 small10.missedCountedMs, big10k.missedCountedMs);
+    std::printf("one pupil's learnt, learning and due counted: %.1f ms over 10 sessions, %.1f ms "
+                "over 10000 sessions (from choosing the pupil)\n",
+                small10.boxesReadMs, big10k.boxesReadMs);
     const double ratio = bigMs / smallMs;
     printRatio("progress window, 10000 sessions", ratio, "10 sessions",
                format("%.1f ms vs %.1f ms", bigMs, smallMs), "under 2x and under 200 ms",

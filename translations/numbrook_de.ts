@@ -553,11 +553,43 @@
     </message>
     <message>
         <source>&amp;Practise missed problems</source>
-        <translation>Falsch beantwortete Fragen &amp;üben</translation>
+        <translation type="vanished">Falsch beantwortete Fragen &amp;üben</translation>
     </message>
     <message>
         <source>Practise missed problems</source>
-        <translation>Falsch beantwortete Fragen üben</translation>
+        <translation type="vanished">Falsch beantwortete Fragen üben</translation>
+    </message>
+    <message>
+        <source>&amp;Practise due problems</source>
+        <translation>Fällige Aufgaben &amp;üben</translation>
+    </message>
+    <message>
+        <source>Practise due problems</source>
+        <translation>Fällige Aufgaben üben</translation>
+    </message>
+    <message>
+        <source>Problems learnt, learning and due today</source>
+        <translation>Gelernte, noch zu lernende und heute fällige Aufgaben</translation>
+    </message>
+    <message>
+        <source>When problems fall due</source>
+        <translation>Wann Aufgaben fällig werden</translation>
+    </message>
+    <message>
+        <source>Learnt: %1   Learning: %2   Due today: %3</source>
+        <translation>Gelernt: %1   Am Lernen: %2   Heute fällig: %3</translation>
+    </message>
+    <message>
+        <source>Choose a pupil to practise their due problems.</source>
+        <translation>Wähle ein Kind, um seine fälligen Aufgaben zu üben.</translation>
+    </message>
+    <message>
+        <source>Nothing is due; the next problem falls due on %1.</source>
+        <translation>Nichts ist fällig; die nächste Aufgabe ist am %1 fällig.</translation>
+    </message>
+    <message>
+        <source>Nothing is due.</source>
+        <translation>Nichts ist fällig.</translation>
     </message>
     <message>
         <source>&amp;Close</source>

@@ -553,11 +553,43 @@
     </message>
     <message>
         <source>&amp;Practise missed problems</source>
-        <translation>&amp;Repasar preguntas falladas</translation>
+        <translation type="vanished">&amp;Repasar preguntas falladas</translation>
     </message>
     <message>
         <source>Practise missed problems</source>
-        <translation>Repasar las preguntas falladas</translation>
+        <translation type="vanished">Repasar las preguntas falladas</translation>
+    </message>
+    <message>
+        <source>&amp;Practise due problems</source>
+        <translation>&amp;Repasar cuentas pendientes</translation>
+    </message>
+    <message>
+        <source>Practise due problems</source>
+        <translation>Repasar las cuentas pendientes</translation>
+    </message>
+    <message>
+        <source>Problems learnt, learning and due today</source>
+        <translation>Cuentas aprendidas, en curso y para hoy</translation>
+    </message>
+    <message>
+        <source>When problems fall due</source>
+        <translation>Cuándo toca repasar las cuentas</translation>
+    </message>
+    <message>
+        <source>Learnt: %1   Learning: %2   Due today: %3</source>
+        <translation>Aprendidas: %1   En curso: %2   Para hoy: %3</translation>
+    </message>
+    <message>
+        <source>Choose a pupil to practise their due problems.</source>
+        <translation>Elija un alumno para repasar sus cuentas pendientes.</translation>
+    </message>
+    <message>
+        <source>Nothing is due; the next problem falls due on %1.</source>
+        <translation>Nada pendiente; la próxima cuenta toca el %1.</translation>
+    </message>
+    <message>
+        <source>Nothing is due.</source>
+        <translation>Nada pendiente.</translation>
     </message>
     <message>
         <source>&amp;Close</source>

@@ -553,11 +553,43 @@
     </message>
     <message>
         <source>&amp;Practise missed problems</source>
-        <translation>&amp;Refaire les questions ratées</translation>
+        <translation type="vanished">&amp;Refaire les questions ratées</translation>
     </message>
     <message>
         <source>Practise missed problems</source>
-        <translation>Refaire les questions ratées</translation>
+        <translation type="vanished">Refaire les questions ratées</translation>
+    </message>
+    <message>
+        <source>&amp;Practise due problems</source>
+        <translation>&amp;Réviser les calculs à revoir</translation>
+    </message>
+    <message>
+        <source>Practise due problems</source>
+        <translation>Réviser les calculs à revoir</translation>
+    </message>
+    <message>
+        <source>Problems learnt, learning and due today</source>
+        <translation>Calculs acquis, en cours et à revoir aujourd’hui</translation>
+    </message>
+    <message>
+        <source>When problems fall due</source>
+        <translation>Quand les calculs sont à revoir</translation>
+    </message>
+    <message>
+        <source>Learnt: %1   Learning: %2   Due today: %3</source>
+        <translation>Acquis : %1   En cours : %2   À revoir aujourd’hui : %3</translation>
+    </message>
+    <message>
+        <source>Choose a pupil to practise their due problems.</source>
+        <translation>Choisissez un élève pour réviser ses calculs à revoir.</translation>
+    </message>
+    <message>
+        <source>Nothing is due; the next problem falls due on %1.</source>
+        <translation>Rien à revoir ; le prochain calcul sera à revoir le %1.</translation>
+    </message>
+    <message>
+        <source>Nothing is due.</source>
+        <translation>Rien à revoir.</translation>
     </message>
     <message>
         <source>&amp;Close</source>

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/DrillSession.h"
+#include "engine/ProblemBoxes.h"
 #include "engine/SessionRecord.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -11,36 +13,43 @@ namespace numbrook {
 
 class RandomSource;
 
-// A practice of the missed problems the progress window hands over, and the sessions chained
-// to it: each asks those problems again, once each and the settings' count at most, with wrong
-// answers drawn afresh, and is recorded for the pupil they were chosen for.
+// A practice of the problems due for one pupil, and the sessions chained to it. It keeps the
+// pupil's boxes as the progress window read them and moves them along with each first answer
+// of the practice, so that a session chained to it asks what is due by then without reading the
+// history again. A card missed at its first answer comes back once at the end of its session.
 class PracticeRound {
 public:
     explicit PracticeRound(RandomSource& random) : random_(random) {}
 
-    // The practice's first session, its count read from the settings in programDirectory. None,
-    // and nothing changed (a practice under way goes on), when none of the problems can be
-    // asked.
-    std::optional<DrillSession> begin(QList<MissedProblem> missed, const QString& pupil,
-                                      const QString& programDirectory);
-    // A session chained to the one just finished: the same problems again while practising.
-    // None when not practising or when they can no longer be asked; the practice is over then.
-    std::optional<DrillSession> again(const QString& programDirectory);
+    // The practice's first session: the problems due at `now`, the lowest box and the longest
+    // overdue first, the settings' count (read in programDirectory) at most. None, and nothing
+    // changed (a practice under way goes on), when none is due or none can be asked.
+    std::optional<DrillSession> begin(QList<ProblemBox> boxes, const QString& pupil,
+                                      const QString& programDirectory, const QDateTime& now);
+    // A first answer given during the practice, for the boxes.
+    void firstAnswer(const PoolRow& row, bool correct, const QDateTime& now);
+    // Whether a problem is due at `now`, so that a session chained to the practice has
+    // something to ask.
+    bool hasDue(const QDateTime& now) const;
+    // A session chained to the one just finished: what is due by now. None when not practising
+    // or when nothing due can be asked; the practice is over then.
+    std::optional<DrillSession> again(const QString& programDirectory, const QDateTime& now);
     // A session from the operation-choice screen practises nothing.
     void stop() { practising_ = false; }
 
-    // Whether the session being drilled practises missed problems.
+    // Whether the session being drilled is a practice.
     bool practising() const { return practising_; }
     // The pupil the problems were chosen for, as the history keeps the name; "" for none.
     const QString& pupil() const { return pupil_; }
+    const QList<ProblemBox>& boxes() const { return boxes_; }
 
 private:
-    std::optional<DrillSession> deal(const QList<MissedProblem>& missed,
-                                     const QString& programDirectory);
+    std::optional<DrillSession> deal(const QList<ProblemBox>& boxes,
+                                     const QString& programDirectory, const QDateTime& now);
 
     RandomSource& random_;
     bool practising_ = false;
-    QList<MissedProblem> problems_;
+    QList<ProblemBox> boxes_;
     QString pupil_;
 };
 

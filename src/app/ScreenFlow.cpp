@@ -211,11 +211,11 @@ void ScreenFlow::beginDrill() {
     show(drill_);
 }
 
-void ScreenFlow::practise(QList<MissedProblem> missed, const QString& pupil) {
+void ScreenFlow::practise(QList<ProblemBox> boxes, const QString& pupil) {
     if (ended_)
         return;
     std::optional<DrillSession> session =
-        practice_.begin(std::move(missed), pupil, programDirectory_);
+        practice_.begin(std::move(boxes), pupil, programDirectory_, now());
     if (!session)
         return;
     // The session on screen is kept up to its last answer, with its own figures, before the
@@ -240,13 +240,17 @@ void ScreenFlow::startPractice(DrillSession session) {
     session_.emplace(std::move(session));
 }
 
+QDateTime ScreenFlow::now() const {
+    return QDateTime(services_.clock.today(), services_.clock.timeOfDay());
+}
+
 void ScreenFlow::openProgress() {
     if (ended_ || !progressOpener_)
         return;
     progressOpener_(
-        [flow = QPointer<ScreenFlow>(this)](QList<MissedProblem> missed, const QString& pupil) {
+        [flow = QPointer<ScreenFlow>(this)](QList<ProblemBox> boxes, const QString& pupil) {
             if (flow)
-                flow->practise(std::move(missed), pupil);
+                flow->practise(std::move(boxes), pupil);
         });
 }
 
@@ -285,9 +289,9 @@ void ScreenFlow::ShowQuestion() {
     const bool chained = poolRebuildPending_;
     if (poolRebuildPending_) {
         poolRebuildPending_ = false;
-        // Another session after a practice practises the same problems again, with wrong
-        // answers drawn afresh.
-        if (std::optional<DrillSession> again = practice_.again(programDirectory_))
+        // Another session after a practice asks what is due by now, the practice's own answers
+        // counted, with wrong answers drawn afresh.
+        if (std::optional<DrillSession> again = practice_.again(programDirectory_, now()))
             startPractice(std::move(*again));
         else if (!buildPoolOrEnd(*this))
             return;
@@ -336,7 +340,11 @@ void ScreenFlow::CheckAnswer(int k) {
         lastColumn_ = sound_.PlayRewardTune().burstAspect(lastColumn_);
         lastColumn_ = sound_.PlayRewardTune().burstAspect(lastColumn_);
     }
-    history_.cardAnswered(*session_, k, session_->answer(k));
+    const std::size_t row = static_cast<std::size_t>(session_->card().row);
+    const AnswerOutcome outcome = session_->answer(k);
+    history_.cardAnswered(*session_, k, outcome);
+    if (outcome.counted)
+        practice_.firstAnswer(session_->pool().at(row), outcome.right, now());
 }
 
 void ScreenFlow::NextQuestion() {
@@ -426,7 +434,10 @@ void ScreenFlow::askForAnotherSession(Route route) {
         end();
         return;
     }
-    if (route == Route::FromF2) {
+    // After F2, or a practice with nothing left due, the pupil goes back to the ordinary
+    // sessions.
+    if (route == Route::FromF2 || (practice_.practising() && !practice_.hasDue(now()))) {
+        practice_.stop();
         show(welcome_);
         return;
     }

@@ -4,6 +4,7 @@
 #include "app/Services.h"
 #include "app/SessionHistory.h"
 #include "engine/DrillSession.h"
+#include "engine/ProblemBoxes.h"
 #include "engine/QuestionPool.h"
 #include "engine/SessionRecord.h"
 #include "engine/SoundModule.h"
@@ -114,18 +115,20 @@ public:
     DrillSession* session() { return session_ ? &*session_ : nullptr; }
     bool poolRebuildPending() const { return poolRebuildPending_; }
 
-    // A practice of the missed problems the progress window hands over: it starts as a session
-    // from the operation-choice screen does (session start now, sound on), over a pool of those
-    // problems alone, and is recorded under the name of the pupil they were chosen for ("" for
-    // none) until a name typed for a certificate replaces it. Another session chained to it
-    // practises them again, for the same pupil. Nothing happens when none of them can be asked.
-    void practise(QList<MissedProblem> missed, const QString& pupil = {});
-    // Whether the session being drilled practises missed problems; the history records it.
+    // A practice of the problems due among the boxes of the pupil the progress window hands
+    // over: it starts as a session from the operation-choice screen does (session start now,
+    // sound on), over a pool of those problems alone, and is recorded under the name of the
+    // pupil they were chosen for ("" for none) until a name typed for a certificate replaces it.
+    // Another session chained to it practises what is due by then, for the same pupil. Nothing
+    // happens when none of them is due or can be asked.
+    void practise(QList<ProblemBox> boxes, const QString& pupil = {});
+    // Whether the session being drilled is a practice; the history records it.
     bool practising() const { return practice_.practising(); }
+    const PracticeRound& practice() const { return practice_; }
 
     // The progress window lives with the history, which the program loads only after its first
     // frame: whoever loads it hands over how to open the window. `practise` starts a practice.
-    using PractiseCall = std::function<void(QList<MissedProblem> missed, QString pupil)>;
+    using PractiseCall = std::function<void(QList<ProblemBox> boxes, QString pupil)>;
     void setProgressOpener(std::function<void(PractiseCall practise)> opener) {
         progressOpener_ = std::move(opener);
     }
@@ -167,6 +170,8 @@ private:
     void askForAnotherSession(Route route);
     // A practice's session takes over from whatever was being drilled.
     void startPractice(DrillSession session);
+    // The clock's local date and time, which the boxes count days by.
+    QDateTime now() const;
 
     Services services_;
     SoundModule sound_;

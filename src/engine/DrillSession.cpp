@@ -58,7 +58,9 @@ DrillSession::DrillSession(QuestionPool pool, double problemsPerSession, int poo
 const Card& DrillSession::dealNextCard(RandomSource& random) {
     random.reseed();
     card_ = Card{};
-    card_.row = chooseUnaskedRow(asked_, poolSize_, random);
+    const int repeat = questionNumber_ - 1 - poolSize_;
+    card_.row = repeat >= 0 && repeat < repeats_ ? poolSize_ + repeat
+                                                 : chooseUnaskedRow(asked_, poolSize_, random);
     asked_[static_cast<std::size_t>(card_.row)] = true;
 
     const PoolRow& row = pool_.at(static_cast<std::size_t>(card_.row));
@@ -80,6 +82,12 @@ AnswerOutcome DrillSession::answer(int position) {
         card_.answered = true;
         if (outcome.right)
             rightAnswers_ += 1;
+        else if (repeatMissed_ && !cardIsRepeat() && poolSize_ + repeats_ < kPoolRows) {
+            PoolRow& again = pool_.at(static_cast<std::size_t>(poolSize_ + repeats_));
+            again = pool_.at(static_cast<std::size_t>(card_.row));
+            repeats_ += 1;
+            problemsPerSession_ += 1;
+        }
     }
     return outcome;
 }

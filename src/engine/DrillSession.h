@@ -74,6 +74,12 @@ public:
     // Counts the card on screen as done.
     NextOutcome advance();
 
+    // From now on a card missed at its first answer comes back once, as one more card after
+    // all the others, for as long as the pool has a row left for it.
+    void repeatMissedCards() { repeatMissed_ = true; }
+    // Whether the card on screen is one come back.
+    bool cardIsRepeat() const { return card_.row >= poolSize_; }
+
     const QuestionPool& pool() const { return pool_; }
     const Card& card() const { return card_; }
     bool rowAsked(int row) const { return asked_.at(static_cast<std::size_t>(row)); }
@@ -88,6 +94,8 @@ private:
     QuestionPool pool_;
     double problemsPerSession_;
     int poolSize_;
+    bool repeatMissed_ = false;
+    int repeats_ = 0; // rows after the first poolSize_, dealt in the order they were missed
     RowMarks asked_{};
     int questionNumber_ = 1;
     int rightAnswers_ = 0;

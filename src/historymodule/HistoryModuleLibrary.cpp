@@ -36,7 +36,7 @@ public:
         return !writer_ || writer_->finishWrites(localLimit, serverLimit);
     }
 
-    void openProgressWindow(std::function<void(QList<MissedProblem>, QString)> practise) override {
+    void openProgressWindow(std::function<void(QList<ProblemBox>, QString)> practise) override {
         // The window opens at once and opens the history itself, off this thread.
         setProgressEraser(eraser());
         showProgressWindow(readingAccess(places_), historyProblem(), std::move(practise));

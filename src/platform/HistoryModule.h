@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ProblemBoxes.h"
 #include "platform/HistoryRecorder.h"
 
 #include <QList>
@@ -29,10 +30,10 @@ public:
                               std::chrono::milliseconds serverLimit) = 0;
 
     // Opens the progress window, or raises it when it is open. `practise` is called with the
-    // chosen pupil's most-missed problems and name ("" for all pupils or the sessions without a
-    // name) when the pupil asks to practise them.
-    virtual void openProgressWindow(
-        std::function<void(QList<MissedProblem> missed, QString pupil)> practise) = 0;
+    // chosen pupil's boxes and name ("" for the sessions without a name) when the pupil asks to
+    // practise the problems due.
+    virtual void
+    openProgressWindow(std::function<void(QList<ProblemBox> boxes, QString pupil)> practise) = 0;
 
     // Writes every kept session as CSV to `path`. Returns "" on success, else one line saying
     // what went wrong.

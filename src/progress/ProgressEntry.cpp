@@ -19,7 +19,7 @@ std::shared_ptr<HistoryEraser>& eraserForWindows() {
 }
 
 void showWindow(ProgressSource source, const QString& problem,
-                std::function<void(QList<MissedProblem>)> practise) {
+                std::function<void(QList<ProblemBox>)> practise) {
     QPointer<ProgressWindow>& window = openWindow();
     if (!window) {
         window = new ProgressWindow(std::move(source), std::move(practise));
@@ -38,12 +38,12 @@ void showWindow(ProgressSource source, const QString& problem,
 } // namespace
 
 void showProgressWindow(std::shared_ptr<const HistoryAccess> history, const QString& problem,
-                        std::function<void(QList<MissedProblem>)> practise) {
+                        std::function<void(QList<ProblemBox>)> practise) {
     showWindow(ProgressSource::of(std::move(history)), problem, std::move(practise));
 }
 
 void showProgressWindow(const QString& connectionName, const QString& problem,
-                        std::function<void(QList<MissedProblem>)> practise) {
+                        std::function<void(QList<ProblemBox>)> practise) {
     showWindow(ProgressSource::copyOf(connectionName), problem, std::move(practise));
 }
 
@@ -51,23 +51,23 @@ namespace {
 
 // The window asks for a practice from its own button, so it is the open one, and its chooser
 // still shows the pupil whose problems it hands over.
-std::function<void(QList<MissedProblem>)>
-withChosenPupil(std::function<void(QList<MissedProblem>, QString pupil)> practise) {
-    return [practise = std::move(practise)](QList<MissedProblem> missed) {
+std::function<void(QList<ProblemBox>)>
+withChosenPupil(std::function<void(QList<ProblemBox>, QString pupil)> practise) {
+    return [practise = std::move(practise)](QList<ProblemBox> boxes) {
         const ProgressWindow* window = progressWindow();
-        practise(std::move(missed), window ? window->chosenPupilName() : QString());
+        practise(std::move(boxes), window ? window->chosenPupilName() : QString());
     };
 }
 
 } // namespace
 
 void showProgressWindow(std::shared_ptr<const HistoryAccess> history, const QString& problem,
-                        std::function<void(QList<MissedProblem>, QString pupil)> practise) {
+                        std::function<void(QList<ProblemBox>, QString pupil)> practise) {
     showProgressWindow(std::move(history), problem, withChosenPupil(std::move(practise)));
 }
 
 void showProgressWindow(const QString& connectionName, const QString& problem,
-                        std::function<void(QList<MissedProblem>, QString pupil)> practise) {
+                        std::function<void(QList<ProblemBox>, QString pupil)> practise) {
     showProgressWindow(connectionName, problem, withChosenPupil(std::move(practise)));
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace numbrook {
 
@@ -175,6 +176,51 @@ QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter,
         missed.append(problem);
     }
     return missed;
+}
+
+QList<PupilBoxes> pupilBoxes(QSqlDatabase& db, const PupilFilter& filter, QString& error) {
+    const QString where = whereFilter(filter);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT s.pupil_key, s.host, s.finished_utc, c.problem,"
+                                 " c.operation, c.left_operand, c.right_operand, c.correct"
+                                 " FROM sessions s JOIN cards c ON c.session_id = s.id") +
+                  where + (where.isEmpty() ? QStringLiteral(" WHERE") : QStringLiteral(" AND")) +
+                  QStringLiteral(" c.operation IN (") + operationCodeList() +
+                  QStringLiteral(") ORDER BY s.pupil_key, s.host, s.finished_utc, s.id,"
+                                 " c.number"));
+    bindFilter(query, filter);
+    if (!run(query, QStringLiteral("cannot read the first answers"), error))
+        return {};
+    QList<PupilBoxes> pupils;
+    std::optional<PupilFilter> current;
+    QList<ProblemBox> boxes;
+    const auto close = [&] {
+        if (current && !boxes.isEmpty())
+            pupils.append({*current, boxes});
+        boxes.clear();
+    };
+    while (query.next()) {
+        const QVariant key = query.value(0);
+        const PupilFilter pupil = PupilFilter::pupil(key.isNull() ? QString() : key.toString(),
+                                                     query.value(1).toString());
+        if (!current || current->key != pupil.key || current->key.isNull() != pupil.key.isNull() ||
+            current->host != pupil.host) {
+            close();
+            current = pupil;
+        }
+        FirstAnswer answer;
+        answer.problem = query.value(3).toString();
+        answer.operation = static_cast<Operation>(query.value(4).toInt());
+        answer.left = query.value(5).toDouble();
+        answer.right = query.value(6).toDouble();
+        answer.correct = query.value(7).toInt() != 0;
+        answer.when = utcFromText(query.value(2).toString());
+        if (answer.when.isValid())
+            takeFirstAnswer(boxes, answer);
+    }
+    close();
+    return pupils;
 }
 
 QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name) {

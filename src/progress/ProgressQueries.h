@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ProblemBoxes.h"
 #include "engine/SessionRecord.h"
 
 #include <QDateTime>
@@ -68,6 +69,16 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
 // asked.
 QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter, int limit,
                                     QString& error);
+
+// One pupil's boxes.
+struct PupilBoxes {
+    PupilFilter pupil;
+    QList<ProblemBox> boxes;
+};
+
+// The boxes of each of the chosen pupils, from every first answer they gave, a session's cards
+// counted at the time the session finished. A pupil without a problem ever missed is left out.
+QList<PupilBoxes> pupilBoxes(QSqlDatabase& db, const PupilFilter& filter, QString& error);
 
 // Gives a name to sessions that have none; sessions that have a name keep it. Returns "" on
 // success, else what went wrong in words.

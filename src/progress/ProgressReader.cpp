@@ -148,6 +148,8 @@ private:
             return missed(request);
         case Kind::Naming:
             return naming(request);
+        case Kind::Boxes:
+            return boxes(request);
         }
         return Outcome::Done;
     }
@@ -283,6 +285,21 @@ private:
             return Outcome::ServerFailed;
         post(request, true, [problems, problem](ProgressReader& reader) {
             Q_EMIT reader.missedRead(problems, problem);
+        });
+        return Outcome::Done;
+    }
+
+    Outcome boxes(const Request& request) {
+        QList<PupilBoxes> pupils;
+        QString problem;
+        if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
+                QString error;
+                pupils = pupilBoxes(db, request.filter, error);
+                return error;
+            }) == Outcome::ServerFailed)
+            return Outcome::ServerFailed;
+        post(request, true, [pupils, problem](ProgressReader& reader) {
+            Q_EMIT reader.boxesRead(pupils, problem);
         });
         return Outcome::Done;
     }
@@ -446,6 +463,13 @@ void ProgressReader::readMissed(const PupilFilter& filter, int limit) {
     ask(std::move(request));
 }
 
+void ProgressReader::readBoxes(const PupilFilter& filter) {
+    Request request;
+    request.kind = Kind::Boxes;
+    request.filter = filter;
+    ask(std::move(request));
+}
+
 void ProgressReader::nameSessions(const QStringList& sessionIds, const QString& name) {
     Request request;
     request.kind = Kind::Naming;
@@ -507,7 +531,7 @@ void ProgressReader::workerOverdue() {
     note_ = deadlineNote();
     Q_EMIT sourceChanged();
     // The new worker answers what the old one owed.
-    for (const Kind kind : {Kind::Chart, Kind::Sessions, Kind::Pupils, Kind::Missed}) {
+    for (const Kind kind : {Kind::Chart, Kind::Sessions, Kind::Pupils, Kind::Missed, Kind::Boxes}) {
         if (!pending_[slot(kind)])
             continue;
         const Request& request = latest_[slot(kind)];

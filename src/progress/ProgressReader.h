@@ -65,6 +65,7 @@ public:
     void readSessions(const PupilFilter& filter, int column, Qt::SortOrder order);
     void readChart(const PupilFilter& filter, int limit);
     void readMissed(const PupilFilter& filter, int limit);
+    void readBoxes(const PupilFilter& filter);
     void nameSessions(const QStringList& sessionIds, const QString& name);
 
     // Whether any request waits for its answer.
@@ -76,8 +77,8 @@ public:
     // For tests: whether every worker, those left behind too, has ended within `limit`.
     static bool waitForWorkers(std::chrono::milliseconds limit);
 
-    enum class Kind { Pupils, Chart, Sessions, Missed, Naming };
-    static constexpr int kKinds = 5;
+    enum class Kind { Pupils, Chart, Sessions, Missed, Naming, Boxes };
+    static constexpr int kKinds = 6;
     struct Request {
         Kind kind = Kind::Pupils;
         quint64 generation = 0;
@@ -98,6 +99,7 @@ Q_SIGNALS:
     void sessionsRead(const QList<SessionRow>& rows, bool first, bool complete,
                       const QString& problem);
     void missedRead(const QList<MissedProblem>& problems, const QString& problem);
+    void boxesRead(const QList<PupilBoxes>& pupils, const QString& problem);
     void sessionsNamed(const QString& problem);
     void sourceChanged();
     void readingChanged(bool reading);

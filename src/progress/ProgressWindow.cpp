@@ -68,9 +68,9 @@ void installProgressWindowAccessible() {
 } // namespace
 
 ProgressWindow::ProgressWindow(ProgressSource source,
-                               std::function<void(QList<MissedProblem>)> practise, QWidget* parent)
+                               std::function<void(QList<ProblemBox>)> practise, QWidget* parent)
     : QWidget(parent), reader_(new ProgressReader(std::move(source), this)),
-      practise_(std::move(practise)) {
+      practise_(std::move(practise)), now_([] { return QDateTime::currentDateTime(); }) {
     installProgressWindowAccessible();
     setObjectName(QStringLiteral("ProgressWindow"));
     setWindowTitle(ProgressWindow::tr("Numbrook progress"));
@@ -86,7 +86,7 @@ ProgressWindow::ProgressWindow(ProgressSource source,
 }
 
 ProgressWindow::ProgressWindow(const QSqlDatabase& db,
-                               std::function<void(QList<MissedProblem>)> practise, QWidget* parent)
+                               std::function<void(QList<ProblemBox>)> practise, QWidget* parent)
     : ProgressWindow(db.isOpen() ? ProgressSource::copyOf(db.connectionName()) : ProgressSource{},
                      std::move(practise), parent) {}
 
@@ -187,16 +187,22 @@ void ProgressWindow::buildControls() {
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateNaming(); });
 
-    practiseButton_ = new QPushButton(ProgressWindow::tr("&Practise missed problems"), this);
+    practiseButton_ = new QPushButton(ProgressWindow::tr("&Practise due problems"), this);
     practiseButton_->setObjectName(QStringLiteral("practiseButton"));
-    practiseButton_->setAccessibleName(ProgressWindow::tr("Practise missed problems"));
+    practiseButton_->setAccessibleName(ProgressWindow::tr("Practise due problems"));
     connect(practiseButton_, &QPushButton::clicked, this, [this] {
-        if (missed_.isEmpty())
+        if (dueProblems(boxes_, now_()).isEmpty())
             return;
-        Q_EMIT practiseRequested(missed_);
+        Q_EMIT practiseRequested(boxes_);
         if (practise_)
-            practise_(missed_);
+            practise_(boxes_);
     });
+    boxCounts_ = new QLabel(this);
+    boxCounts_->setObjectName(QStringLiteral("boxCounts"));
+    boxCounts_->setAccessibleName(ProgressWindow::tr("Problems learnt, learning and due today"));
+    dueStatus_ = new QLabel(this);
+    dueStatus_->setObjectName(QStringLiteral("dueStatus"));
+    dueStatus_->setAccessibleName(ProgressWindow::tr("When problems fall due"));
     closeButton_ = new QPushButton(ProgressWindow::tr("&Close"), this);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     closeButton_->setAccessibleName(ProgressWindow::tr("Close the progress window"));
@@ -243,9 +249,11 @@ void ProgressWindow::buildControls() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(practiseButton_);
+    buttons->addWidget(dueStatus_);
     buttons->addWidget(forgetButton_);
     buttons->addWidget(deleteAllButton_);
     buttons->addStretch();
+    buttons->addWidget(boxCounts_);
     buttons->addWidget(closeButton_);
 
     auto* layout = new QVBoxLayout(this);
@@ -303,6 +311,13 @@ void ProgressWindow::connectReader() {
                 missedCounted_ = true;
                 fillMissed();
                 Q_EMIT missedProblemsCounted();
+            });
+    connect(reader_, &ProgressReader::boxesRead, this,
+            [this](const QList<PupilBoxes>& pupils, const QString& problem) {
+                setProblem(kBoxesProblem, problem);
+                pupilBoxes_ = pupils;
+                boxesRead_ = true;
+                showBoxes();
             });
     connect(reader_, &ProgressReader::sessionsNamed, this, [this](const QString& problem) {
         const QString name = naming_;
@@ -413,6 +428,14 @@ void ProgressWindow::countMissed(const PupilFilter& filter) {
     missedStatus_->setText(ProgressWindow::tr("Counting..."));
     missedStatus_->show();
     reader_->readMissed(filter, kListedProblems);
+    // After the count, the boxes, which read every first answer of the pupil chosen. A practice
+    // and its boxes are one pupil's: a whole class's answers would be read for nothing, and on
+    // a class server at the cost of its deadline.
+    pupilBoxes_.clear();
+    boxesRead_ = filter.everyone;
+    showBoxes();
+    if (!filter.everyone)
+        reader_->readBoxes(filter);
 }
 
 void ProgressWindow::fillChooser(const QList<PupilChoice>& pupils) {
@@ -517,8 +540,40 @@ void ProgressWindow::drawChart() {
                                  .arg(percentText(charted_.last().percentage / 100)));
 }
 
+void ProgressWindow::setNow(std::function<QDateTime()> now) {
+    now_ = std::move(now);
+    showBoxes();
+}
+
+void ProgressWindow::showBoxes() {
+    const QDateTime now = now_();
+    boxes_ = !shown_.everyone && pupilBoxes_.size() == 1 ? pupilBoxes_.first().boxes
+                                                         : QList<ProblemBox>();
+    const BoxCounts counts = countBoxes(boxes_, now);
+    const bool due = counts.due > 0;
+    practiseButton_->setEnabled(due);
+    boxCounts_->setText(boxesRead_ && !shown_.everyone
+                            ? ProgressWindow::tr("Learnt: %1   Learning: %2   Due today: %3")
+                                  .arg(counts.learnt)
+                                  .arg(counts.learning)
+                                  .arg(counts.due)
+                            : QString());
+    QString status;
+    if (boxesRead_ && !due) {
+        const std::optional<QDateTime> next = nextDue(boxes_);
+        if (shown_.everyone)
+            status = ProgressWindow::tr("Choose a pupil to practise their due problems.");
+        else if (next)
+            status = ProgressWindow::tr("Nothing is due; the next problem falls due on %1.")
+                         .arg(QLocale().toString(next->toLocalTime().date(), QLocale::ShortFormat));
+        else
+            status = ProgressWindow::tr("Nothing is due.");
+    }
+    dueStatus_->setText(status);
+    practiseButton_->setAccessibleDescription(status);
+}
+
 void ProgressWindow::fillMissed() {
-    practiseButton_->setEnabled(!missed_.isEmpty());
     // A count that failed says so on the problem line, not "Nothing missed.".
     if (missedCounted_)
         missedStatus_->setText(missed_.isEmpty() && readProblems_[kMissedProblem].isEmpty()

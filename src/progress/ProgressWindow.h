@@ -29,8 +29,9 @@ class HistoryEraser;
 struct ErasureReport;
 
 // How a pupil's sessions went over time: a chooser of pupils, a chart of each session's
-// percentage with the grade boundaries, a sortable table of the sessions and the problems missed
-// most often, from which a practice can be started. Sessions without a name can be given one.
+// percentage with the grade boundaries, a sortable table of the sessions, the problems missed
+// most often and how many are learnt, learning and due, from which a practice of those due can
+// be started. Sessions without a name can be given one.
 // It opens at once and fills as its reader (ProgressReader) answers, saying meanwhile that it is
 // reading.
 class ProgressWindow : public QWidget {
@@ -38,18 +39,18 @@ class ProgressWindow : public QWidget {
 public:
     // The chart draws at most this many of the chosen pupil's newest sessions.
     static constexpr int kChartedSessions = 500;
-    // The missed problems listed, and so the most a practice could ask.
+    // The missed problems listed.
     static constexpr int kListedProblems = 50;
 
-    ProgressWindow(ProgressSource source, std::function<void(QList<MissedProblem>)> practise,
+    ProgressWindow(ProgressSource source, std::function<void(QList<ProblemBox>)> practise,
                    QWidget* parent = nullptr);
     // Over a copy of an open connection (a history file the caller holds open); a connection
     // that is not open shows nothing but that.
-    ProgressWindow(const QSqlDatabase& db, std::function<void(QList<MissedProblem>)> practise,
+    ProgressWindow(const QSqlDatabase& db, std::function<void(QList<ProblemBox>)> practise,
                    QWidget* parent = nullptr);
 
     // Who starts a practice from now on.
-    void setPractise(std::function<void(QList<MissedProblem>)> practise) {
+    void setPractise(std::function<void(QList<ProblemBox>)> practise) {
         practise_ = std::move(practise);
     }
     // Who removes records; without one the window offers no removal.
@@ -66,6 +67,12 @@ public:
     // "" with all pupils or the sessions without a name chosen.
     QString chosenPupilName() const;
     const QList<MissedProblem>& missed() const { return missed_; }
+    // The chosen pupil's boxes; none with all pupils chosen.
+    const QList<ProblemBox>& boxes() const { return boxes_; }
+    // Whether the boxes of the chosen pupils have been read.
+    bool boxesRead() const { return boxesRead_; }
+    // The time the boxes fall due against; the computer's clock unless a test sets another.
+    void setNow(std::function<QDateTime()> now);
     const QList<ChartPoint>& charted() const { return charted_; }
     SessionTableModel& sessions() const { return *sessionModel_; }
     QChart& chart() const;
@@ -75,7 +82,7 @@ public:
     bool isReading() const { return reader_->isReading(); }
 
 Q_SIGNALS:
-    void practiseRequested(QList<MissedProblem> missed);
+    void practiseRequested(QList<ProblemBox> boxes);
     void missedProblemsCounted();
     // Everything asked for has been answered.
     void readingFinished();
@@ -86,7 +93,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum Problem { kPupilsProblem, kChartProblem, kSessionsProblem, kMissedProblem, kProblems };
+    enum Problem {
+        kPupilsProblem,
+        kChartProblem,
+        kSessionsProblem,
+        kMissedProblem,
+        kBoxesProblem,
+        kProblems
+    };
 
     void buildControls();
     void connectReader();
@@ -97,6 +111,7 @@ private:
     void showPupil();
     void drawChart();
     void fillMissed();
+    void showBoxes();
     void updateNaming();
     void nameChosenSessions();
     void showProblems();
@@ -109,7 +124,7 @@ private:
     void updateErasing();
 
     ProgressReader* reader_ = nullptr;
-    std::function<void(QList<MissedProblem>)> practise_;
+    std::function<void(QList<ProblemBox>)> practise_;
     QString historyProblem_;
     std::array<QString, kProblems> readProblems_;
     QString namingProblem_;
@@ -120,6 +135,10 @@ private:
     // The pupil whose sessions are shown or on their way; the chooser may not list it yet.
     PupilFilter shown_;
     bool missedCounted_ = false;
+    QList<PupilBoxes> pupilBoxes_;
+    QList<ProblemBox> boxes_;
+    bool boxesRead_ = false;
+    std::function<QDateTime()> now_;
     QString naming_;
     QTimer busyDelay_;
 
@@ -135,6 +154,8 @@ private:
     QLineEdit* nameEdit_ = nullptr;
     QPushButton* nameButton_ = nullptr;
     QPushButton* practiseButton_ = nullptr;
+    QLabel* boxCounts_ = nullptr;
+    QLabel* dueStatus_ = nullptr;
     QPushButton* closeButton_ = nullptr;
 
     std::shared_ptr<HistoryEraser> eraser_;

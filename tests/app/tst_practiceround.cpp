@@ -1,5 +1,6 @@
-// A practice of missed problems on its own: the sessions it deals, for whom, and when it is
-// over.
+// A practice of due problems on its own: the sessions it deals, for whom, what is due again after
+// its answers, and when it is over.
+#include "DueBoxes.h"
 #include "ScriptedRandom.h"
 #include "app/PracticeRound.h"
 
@@ -25,6 +26,8 @@ MissedProblem missed(Operation op, double left, double right, const char* shown)
 
 const QList<MissedProblem> kMissed{missed(Operation::Multiplication, 7, 8, "7 X 8"),
                                    missed(Operation::Subtraction, 9, 4, "9 - 4")};
+// A day after the problems were missed.
+const QDateTime kNow = kMissedAt.addDays(1);
 // No card can ask it.
 const QList<MissedProblem> kUnaskable{missed(Operation::Division, 5, 0, "5 \u00F7 0")};
 
@@ -58,6 +61,7 @@ private Q_SLOTS:
     void aPracticeIsForThePupilChosen_data();
     void aPracticeIsForThePupilChosen();
     void anotherSessionPractisesTheSameProblems();
+    void anotherSessionAsksWhatIsDueByThen();
     void nothingAskableLeavesAPracticeAsItWas();
     void aSessionFromTheChoiceScreenEndsThePractice();
 };
@@ -78,7 +82,8 @@ void PracticeRoundTest::aPracticeIsForThePupilChosen() {
     Settings settings(50);
     PracticeRound practice(random);
     QVERIFY(!practice.practising());
-    const std::optional<DrillSession> session = practice.begin(kMissed, chosen, settings.path());
+    const std::optional<DrillSession> session =
+        practice.begin(missedOnce(kMissed), chosen, settings.path(), kNow);
     QVERIFY(session);
     QVERIFY(practice.practising());
     QCOMPARE(practice.pupil(), kept);
@@ -91,9 +96,9 @@ void PracticeRoundTest::anotherSessionPractisesTheSameProblems() {
     ScriptedRandom random;
     Settings settings(50);
     PracticeRound practice(random);
-    QVERIFY(practice.begin(kMissed, QStringLiteral("Mira"), settings.path()));
+    QVERIFY(practice.begin(missedOnce(kMissed), QStringLiteral("Mira"), settings.path(), kNow));
     for (int chained = 1; chained <= 2; ++chained) {
-        const std::optional<DrillSession> again = practice.again(settings.path());
+        const std::optional<DrillSession> again = practice.again(settings.path(), kNow);
         QVERIFY(again);
         QCOMPARE(questions(*again), (QStringList{"7 X 8", "9 - 4"}));
         QVERIFY(practice.practising());
@@ -101,26 +106,60 @@ void PracticeRoundTest::anotherSessionPractisesTheSameProblems() {
     }
     // The settings as they are when the next session starts.
     settings.write(1);
-    const std::optional<DrillSession> shorter = practice.again(settings.path());
+    const std::optional<DrillSession> shorter = practice.again(settings.path(), kNow);
     QVERIFY(shorter);
     QCOMPARE(shorter->poolSize(), 1);
     QCOMPARE(shorter->pool()[0].question, QStringLiteral("7 X 8"));
+}
+
+// 7 X 8 and 9 - 4, both in the first box: the practice gets 7 X 8 right (box 2, due the next
+// day) and 9 - 4 wrong (box 1, due at once). Another session that day asks 9 - 4 alone; after
+// a right answer to it, nothing is due until the next day, which asks both.
+void PracticeRoundTest::anotherSessionAsksWhatIsDueByThen() {
+    ScriptedRandom random;
+    Settings settings(50);
+    PracticeRound practice(random);
+    const std::optional<DrillSession> first =
+        practice.begin(missedOnce(kMissed), QStringLiteral("Mira"), settings.path(), kNow);
+    QVERIFY(first);
+    const PoolRow mul = first->pool()[0];
+    const PoolRow sub = first->pool()[1];
+    QCOMPARE(mul.question, QStringLiteral("7 X 8"));
+    practice.firstAnswer(mul, true, kNow.addSecs(10));
+    practice.firstAnswer(sub, false, kNow.addSecs(20));
+
+    const std::optional<DrillSession> second = practice.again(settings.path(), kNow.addSecs(60));
+    QVERIFY(second);
+    QCOMPARE(questions(*second), (QStringList{"9 - 4"}));
+    // A second right answer to 7 X 8 the same day is no second step.
+    practice.firstAnswer(mul, true, kNow.addSecs(70));
+    practice.firstAnswer(sub, true, kNow.addSecs(80));
+    QVERIFY(!practice.hasDue(kNow.addSecs(90)));
+    QVERIFY(practice.practising());
+
+    const QDateTime nextDay(kNow.date().addDays(1), QTime(8, 0));
+    QVERIFY(practice.hasDue(nextDay));
+    const std::optional<DrillSession> third = practice.again(settings.path(), nextDay);
+    QVERIFY(third);
+    QCOMPARE(questions(*third), (QStringList{"7 X 8", "9 - 4"}));
+    for (const ProblemBox& box : practice.boxes())
+        QCOMPARE(box.box, 2);
 }
 
 void PracticeRoundTest::nothingAskableLeavesAPracticeAsItWas() {
     ScriptedRandom random;
     Settings settings(50);
     PracticeRound practice(random);
-    QVERIFY(!practice.begin(kUnaskable, QStringLiteral("Ben"), settings.path()));
+    QVERIFY(!practice.begin(missedOnce(kUnaskable), QStringLiteral("Ben"), settings.path(), kNow));
     QVERIFY(!practice.practising());
     QCOMPARE(practice.pupil(), QString());
 
-    QVERIFY(practice.begin(kMissed, QStringLiteral("Mira"), settings.path()));
-    QVERIFY(!practice.begin(kUnaskable, QStringLiteral("Ben"), settings.path()));
-    QVERIFY(!practice.begin({}, QStringLiteral("Ben"), settings.path()));
+    QVERIFY(practice.begin(missedOnce(kMissed), QStringLiteral("Mira"), settings.path(), kNow));
+    QVERIFY(!practice.begin(missedOnce(kUnaskable), QStringLiteral("Ben"), settings.path(), kNow));
+    QVERIFY(!practice.begin({}, QStringLiteral("Ben"), settings.path(), kNow));
     QVERIFY(practice.practising());
     QCOMPARE(practice.pupil(), QStringLiteral("Mira"));
-    const std::optional<DrillSession> again = practice.again(settings.path());
+    const std::optional<DrillSession> again = practice.again(settings.path(), kNow);
     QVERIFY(again);
     QCOMPARE(questions(*again), (QStringList{"7 X 8", "9 - 4"}));
 }
@@ -130,11 +169,11 @@ void PracticeRoundTest::aSessionFromTheChoiceScreenEndsThePractice() {
     Settings settings(50);
     PracticeRound practice(random);
     // Before any practice, another session is a session of the ticked operations.
-    QVERIFY(!practice.again(settings.path()));
-    QVERIFY(practice.begin(kMissed, QStringLiteral("Mira"), settings.path()));
+    QVERIFY(!practice.again(settings.path(), kNow));
+    QVERIFY(practice.begin(missedOnce(kMissed), QStringLiteral("Mira"), settings.path(), kNow));
     practice.stop();
     QVERIFY(!practice.practising());
-    QVERIFY(!practice.again(settings.path()));
+    QVERIFY(!practice.again(settings.path(), kNow));
     QVERIFY(!practice.practising());
 }
 

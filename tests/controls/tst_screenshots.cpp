@@ -264,7 +264,7 @@ void ScreenshotTest::progressWindowShowsAHistoryOfThirtySessions() {
         QSqlDatabase db = openHistoryFile(folder.filePath(QStringLiteral("history.sqlite")),
                                           QStringLiteral("screenshot"));
         insertSessions(db, classOfThirty());
-        auto window = std::make_unique<ProgressWindow>(db, [](QList<MissedProblem>) {});
+        auto window = std::make_unique<ProgressWindow>(db, [](QList<ProblemBox>) {});
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(QTest::qWaitFor([&] { return !window->isReading(); }, 10000));

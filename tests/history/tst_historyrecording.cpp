@@ -1,3 +1,4 @@
+#include "DueBoxes.h"
 #include "HistoryFixtures.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
@@ -317,7 +318,7 @@ void HistoryRecordingTest::aPracticeSessionSaysSo() {
     missed.right = 4;
     missed.timesAsked = 2;
     missed.timesMissed = 1;
-    h.flow.practise({missed});
+    h.flow.practise(missedOnce({missed}));
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen at the first card");
     next();
     QCOMPARE(h.history.kinds(), (QStringList{"started", "ended"}));
@@ -346,7 +347,7 @@ void HistoryRecordingTest::aSessionInterruptedByAPracticeKeepsItsAnswers() {
     missed.right = 4;
     missed.timesAsked = 1;
     missed.timesMissed = 1;
-    h.flow.practise({missed});
+    h.flow.practise(missedOnce({missed}));
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen at the practice's first card");
 
     std::vector<SessionRecord> ended;
@@ -372,7 +373,6 @@ void HistoryRecordingTest::aPracticeIsRecordedForThePupilChosen_data() {
     QTest::newRow("a pupil, practising twice") << mira << QString() << 2 << mira;
     QTest::newRow("a pupil, then a certificate")
         << mira << QStringLiteral("Mira K.") << 1 << QStringLiteral("Mira K.");
-    QTest::newRow("all pupils") << QStringLiteral("All pupils") << QString() << 1 << QString();
     QTest::newRow("the sessions without a name")
         << QStringLiteral("(no name)") << QString() << 1 << QString();
 }
@@ -404,9 +404,11 @@ void HistoryRecordingTest::aPracticeIsRecordedForThePupilChosen() {
     QVERIFY2(QTest::qWaitFor([&] { return chooser->findText(chosen) >= 0; }, 10000),
              qPrintable(chosen));
     chooser->setCurrentIndex(chooser->findText(chosen));
-    QVERIFY(QTest::qWaitFor([window] { return window->missedCounted(); }, 10000));
+    QVERIFY(QTest::qWaitFor([window] { return window->missedCounted() && window->boxesRead(); },
+                            10000));
     QVERIFY(!window->missed().isEmpty());
-    const int practised = int(window->missed().size());
+    // Each problem is missed at its first answer, and so comes back once at the end.
+    const int practised = 2 * int(window->missed().size());
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("practiseButton")),
                       Qt::LeftButton);
     ProgramHarness::settle();
@@ -453,7 +455,7 @@ void HistoryRecordingTest::aPracticeIsRecordedForThePupilChosen() {
     QCOMPARE(error, QString());
     QCOMPARE(missed.size(), 1);
     QCOMPARE(missed.first().problem, QStringLiteral("3 + 4"));
-    QCOMPARE(missed.first().timesAsked, recorded == QLatin1String("Mira") ? 1 + sessions : 1);
+    QCOMPARE(missed.first().timesAsked, (recorded == QLatin1String("Mira") ? 1 : 0) + 2 * sessions);
 }
 
 void HistoryRecordingTest::aNameTypedForTheCertificateIsStoredCleaned() {

@@ -78,7 +78,8 @@ private:
     qint64 longest_ = 0;
 };
 
-// This computer's file: two sessions of a pupil the server does not know.
+// This computer's file: two sessions of a pupil the server does not know, who missed 2 + 2 on
+// 12-01 and got it right on 12-02: one problem learning, none learnt.
 QList<FixtureSession> sessionsHere() {
     QList<FixtureSession> sessions;
     for (int i = 0; i < 2; ++i) {
@@ -87,10 +88,11 @@ QList<FixtureSession> sessionsHere() {
         s.host = QStringLiteral("this-pc");
         s.pupil = QStringLiteral("Dora");
         s.finishedUtc = QDateTime(QDate(2026, 12, 1 + i), QTime(8, 0), Qt::UTC);
-        s.right = 1;
+        s.right = i;
         s.grade = QStringLiteral("A");
         s.elapsedSeconds = 90 - 30 * i;
-        s.cards = {{QStringLiteral("2 + 2"), Operation::Addition, 2, 2, 4, true}};
+        s.cards = {
+            {QStringLiteral("2 + 2"), Operation::Addition, 2, 2, i == 0 ? 5.0 : 4.0, i == 1}};
         sessions << s;
     }
     return sessions;
@@ -118,6 +120,7 @@ private:
         return shown ? shown->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     }
     QStringList tableColumn(int column);
+    QString boxCounts();
     QString problemLine();
     bool openedAndAnswered();
 
@@ -219,6 +222,11 @@ QStringList ProgressServerTest::tableColumn(int column) {
     return cells;
 }
 
+QString ProgressServerTest::boxCounts() {
+    auto* counts = control<QLabel>("boxCounts");
+    return counts ? counts->text() : QString();
+}
+
 QString ProgressServerTest::problemLine() {
     auto* line = control<QLabel>("historyProblem");
     return line && line->isVisibleTo(window()) ? line->text() : QString();
@@ -227,7 +235,7 @@ QString ProgressServerTest::problemLine() {
 bool ProgressServerTest::openedAndAnswered() {
     {
         HangGuard guard("opening the progress window");
-        module_->openProgressWindow([](QList<MissedProblem>, QString) {});
+        module_->openProgressWindow([](QList<ProblemBox>, QString) {});
     }
     return QTest::qWaitFor(
         [this] {
@@ -278,7 +286,7 @@ void ProgressServerTest::theWindowShowsAtOnceAndFallsBack() {
     TurnWatch turns;
     {
         HangGuard guard("opening the progress window");
-        module_->openProgressWindow([](QList<MissedProblem>, QString) {});
+        module_->openProgressWindow([](QList<ProblemBox>, QString) {});
     }
     QWidget* shown = window();
     QVERIFY(shown);
@@ -301,6 +309,10 @@ void ProgressServerTest::theWindowShowsAtOnceAndFallsBack() {
     QCOMPARE(chooser->count(), 2);
     QCOMPARE(chooser->itemText(1), QStringLiteral("Dora"));
     QCOMPARE(shown->cursor().shape(), Qt::ArrowCursor);
+    // The boxes too come from this computer's file.
+    chooser->setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(boxCounts().startsWith(QStringLiteral("Learnt: 0   Learning: 1 ")),
+                             kFallbackWaitMs);
     QVERIFY2(turns.longestGapMs() < kLongestTurnMs,
              qPrintable(QString::number(turns.longestGapMs())));
     if (letGo)
@@ -343,6 +355,13 @@ void ProgressServerTest::aBackendStoppedUnderASortLeavesTheWindowTurning() {
 void ProgressServerTest::theServerIsReadAndNamedWhenItAnswers() {
     QVERIFY(openedAndAnswered());
     QCOMPARE(tableColumn(kPupil).size(), 30);
+    // The boxes from the server's record: Ben on PC-1 learnt 3 + 4 (missed once, then right
+    // four days) and is still learning 7 X 8.
+    auto* pupils = control<QComboBox>("pupilChooser");
+    QVERIFY(pupils);
+    pupils->setCurrentIndex(pupils->findText(QStringLiteral("Ben (PC-1)")));
+    QTRY_VERIFY_WITH_TIMEOUT(boxCounts().startsWith(QStringLiteral("Learnt: 1   Learning: 1 ")),
+                             kFallbackWaitMs);
     auto* chooser = control<QComboBox>("pupilChooser");
     QVERIFY(chooser);
     chooser->setCurrentIndex(chooser->findText(QStringLiteral("(no name)")));

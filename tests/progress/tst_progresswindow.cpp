@@ -60,7 +60,7 @@ private:
     int history_ = 0;
     QSqlDatabase db_;
     std::unique_ptr<ProgressWindow> window_;
-    QList<QList<MissedProblem>> practised_;
+    QList<QList<ProblemBox>> practised_;
     std::unique_ptr<HistoryWriter> writer_;
 
     // The window with the history's own writer removing records from the fixture's file.
@@ -99,7 +99,9 @@ private:
     // it half filled, which the checks after it report.
     ProgressWindow& open() {
         window_ = std::make_unique<ProgressWindow>(
-            db_, [this](QList<MissedProblem> missed) { practised_.append(missed); });
+            db_, [this](QList<ProblemBox> boxes) { practised_.append(boxes); });
+        // The day after the last session: Anna's learnt problems are due again since 11-26.
+        window_->setNow([] { return QDateTime(QDate(2026, 12, 1), QTime(12, 0)); });
         window_->show();
         answered();
         return *window_;
@@ -120,7 +122,7 @@ private:
         if (index < 0)
             return false;
         chooser().setCurrentIndex(index);
-        return answered() && window_->missedCounted();
+        return answered() && window_->missedCounted() && window_->boxesRead();
     }
     QStringList chooserLabels() {
         QStringList labels;
@@ -395,7 +397,7 @@ void ProgressWindowTest::missedProblemsOfTheChosen_data() {
                                 << Rows{{"7 X 8", "30", "11"},
                                         {"56 \u00F7 7", "30", "10"},
                                         {"3 + 4", "30", "1"}}
-                                << true;
+                                << false;
     QTest::newRow("Anna") << "Anna" << Rows{{"7 X 8", "12", "6"}, {"56 \u00F7 7", "12", "2"}}
                           << true;
     QTest::newRow("Ben on PC-1") << "Ben (PC-1)" << Rows{{"7 X 8", "5", "5"}, {"3 + 4", "5", "1"}}
@@ -413,7 +415,7 @@ void ProgressWindowTest::missedProblemsOfTheChosen() {
     QCOMPARE(missedRows(), missed);
     QCOMPARE(control<QPushButton>("practiseButton").isEnabled(), practisable);
     QCOMPARE(control<QLabel>("missedStatus").text(),
-             practisable ? QString() : QStringLiteral("Nothing missed."));
+             missed.isEmpty() ? QStringLiteral("Nothing missed.") : QString());
 }
 
 void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries_data() {
@@ -462,23 +464,27 @@ void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries() {
     QCOMPARE(percentages->at(points - 1).y(), lastPercentage);
 }
 
+// Anna missed 7 X 8 until 2026-11-06 and 56 ÷ 7 until 11-02, then got both right every day
+// to 11-12: both learnt, due again on 11-26.
 void ProgressWindowTest::practiseHandsOverTheMostMissed() {
     open();
     QVERIFY(choose(QStringLiteral("Anna")));
     QTest::mouseClick(&control<QPushButton>("practiseButton"), Qt::LeftButton);
     QCOMPARE(practised_.size(), 1);
-    const QList<MissedProblem>& missed = practised_.first();
-    QCOMPARE(missed.size(), 2);
-    QCOMPARE(missed[0].problem, QStringLiteral("7 X 8"));
-    QCOMPARE(missed[0].operation, Operation::Multiplication);
-    QCOMPARE(missed[0].left, 7.0);
-    QCOMPARE(missed[0].right, 8.0);
-    QCOMPARE(missed[0].timesAsked, 12);
-    QCOMPARE(missed[0].timesMissed, 6);
-    QCOMPARE(missed[1].problem, QStringLiteral("56 \u00F7 7"));
-    QCOMPARE(missed[1].operation, Operation::Division);
-    QCOMPARE(missed[1].left, 56.0);
-    QCOMPARE(missed[1].right, 7.0);
+    QList<ProblemBox> boxes = practised_.first();
+    QCOMPARE(boxes.size(), 2);
+    std::sort(boxes.begin(), boxes.end(),
+              [](const ProblemBox& a, const ProblemBox& b) { return a.problem > b.problem; });
+    QCOMPARE(boxes[0].problem, QStringLiteral("7 X 8"));
+    QCOMPARE(boxes[0].operation, Operation::Multiplication);
+    QCOMPARE(boxes[0].left, 7.0);
+    QCOMPARE(boxes[0].right, 8.0);
+    QCOMPARE(boxes[0].box, kLearntBox);
+    QCOMPARE(boxes[0].lastAsked, QDateTime(QDate(2026, 11, 12), QTime(9, 0), Qt::UTC));
+    QCOMPARE(boxes[1].problem, QStringLiteral("56 \u00F7 7"));
+    QCOMPARE(boxes[1].operation, Operation::Division);
+    QCOMPARE(boxes[1].left, 56.0);
+    QCOMPARE(boxes[1].right, 7.0);
 
     QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
     QTest::mouseClick(&control<QPushButton>("practiseButton"), Qt::LeftButton);
@@ -615,7 +621,7 @@ void ProgressWindowTest::everyControlHasAScreenReaderName() {
         {"missedStatus", "Missed problems"},
         {"nameEdit", "Name for the chosen sessions"},
         {"nameButton", "Give the chosen sessions this name"},
-        {"practiseButton", "Practise missed problems"},
+        {"practiseButton", "Practise due problems"},
         {"closeButton", "Close the progress window"}};
     for (const auto& [object, name] : names) {
         QWidget& widget = control<QWidget>(object);
@@ -656,7 +662,7 @@ void ProgressWindowTest::whatWentWrongIsShownInWords() {
     window.setHistoryProblem(QString());
     QVERIFY(!line.isVisibleTo(&window));
 
-    ProgressWindow closed(QSqlDatabase(), [](QList<MissedProblem>) {});
+    ProgressWindow closed(QSqlDatabase(), [](QList<ProblemBox>) {});
     closed.setHistoryProblem(QStringLiteral("The server did not answer."));
     auto* closedLine = closed.findChild<QLabel*>(QStringLiteral("historyProblem"));
     QVERIFY(closedLine);
@@ -671,15 +677,15 @@ void ProgressWindowTest::whatWentWrongIsShownInWords() {
 }
 
 void ProgressWindowTest::oneWindowAtATime() {
-    QList<MissedProblem> got;
-    QList<MissedProblem> gotFirst;
-    showProgressWindow(connection_, QString(), [&](QList<MissedProblem> m) { gotFirst = m; });
+    QList<ProblemBox> got;
+    QList<ProblemBox> gotFirst;
+    showProgressWindow(connection_, QString(), [&](QList<ProblemBox> m) { gotFirst = m; });
     ProgressWindow* first = progressWindow();
     QVERIFY(first);
     QVERIFY(first->isVisible());
-    showProgressWindow(connection_, QString(), [&](QList<MissedProblem> m) { gotFirst = m; });
+    showProgressWindow(connection_, QString(), [&](QList<ProblemBox> m) { gotFirst = m; });
     showProgressWindow(connection_, QStringLiteral("The server did not answer."),
-                       [&](QList<MissedProblem> m) { got = m; });
+                       [&](QList<ProblemBox> m) { got = m; });
     QCOMPARE(progressWindow(), first);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(),
@@ -687,15 +693,20 @@ void ProgressWindowTest::oneWindowAtATime() {
              1);
     auto* line = first->findChild<QLabel*>(QStringLiteral("historyProblem"));
     QCOMPARE(line->text(), QStringLiteral("The server did not answer."));
-    QVERIFY(QTest::qWaitFor([&] { return first->missedCounted(); }, kAnswerWaitMs));
+    auto* chooser = first->findChild<QComboBox*>(QStringLiteral("pupilChooser"));
+    QVERIFY(QTest::qWaitFor([&] { return chooser->findText(QStringLiteral("Ben (PC-1)")) > 0; },
+                            kAnswerWaitMs));
+    chooser->setCurrentIndex(chooser->findText(QStringLiteral("Ben (PC-1)")));
+    QVERIFY(QTest::qWaitFor([&] { return first->boxesRead(); }, kAnswerWaitMs));
     QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("practiseButton")),
                       Qt::LeftButton);
-    QCOMPARE(got.size(), 3);
+    // Ben's two problems missed on PC-1: 7 X 8 and 3 + 4.
+    QCOMPARE(got.size(), 2);
     QVERIFY2(gotFirst.isEmpty(), "the practice went to the call before the last");
 
     first->close(); // deletes itself
     QTRY_VERIFY(progressWindow() == nullptr);
-    showProgressWindow(connection_, QString(), [](QList<MissedProblem>) {});
+    showProgressWindow(connection_, QString(), [](QList<ProblemBox>) {});
     QVERIFY(progressWindow());
 }
 
@@ -731,7 +742,7 @@ void ProgressWindowTest::anOlderHistoryGainsTheMissedProblemsIndex() {
 
 // The window opens before anything is read, and says so until the answers are in.
 void ProgressWindowTest::theWindowSaysWhileItReads() {
-    window_ = std::make_unique<ProgressWindow>(db_, [](QList<MissedProblem>) {});
+    window_ = std::make_unique<ProgressWindow>(db_, [](QList<ProblemBox>) {});
     window_->show();
     auto* status = window_->findChild<QLabel*>(QStringLiteral("readingStatus"));
     auto* busy = window_->findChild<QProgressBar*>(QStringLiteral("readingBusy"));

@@ -18,7 +18,7 @@ public:
         note(QStringLiteral("finish"));
         return true;
     }
-    void openProgressWindow(std::function<void(QList<numbrook::MissedProblem>, QString)>) override {
+    void openProgressWindow(std::function<void(QList<numbrook::ProblemBox>, QString)>) override {
         note(QStringLiteral("progress"));
     }
     QString exportCsv(const QString&) override {

@@ -1,7 +1,9 @@
-// A practice of missed problems played through the screens: it starts as a session from the
+// A practice of due problems played through the screens: it starts as a session from the
 // operation-choice screen does, deals only the problems handed over (fewer than the pool's
-// rows), each with its own wrong answers, and records that it is a practice.
+// rows), each with its own wrong answers, asks a missed card once more at the end, and records
+// that it is a practice.
 
+#include "DueBoxes.h"
 #include "ProgramHarness.h"
 #include "ScreenCheck.h"
 #include "controls/SSCommand.h"
@@ -62,6 +64,18 @@ QString answerRight(ProgramHarness& h) {
     return question;
 }
 
+// Answers the card on screen wrong, then NEXT QUESTION; returns its question.
+QString answerWrong(ProgramHarness& h) {
+    DrillScreen& drill = openScreen(h.flow.drill(), "the drill screen");
+    const QString question = drill.control<QLabel>(QStringLiteral("Label1")).text();
+    const int position = h.session().card().correctPosition % 4 + 1;
+    QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D%1").arg(position)),
+                      Qt::LeftButton);
+    QTest::mouseClick(&drill.control<SSCommand>(QStringLiteral("Command3D5")), Qt::LeftButton);
+    ProgramHarness::settle();
+    return question;
+}
+
 } // namespace
 
 class PracticeSessionTest : public QObject {
@@ -71,7 +85,9 @@ private Q_SLOTS:
     void practiceStartsLikeASessionFromTheChoiceScreen();
     void practiceAsksEachMissedProblemOnce_data();
     void practiceAsksEachMissedProblemOnce();
-    void anotherSessionPractisesAgain();
+    void aMissedCardComesBackOnceAtTheEnd();
+    void repeatsStopAtThePoolsRows();
+    void anotherSessionPractisesWhatIsStillDue();
     void aSessionFromTheChoiceScreenIsNoPractice();
     void nothingAskableStartsNothing();
     void helpProgressOpensTheWindowThatStartsPractice();
@@ -83,7 +99,7 @@ void PracticeSessionTest::practiceStartsLikeASessionFromTheChoiceScreen() {
     h.flow.start();
     h.clock.setTime(QTime(10, 15, 30));
     queueOneStepRows(h.random, 3);
-    h.flow.practise(kMissed);
+    h.flow.practise(missedOnce(kMissed));
     h.settle();
 
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of the practice");
@@ -125,7 +141,7 @@ void PracticeSessionTest::practiceAsksEachMissedProblemOnce() {
     ProgramHarness h;
     h.writeSettings(settings);
     h.flow.start();
-    h.flow.practise(kMissed);
+    h.flow.practise(missedOnce(kMissed));
     h.settle();
 
     const QStringList all{"7 X 8", "56 \u00F7 7", "9 - 4"};
@@ -149,14 +165,65 @@ void PracticeSessionTest::practiceAsksEachMissedProblemOnce() {
     QVERIFY(h.flow.practising());
 }
 
-void PracticeSessionTest::anotherSessionPractisesAgain() {
+// A card missed at its first answer comes back once after the others: one more question in the
+// counter's total and in the score. Its first answer is the one that counts.
+void PracticeSessionTest::aMissedCardComesBackOnceAtTheEnd() {
     ProgramHarness h;
     h.writeSettings("1,9,50\r\n");
     h.flow.start();
-    h.flow.practise(kMissed.mid(0, 2));
+    h.flow.practise(missedOnce(kMissed));
     h.settle();
-    answerRight(h);
-    answerRight(h);
+    QCOMPARE(counter(h), QStringLiteral("Question 1 of 3"));
+    const QString missedFirst = answerWrong(h);
+    QCOMPARE(counter(h), QStringLiteral("Question 2 of 4"));
+    const QStringList others{answerRight(h), answerRight(h)};
+    QVERIFY(!others.contains(missedFirst));
+    QCOMPARE(counter(h), QStringLiteral("Question 4 of 4"));
+    // Missed again, it does not come back a second time.
+    QCOMPARE(answerWrong(h), missedFirst);
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the practice");
+    ResultsScreen& results = *h.flow.results().get();
+    QCOMPARE(results.control<SSPanel>(QStringLiteral("Panel3D6")).text(),
+             QStringLiteral("TOTAL NUMBER OF QUESTION : 4"));
+    // Two right first answers out of four; the below-70 % panel shows no figure, the record does.
+    QCOMPARE(h.history.events.back().session.problemsAsked, 4);
+    QCOMPARE(h.history.events.back().session.rightFirst, 2);
+    QCOMPARE(h.history.events.back().session.percentage, 50.0);
+}
+
+// The repeats stop at the pool's rows: a practice of all 50 of them, every card missed, asks
+// each once and no more.
+void PracticeSessionTest::repeatsStopAtThePoolsRows() {
+    ProgramHarness h;
+    h.writeSettings("1,9,50\r\n");
+    h.flow.start();
+    QList<MissedProblem> many;
+    for (int i = 0; i < kPoolRows; ++i)
+        many << missed(Operation::Addition, i, 1, qPrintable(QStringLiteral("%1 + 1").arg(i)));
+    h.flow.practise(missedOnce(many));
+    h.settle();
+    for (int card = 1; card <= kPoolRows; ++card) {
+        NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen during the practice");
+        QCOMPARE(counter(h), QStringLiteral("Question %1 of %2").arg(card).arg(kPoolRows));
+        answerWrong(h);
+    }
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the practice");
+}
+
+// Another session after a practice asks what is due by then, the practice's answers counted:
+// 7 X 8 right (box 2, due tomorrow); 56 ÷ 7 missed and missed again when it came back (box 1).
+// Once nothing is due, Yes goes back to the welcome screen.
+void PracticeSessionTest::anotherSessionPractisesWhatIsStillDue() {
+    ProgramHarness h;
+    h.writeSettings("1,9,50\r\n");
+    h.flow.start();
+    h.flow.practise(missedOnce(kMissed.mid(0, 2)));
+    h.settle();
+    QStringList first;
+    for (int card = 1; card <= 2; ++card)
+        first << (h.session().card().row == 0 ? answerRight(h) : answerWrong(h));
+    QCOMPARE(counter(h), QStringLiteral("Question 3 of 3"));
+    QCOMPARE(answerWrong(h), QStringLiteral("56 \u00F7 7"));
     NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the first practice");
     h.clock.advance(40);
     h.messages.answers.push_back(kYesPressed);
@@ -166,12 +233,17 @@ void PracticeSessionTest::anotherSessionPractisesAgain() {
 
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of the second practice");
     QVERIFY(h.flow.practising());
-    QCOMPARE(h.session().poolSize(), 2);
-    QCOMPARE(counter(h), QStringLiteral("Question 1 of 2"));
-    QStringList asked{answerRight(h), answerRight(h)};
-    std::sort(asked.begin(), asked.end());
-    QCOMPARE(asked, (QStringList{"56 \u00F7 7", "7 X 8"}));
-    QVERIFY(h.flow.results().exists());
+    QCOMPARE(h.session().poolSize(), 1);
+    QCOMPARE(counter(h), QStringLiteral("Question 1 of 1"));
+    QCOMPARE(answerRight(h), QStringLiteral("56 \u00F7 7"));
+    NUMBROOK_REQUIRE_SCREEN(h.flow.results(), "the results screen after the second practice");
+    h.messages.answers.push_back(kYesPressed);
+    QTest::mouseClick(&h.flow.results().get()->control<SSPanel>(QStringLiteral("Panel3D1")),
+                      Qt::LeftButton);
+    h.settle();
+    NUMBROOK_REQUIRE_SCREEN(h.flow.welcome(), "the welcome screen once nothing is due");
+    QVERIFY(!h.flow.drill().exists());
+    QVERIFY(!h.flow.practising());
     QVERIFY(!h.ended());
 }
 
@@ -179,7 +251,7 @@ void PracticeSessionTest::aSessionFromTheChoiceScreenIsNoPractice() {
     ProgramHarness h;
     h.writeSettings("1,9,2\r\n");
     h.flow.start();
-    h.flow.practise(kMissed);
+    h.flow.practise(missedOnce(kMissed));
     h.settle();
     QVERIFY(h.flow.practising());
     answerRight(h);
@@ -209,7 +281,7 @@ void PracticeSessionTest::nothingAskableStartsNothing() {
     ProgramHarness h;
     h.writeSettings("1,9,50\r\n");
     h.flow.start();
-    h.flow.practise({missed(Operation::Division, 5, 0, "5 \u00F7 0")});
+    h.flow.practise(missedOnce({missed(Operation::Division, 5, 0, "5 \u00F7 0")}));
     h.flow.practise({});
     h.settle();
     QVERIFY(h.flow.welcome().exists());
@@ -237,7 +309,7 @@ void PracticeSessionTest::helpProgressOpensTheWindowThatStartsPractice() {
     QCOMPARE(opened, 1);
     QVERIFY(h.flow.welcome().exists());
     QVERIFY(practise);
-    practise(kMissed.mid(1, 1), QString());
+    practise(missedOnce(kMissed.mid(1, 1)), QString());
     h.settle();
     NUMBROOK_REQUIRE_SCREEN(h.flow.drill(), "the drill screen of the practice");
     QCOMPARE(h.flow.drill().get()->control<QLabel>(QStringLiteral("Label1")).text(),

@@ -1,5 +1,6 @@
 #include "SoakRun.h"
 
+#include "DueBoxes.h"
 #include "PdfInspection.h"
 #include "ScreenCheck.h"
 #include "SessionCountOracle.h"
@@ -276,12 +277,16 @@ bool SoakRun::startPractice() {
         missed << problem;
         sessionOperations_[static_cast<std::size_t>(op - 1)] = true;
     }
-    practiceCards_ = std::min(problems, int(file_->count));
+    firstBox_.clear();
+    const QList<ProblemBox> boxes = missedOnce(missed);
+    for (const ProblemBox& box : boxes)
+        firstBox_.insert(box.problem, box.lastAsked);
+    dealDue();
 
     advanceClock();
     sessionStart_ = h.clock.timeOfDay();
     step(QStringLiteral("practise %1").arg(practice_.join(QStringLiteral(", "))));
-    h.flow.practise(missed);
+    h.flow.practise(boxes);
     ProgramHarness::settle();
     SOAK_CHECK(h.flow.drill().exists(), "a practice opens the drill screen");
     SOAK_CHECK(!h.flow.welcome().exists(), "the first card closes the welcome screen");
@@ -294,6 +299,18 @@ bool SoakRun::startPractice() {
     right_ = 0;
     ++counts_.practices;
     return true;
+}
+
+void SoakRun::dealDue() {
+    dealt_ = firstBox_.keys();
+    std::sort(dealt_.begin(), dealt_.end(), [this](const QString& a, const QString& b) {
+        const QDateTime aAsked = firstBox_.value(a);
+        const QDateTime bAsked = firstBox_.value(b);
+        return aAsked != bAsked ? aAsked < bAsked : a < b;
+    });
+    practiceCards_ = std::min(int(dealt_.size()), int(file_->count));
+    dealt_ = dealt_.mid(0, practiceCards_);
+    comeBack_.clear();
 }
 
 bool SoakRun::toggleBox(OperationChoiceScreen& form, int box) {
@@ -418,13 +435,17 @@ bool SoakRun::playCard(int card, bool endHere, bool& programEnded) {
                QStringLiteral("the question %1 uses an operation not ticked").arg(shown(question)));
     SOAK_CHECK(reading->operation != Sum::Subtraction || reading->answer >= 0,
                QStringLiteral("the subtraction %1 goes below zero").arg(shown(question)));
-    if (!practice_.isEmpty()) {
-        SOAK_CHECK(practice_.contains(question),
-                   QStringLiteral("the practice asks %1, not missed").arg(shown(question)));
+    const bool comingBack = !practice_.isEmpty() && card > practiceCards_;
+    if (comingBack) {
+        SOAK_COMPARE(question, comeBack_.at(card - practiceCards_ - 1));
+    } else if (!practice_.isEmpty()) {
+        SOAK_CHECK(dealt_.contains(question),
+                   QStringLiteral("the practice asks %1, not due").arg(shown(question)));
         SOAK_CHECK(!asked_.contains(question),
                    QStringLiteral("the practice asks %1 twice").arg(shown(question)));
         asked_ << question;
     }
+    const int rightBefore = right_;
     int rightPosition = 0;
     int matches = 0;
     QStringList answers;
@@ -449,6 +470,20 @@ bool SoakRun::playCard(int card, bool endHere, bool& programEnded) {
     const int actions = between(0, 5);
     for (int action = 0; action < actions; ++action)
         SOAK_TRY(cardAction(rightPosition, answered));
+
+    // A first answer moves the problem's box: right, to the second, not due before tomorrow;
+    // wrong, back to the first, and a dealt card comes back at the end.
+    if (!practice_.isEmpty() && answered) {
+        if (right_ > rightBefore) {
+            firstBox_.remove(question);
+        } else {
+            firstBox_.insert(question, QDateTime(h.clock.today(), h.clock.timeOfDay()));
+            if (!comingBack) {
+                comeBack_ << question;
+                sessionCards_ += 1;
+            }
+        }
+    }
 
     if (endHere) {
         step(QStringLiteral("key E"));
@@ -675,9 +710,11 @@ bool SoakRun::leaveResults() {
         return true;
     }
     SOAK_CHECK(!h.ended(), "Yes ended the program");
-    if (choice == Choice::F2) {
+    // After a practice with nothing left due, Yes goes back to the welcome screen too.
+    if (choice == Choice::F2 || (!practice_.isEmpty() && firstBox_.isEmpty())) {
         SOAK_CHECK(h.flow.welcome().exists() && h.flow.welcome().get()->isVisible(),
                    "Yes after F2 shows the welcome screen");
+        SOAK_CHECK(!h.flow.practising(), "the practice is over once nothing is due");
         SOAK_CHECK(!h.flow.results().exists() && !h.flow.drill().exists(),
                    "Yes after F2 leaves only the welcome screen");
         entry_ = Entry::Welcome;
@@ -690,8 +727,12 @@ bool SoakRun::leaveResults() {
     SOAK_COMPARE(h.session().rightAnswers(), 0);
     entry_ = Entry::Drill;
     // The session start stays: a chain of sessions is timed from its first. After a practice
-    // the same problems are practised again.
+    // the problems due by then are practised.
     SOAK_COMPARE(h.flow.practising(), !practice_.isEmpty());
+    if (!practice_.isEmpty()) {
+        dealDue();
+        SOAK_COMPARE(h.session().poolSize(), practiceCards_);
+    }
     sessionCards_ = practice_.isEmpty() ? int(file_->count) : practiceCards_;
     asked_.clear();
     right_ = 0;

@@ -4,6 +4,8 @@
 #include "ProgramHarness.h"
 #include "platform/QtCertificatePrinter.h"
 
+#include <QDateTime>
+#include <QMap>
 #include <QStringList>
 #include <array>
 #include <chrono>
@@ -138,6 +140,16 @@ private:
     QStringList practice_;
     int practiceCards_ = 0;
     QStringList asked_;
+    // The practice's problems still in the first box, with when each was last asked: the due
+    // ones, since the harness's date never reaches the day any later box falls due.
+    QMap<QString, QDateTime> firstBox_;
+    // The problems the session deals before any card comes back, and the cards missed at their
+    // first answer among them, to come back in that order.
+    QStringList dealt_;
+    QStringList comeBack_;
+    // The due problems a practice session deals: the longest overdue first, the settings' count
+    // at most.
+    void dealDue();
     int right_ = 0;
     QTime sessionStart_;
     int attempts_ = 0;

@@ -561,19 +561,19 @@
     </message>
     <message>
         <source>&amp;Practise due problems</source>
-        <translation>Fällige Aufgaben &amp;üben</translation>
+        <translation>Fällige Fragen &amp;üben</translation>
     </message>
     <message>
         <source>Practise due problems</source>
-        <translation>Fällige Aufgaben üben</translation>
+        <translation>Fällige Fragen üben</translation>
     </message>
     <message>
         <source>Problems learnt, learning and due today</source>
-        <translation>Gelernte, noch zu lernende und heute fällige Aufgaben</translation>
+        <translation>Gelernte, noch zu lernende und heute fällige Fragen</translation>
     </message>
     <message>
         <source>When problems fall due</source>
-        <translation>Wann Aufgaben fällig werden</translation>
+        <translation>Wann Fragen fällig werden</translation>
     </message>
     <message>
         <source>Learnt: %1   Learning: %2   Due today: %3</source>
@@ -581,11 +581,11 @@
     </message>
     <message>
         <source>Choose a pupil to practise their due problems.</source>
-        <translation>Wähle ein Kind, um seine fälligen Aufgaben zu üben.</translation>
+        <translation>Wähle ein Kind, um seine fälligen Fragen zu üben.</translation>
     </message>
     <message>
         <source>Nothing is due; the next problem falls due on %1.</source>
-        <translation>Nichts ist fällig; die nächste Aufgabe ist am %1 fällig.</translation>
+        <translation>Nichts ist fällig; die nächste Frage ist am %1 fällig.</translation>
     </message>
     <message>
         <source>Nothing is due.</source>

@@ -561,19 +561,19 @@
     </message>
     <message>
         <source>&amp;Practise due problems</source>
-        <translation>&amp;Repasar cuentas pendientes</translation>
+        <translation>&amp;Repasar preguntas pendientes</translation>
     </message>
     <message>
         <source>Practise due problems</source>
-        <translation>Repasar las cuentas pendientes</translation>
+        <translation>Repasar las preguntas pendientes</translation>
     </message>
     <message>
         <source>Problems learnt, learning and due today</source>
-        <translation>Cuentas aprendidas, en curso y para hoy</translation>
+        <translation>Preguntas aprendidas, en curso y para hoy</translation>
     </message>
     <message>
         <source>When problems fall due</source>
-        <translation>Cuándo toca repasar las cuentas</translation>
+        <translation>Cuándo toca repasar las preguntas</translation>
     </message>
     <message>
         <source>Learnt: %1   Learning: %2   Due today: %3</source>
@@ -581,11 +581,11 @@
     </message>
     <message>
         <source>Choose a pupil to practise their due problems.</source>
-        <translation>Elija un alumno para repasar sus cuentas pendientes.</translation>
+        <translation>Elija un alumno para repasar sus preguntas pendientes.</translation>
     </message>
     <message>
         <source>Nothing is due; the next problem falls due on %1.</source>
-        <translation>Nada pendiente; la próxima cuenta toca el %1.</translation>
+        <translation>Nada pendiente; la próxima pregunta toca el %1.</translation>
     </message>
     <message>
         <source>Nothing is due.</source>

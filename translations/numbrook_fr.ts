@@ -561,19 +561,19 @@
     </message>
     <message>
         <source>&amp;Practise due problems</source>
-        <translation>&amp;Réviser les calculs à revoir</translation>
+        <translation>&amp;Réviser les questions à revoir</translation>
     </message>
     <message>
         <source>Practise due problems</source>
-        <translation>Réviser les calculs à revoir</translation>
+        <translation>Réviser les questions à revoir</translation>
     </message>
     <message>
         <source>Problems learnt, learning and due today</source>
-        <translation>Calculs acquis, en cours et à revoir aujourd’hui</translation>
+        <translation>Questions acquises, en cours et à revoir aujourd’hui</translation>
     </message>
     <message>
         <source>When problems fall due</source>
-        <translation>Quand les calculs sont à revoir</translation>
+        <translation>Quand les questions sont à revoir</translation>
     </message>
     <message>
         <source>Learnt: %1   Learning: %2   Due today: %3</source>
@@ -581,11 +581,11 @@
     </message>
     <message>
         <source>Choose a pupil to practise their due problems.</source>
-        <translation>Choisissez un élève pour réviser ses calculs à revoir.</translation>
+        <translation>Choisissez un élève pour réviser ses questions à revoir.</translation>
     </message>
     <message>
         <source>Nothing is due; the next problem falls due on %1.</source>
-        <translation>Rien à revoir ; le prochain calcul sera à revoir le %1.</translation>
+        <translation>Rien à revoir ; la prochaine question sera à revoir le %1.</translation>
     </message>
     <message>
         <source>Nothing is due.</source>

@@ -232,13 +232,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("counts"); // Ada's
         QTest::newRow("de") << "de"
-                            << "Fällige Aufgaben &üben"
+                            << "Fällige Fragen &üben"
                             << "Gelernt: 0   Am Lernen: 2   Heute fällig: 2";
         QTest::newRow("fr") << "fr"
-                            << "&Réviser les calculs à revoir"
+                            << "&Réviser les questions à revoir"
                             << "Acquis : 0   En cours : 2   À revoir aujourd’hui : 2";
         QTest::newRow("es") << "es"
-                            << "&Repasar cuentas pendientes"
+                            << "&Repasar preguntas pendientes"
                             << "Aprendidas: 0   En curso: 2   Para hoy: 2";
     }
     void theButtonSpeaksEachLanguage() {

@@ -292,7 +292,9 @@ bool type(const QString& keys) {
 bool hold(const KeyLog& log, const QString& keysym, int qtKey) {
     return xdotool({QStringLiteral("keydown"), keysym, QStringLiteral("sleep"),
                     QStringLiteral("0.8"), QStringLiteral("keyup"), keysym}) &&
-           QTest::qWaitFor([&] { return log.releasedForGood(qtKey); }, 5000);
+           // A sanitised build on a busy machine may take many seconds over a held key's
+           // repeats; the wait only has to tell a lost release from a slow one.
+           QTest::qWaitFor([&] { return log.releasedForGood(qtKey); }, 20000);
 }
 
 // The program's windows come and go with the flow; a row names the one it needs.

@@ -148,6 +148,8 @@ private:
             return missed(request);
         case Kind::Naming:
             return naming(request);
+        case Kind::Class:
+            return classView(request);
         }
         return Outcome::Done;
     }
@@ -283,6 +285,21 @@ private:
             return Outcome::ServerFailed;
         post(request, true, [problems, problem](ProgressReader& reader) {
             Q_EMIT reader.missedRead(problems, problem);
+        });
+        return Outcome::Done;
+    }
+
+    Outcome classView(const Request& request) {
+        ClassFigures figures;
+        QString problem;
+        if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
+                QString error;
+                figures = classFigures(db, request.weekStartUtc, request.cellsFromUtc, error);
+                return error;
+            }) == Outcome::ServerFailed)
+            return Outcome::ServerFailed;
+        post(request, true, [figures, problem](ProgressReader& reader) {
+            Q_EMIT reader.classRead(figures, problem);
         });
         return Outcome::Done;
     }
@@ -454,6 +471,14 @@ void ProgressReader::nameSessions(const QStringList& sessionIds, const QString& 
     ask(std::move(request));
 }
 
+void ProgressReader::readClass(const QDateTime& weekStartUtc, const QDateTime& cellsFromUtc) {
+    Request request;
+    request.kind = Kind::Class;
+    request.weekStartUtc = weekStartUtc;
+    request.cellsFromUtc = cellsFromUtc;
+    ask(std::move(request));
+}
+
 void ProgressReader::ask(Request request) {
     request.generation = ++generation_;
     latest_[slot(request.kind)] = request;
@@ -507,7 +532,7 @@ void ProgressReader::workerOverdue() {
     note_ = deadlineNote();
     Q_EMIT sourceChanged();
     // The new worker answers what the old one owed.
-    for (const Kind kind : {Kind::Chart, Kind::Sessions, Kind::Pupils, Kind::Missed}) {
+    for (const Kind kind : {Kind::Chart, Kind::Sessions, Kind::Pupils, Kind::Missed, Kind::Class}) {
         if (!pending_[slot(kind)])
             continue;
         const Request& request = latest_[slot(kind)];

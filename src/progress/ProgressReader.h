@@ -2,6 +2,7 @@
 
 #include "engine/SessionRecord.h"
 #include "platform/HistoryAccess.h"
+#include "progress/ClassQueries.h"
 #include "progress/ProgressQueries.h"
 
 #include <QList>
@@ -66,6 +67,9 @@ public:
     void readChart(const PupilFilter& filter, int limit);
     void readMissed(const PupilFilter& filter, int limit);
     void nameSessions(const QStringList& sessionIds, const QString& name);
+    // The class view's figures: sessions from `weekStartUtc` on are this week's, cards from
+    // `cellsFromUtc` on fill the families' grid.
+    void readClass(const QDateTime& weekStartUtc, const QDateTime& cellsFromUtc);
 
     // Whether any request waits for its answer.
     bool isReading() const;
@@ -76,8 +80,8 @@ public:
     // For tests: whether every worker, those left behind too, has ended within `limit`.
     static bool waitForWorkers(std::chrono::milliseconds limit);
 
-    enum class Kind { Pupils, Chart, Sessions, Missed, Naming };
-    static constexpr int kKinds = 5;
+    enum class Kind { Pupils, Chart, Sessions, Missed, Naming, Class };
+    static constexpr int kKinds = 6;
     struct Request {
         Kind kind = Kind::Pupils;
         quint64 generation = 0;
@@ -87,6 +91,8 @@ public:
         int limit = 0;
         QStringList sessionIds;
         QString name;
+        QDateTime weekStartUtc;
+        QDateTime cellsFromUtc;
     };
     struct Line;
 
@@ -99,6 +105,7 @@ Q_SIGNALS:
                       const QString& problem);
     void missedRead(const QList<MissedProblem>& problems, const QString& problem);
     void sessionsNamed(const QString& problem);
+    void classRead(const ClassFigures& figures, const QString& problem);
     void sourceChanged();
     void readingChanged(bool reading);
 

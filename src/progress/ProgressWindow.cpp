@@ -2,6 +2,7 @@
 
 #include "engine/NumberText.h"
 #include "engine/Score.h"
+#include "progress/ClassView.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -11,8 +12,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtCharts/QChart>
@@ -207,12 +211,32 @@ void ProgressWindow::buildControls() {
     buttons->addStretch();
     buttons->addWidget(closeButton_);
 
+    auto* onePupil = new QWidget(this);
+    auto* pupilLayout = new QVBoxLayout(onePupil);
+    pupilLayout->setContentsMargins(0, 0, 0, 0);
+    pupilLayout->addWidget(chartView_, 2);
+    pupilLayout->addLayout(lists, 3);
+    pupilLayout->addLayout(naming);
+    classView_ = new ClassView(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("progressTabs"));
+    tabs_->setAccessibleName(ProgressWindow::tr("One pupil or the class"));
+    tabs_->addTab(onePupil, ProgressWindow::tr("&One pupil"));
+    tabs_->addTab(classView_, ProgressWindow::tr("Cl&ass"));
+    // The tabs are reached by their access keys, so that Tab keeps going from the chooser
+    // straight into the lists.
+    tabs_->tabBar()->setFocusPolicy(Qt::ClickFocus);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (tabs_->widget(index) == classView_ && !classWanted_) {
+            classWanted_ = true;
+            readClass();
+        }
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(problemLine_);
     layout->addLayout(top);
-    layout->addWidget(chartView_, 2);
-    layout->addLayout(lists, 3);
-    layout->addLayout(naming);
+    layout->addWidget(tabs_, 1);
     layout->addLayout(buttons);
 
     setTabOrder(chooser_, table_);
@@ -259,6 +283,15 @@ void ProgressWindow::connectReader() {
                 missedCounted_ = true;
                 fillMissed();
                 Q_EMIT missedProblemsCounted();
+            });
+    connect(reader_, &ProgressReader::classRead, this,
+            [this](const ClassFigures& figures, const QString& problem) {
+                classFigures_ = figures;
+                classView_->showProblem(
+                    problem.isEmpty()
+                        ? QString()
+                        : ProgressWindow::tr("The history could not be read (%1).").arg(problem));
+                classView_->showFigures(figures);
             });
     connect(reader_, &ProgressReader::sessionsNamed, this, [this](const QString& problem) {
         const QString name = naming_;
@@ -351,7 +384,18 @@ void ProgressWindow::readEverything(const PupilFilter& keep) {
     reader_->readSessions(keep, sessionModel_->sortColumn(), sessionModel_->sortOrder());
     reader_->readPupils();
     countMissed(keep);
+    // The class is read again only once it has been looked at: most visits never open it.
+    if (classWanted_)
+        readClass();
     updateNaming();
+}
+
+void ProgressWindow::readClass() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const int sinceWeekStart =
+        (now.date().dayOfWeek() - static_cast<int>(QLocale().firstDayOfWeek()) + 7) % 7;
+    const QDateTime weekStart(now.date().addDays(-sinceWeekStart), QTime(0, 0));
+    reader_->readClass(weekStart.toUTC(), now.addDays(-30).toUTC());
 }
 
 void ProgressWindow::readViews(const PupilFilter& filter) {

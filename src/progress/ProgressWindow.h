@@ -21,8 +21,11 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QTabWidget;
 
 namespace numbrook {
+
+class ClassView;
 
 // How a pupil's sessions went over time: a chooser of pupils, a chart of each session's
 // percentage with the grade boundaries, a sortable table of the sessions and the problems missed
@@ -63,6 +66,8 @@ public:
     QChart& chart() const;
     // Whether the missed problems of the chosen pupil have been counted.
     bool missedCounted() const { return missedCounted_; }
+    // The class view's figures, once its tab has been shown and they are read.
+    const ClassFigures& classFigures() const { return classFigures_; }
     // Whether anything the window shows is still being read.
     bool isReading() const { return reader_->isReading(); }
 
@@ -89,6 +94,7 @@ private:
     void fillMissed();
     void updateNaming();
     void nameChosenSessions();
+    void readClass();
     void showProblems();
     void setProblem(Problem kind, const QString& problem);
     void showReading(bool reading);
@@ -122,6 +128,10 @@ private:
     QPushButton* nameButton_ = nullptr;
     QPushButton* practiseButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    ClassView* classView_ = nullptr;
+    ClassFigures classFigures_;
+    bool classWanted_ = false;
 };
 
 } // namespace numbrook

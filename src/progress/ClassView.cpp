@@ -162,7 +162,7 @@ void ClassView::fillGrid(const ClassFigures& figures) {
             }
             const double share = static_cast<double>(counts.right) / counts.asked;
             QTableWidgetItem* item =
-                cell(ClassView::tr("%1 of %2").arg(percentText(share)).arg(counts.asked),
+                cell(ClassView::tr("%1 (%2 asked)").arg(percentText(share)).arg(counts.asked),
                      Qt::AlignRight);
             item->setData(kAskedRole, counts.asked);
             item->setData(kRightRole, counts.right);

@@ -196,6 +196,77 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassView</name>
+    <message>
+        <source>Pupils of the class</source>
+        <translation>Kinder der Klasse</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Diese Woche</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Runden</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Letzte Runde</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Zuletzt</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Durchschnitt</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Verlauf der letzten fünf</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>Braucht Hilfe</translation>
+    </message>
+    <message>
+        <source>Right first answers by family, last 30 days</source>
+        <translation>Richtige erste Antworten nach Aufgabentyp, letzte 30 Tage</translation>
+    </message>
+    <message>
+        <source>Pup&amp;ils:</source>
+        <translation>Kin&amp;der:</translation>
+    </message>
+    <message>
+        <source>&amp;Families, last 30 days:</source>
+        <translation>Aufgaben&amp;typen, letzte 30 Tage:</translation>
+    </message>
+    <message>
+        <source>the last %1 sessions under %2%</source>
+        <translation>die letzten %1 Runden unter %2 %</translation>
+    </message>
+    <message>
+        <source>a problem missed %1 times running</source>
+        <translation>eine Aufgabe %1-mal hintereinander falsch</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>braucht Hilfe</translation>
+    </message>
+    <message>
+        <source>%1 (%2 asked)</source>
+        <translation>%1 (%2 gestellt)</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 of %4 right at the first answer</source>
+        <translation>%1, %2: %3 von %4 beim ersten Mal richtig</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::DrillFeedback</name>
     <message>
         <source>Straight face</source>
@@ -365,6 +436,81 @@
     <message>
         <source>You did not select any option.  Select one by point and click on the white square box in front of desired option.</source>
         <translation>Du hast nichts gewählt. Klicke auf das weiße Kästchen vor dem, was du rechnen willst.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProblemFamilies</name>
+    <message>
+        <source>+ negative numbers</source>
+        <translation>+ negative Zahlen</translation>
+    </message>
+    <message>
+        <source>+ within 10</source>
+        <translation>+ bis 10</translation>
+    </message>
+    <message>
+        <source>+ within 20 without crossing ten</source>
+        <translation>+ bis 20 ohne Zehnerübergang</translation>
+    </message>
+    <message>
+        <source>+ crossing ten</source>
+        <translation>+ mit Zehnerübergang</translation>
+    </message>
+    <message>
+        <source>+ bigger numbers</source>
+        <translation>+ größere Zahlen</translation>
+    </message>
+    <message>
+        <source>- negative numbers</source>
+        <translation>- negative Zahlen</translation>
+    </message>
+    <message>
+        <source>- within 10</source>
+        <translation>- bis 10</translation>
+    </message>
+    <message>
+        <source>- within 20 without crossing ten</source>
+        <translation>- bis 20 ohne Zehnerübergang</translation>
+    </message>
+    <message>
+        <source>- crossing ten</source>
+        <translation>- mit Zehnerübergang</translation>
+    </message>
+    <message>
+        <source>- bigger numbers</source>
+        <translation>- größere Zahlen</translation>
+    </message>
+    <message>
+        <source>x negative numbers</source>
+        <translation>x negative Zahlen</translation>
+    </message>
+    <message>
+        <source>x0 and x1</source>
+        <translation>x0 und x1</translation>
+    </message>
+    <message>
+        <source>x%1</source>
+        <translation>x%1</translation>
+    </message>
+    <message>
+        <source>x bigger numbers</source>
+        <translation>x größere Zahlen</translation>
+    </message>
+    <message>
+        <source>÷ negative numbers</source>
+        <translation>÷ negative Zahlen</translation>
+    </message>
+    <message>
+        <source>÷1</source>
+        <translation>÷1</translation>
+    </message>
+    <message>
+        <source>÷%1</source>
+        <translation>÷%1</translation>
+    </message>
+    <message>
+        <source>÷ bigger numbers</source>
+        <translation>÷ größere Zahlen</translation>
     </message>
 </context>
 <context>
@@ -554,6 +700,18 @@
     <message>
         <source>Reading the class record…</source>
         <translation>Der Verlauf der Klasse wird gelesen…</translation>
+    </message>
+    <message>
+        <source>One pupil or the class</source>
+        <translation>Ein Kind oder die Klasse</translation>
+    </message>
+    <message>
+        <source>&amp;One pupil</source>
+        <translation>&amp;Ein Kind</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ass</source>
+        <translation>Kl&amp;asse</translation>
     </message>
 </context>
 <context>

@@ -196,6 +196,77 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassView</name>
+    <message>
+        <source>Pupils of the class</source>
+        <translation>Alumnos de la clase</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Alumno</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Esta semana</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Sesiones</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Última sesión</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Última</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Tendencia de las últimas cinco</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>Necesita ayuda</translation>
+    </message>
+    <message>
+        <source>Right first answers by family, last 30 days</source>
+        <translation>Primeras respuestas correctas por familia, últimos 30 días</translation>
+    </message>
+    <message>
+        <source>Pup&amp;ils:</source>
+        <translation>Alu&amp;mnos:</translation>
+    </message>
+    <message>
+        <source>&amp;Families, last 30 days:</source>
+        <translation>Famil&amp;ias, últimos 30 días:</translation>
+    </message>
+    <message>
+        <source>the last %1 sessions under %2%</source>
+        <translation>las últimas %1 sesiones por debajo del %2 %</translation>
+    </message>
+    <message>
+        <source>a problem missed %1 times running</source>
+        <translation>una cuenta fallada %1 veces seguidas</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>necesita ayuda</translation>
+    </message>
+    <message>
+        <source>%1 (%2 asked)</source>
+        <translation>%1 (%2 preguntadas)</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 of %4 right at the first answer</source>
+        <translation>%1, %2: %3 de %4 correctas a la primera</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::DrillFeedback</name>
     <message>
         <source>Straight face</source>
@@ -365,6 +436,81 @@
     <message>
         <source>You did not select any option.  Select one by point and click on the white square box in front of desired option.</source>
         <translation>No has elegido nada. Haz clic en la casilla blanca delante de lo que quieres hacer.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProblemFamilies</name>
+    <message>
+        <source>+ negative numbers</source>
+        <translation>+ números negativos</translation>
+    </message>
+    <message>
+        <source>+ within 10</source>
+        <translation>+ hasta 10</translation>
+    </message>
+    <message>
+        <source>+ within 20 without crossing ten</source>
+        <translation>+ hasta 20 sin pasar la decena</translation>
+    </message>
+    <message>
+        <source>+ crossing ten</source>
+        <translation>+ pasando la decena</translation>
+    </message>
+    <message>
+        <source>+ bigger numbers</source>
+        <translation>+ números mayores</translation>
+    </message>
+    <message>
+        <source>- negative numbers</source>
+        <translation>- números negativos</translation>
+    </message>
+    <message>
+        <source>- within 10</source>
+        <translation>- hasta 10</translation>
+    </message>
+    <message>
+        <source>- within 20 without crossing ten</source>
+        <translation>- hasta 20 sin pasar la decena</translation>
+    </message>
+    <message>
+        <source>- crossing ten</source>
+        <translation>- pasando la decena</translation>
+    </message>
+    <message>
+        <source>- bigger numbers</source>
+        <translation>- números mayores</translation>
+    </message>
+    <message>
+        <source>x negative numbers</source>
+        <translation>x números negativos</translation>
+    </message>
+    <message>
+        <source>x0 and x1</source>
+        <translation>x0 y x1</translation>
+    </message>
+    <message>
+        <source>x%1</source>
+        <translation>x%1</translation>
+    </message>
+    <message>
+        <source>x bigger numbers</source>
+        <translation>x números mayores</translation>
+    </message>
+    <message>
+        <source>÷ negative numbers</source>
+        <translation>÷ números negativos</translation>
+    </message>
+    <message>
+        <source>÷1</source>
+        <translation>÷1</translation>
+    </message>
+    <message>
+        <source>÷%1</source>
+        <translation>÷%1</translation>
+    </message>
+    <message>
+        <source>÷ bigger numbers</source>
+        <translation>÷ números mayores</translation>
     </message>
 </context>
 <context>
@@ -554,6 +700,18 @@
     <message>
         <source>Reading the class record…</source>
         <translation>Leyendo el historial de la clase…</translation>
+    </message>
+    <message>
+        <source>One pupil or the class</source>
+        <translation>Un alumno o la clase</translation>
+    </message>
+    <message>
+        <source>&amp;One pupil</source>
+        <translation>&amp;Un alumno</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ass</source>
+        <translation>C&amp;lase</translation>
     </message>
 </context>
 <context>

@@ -12,13 +12,16 @@
 //   (no name) one session on 12-01, every card missed.
 
 #include "HistoryFixture.h"
+#include "PrivatePostgres.h"
 #include "engine/ProblemFamilies.h"
+#include "history/HistorySchema.h"
 #include "progress/ClassQueries.h"
 #include "progress/ClassView.h"
 #include "progress/ProgressWindow.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -144,6 +147,35 @@ private:
         insertSessions(db_, sessions);
     }
 
+    // The same history on the class server, whose SQL dialect the queries must work in too.
+    ClassFigures serverFigures(QString& error) {
+        QSqlDatabase server = PrivatePostgres::connection(QStringLiteral("classview-server"));
+        if (!server.isOpen())
+            qFatal("the private server cannot be opened");
+        const QString problem = prepareHistorySchema(server);
+        if (!problem.isEmpty())
+            qFatal("cannot prepare the server's tables: %s", qPrintable(problem));
+        QSqlQuery clear(server);
+        if (!clear.exec(QStringLiteral("DELETE FROM cards")) ||
+            !clear.exec(QStringLiteral("DELETE FROM sessions")))
+            qFatal("cannot empty the server's tables");
+        insertSessions(server, threePupils());
+        return classFigures(server, kWeekStart, kThirtyDaysAgo, error);
+    }
+    ClassFigures figuresFrom(bool onServer) {
+        QString error;
+        ClassFigures figures;
+        if (onServer) {
+            figures = serverFigures(error);
+        } else {
+            openHistory(threePupils());
+            figures = classFigures(db_, kWeekStart, kThirtyDaysAgo, error);
+        }
+        if (!error.isEmpty())
+            qFatal("the class's figures cannot be read: %s", qPrintable(error));
+        return figures;
+    }
+
 private Q_SLOTS:
     void cleanup() {
         const QString name = db_.connectionName();
@@ -153,6 +185,7 @@ private Q_SLOTS:
     }
 
     void figuresOfEachPupil_data() {
+        QTest::addColumn<bool>("onServer");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("thisWeek");
@@ -163,24 +196,30 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("trend");
         QTest::addColumn<bool>("low");
         QTest::addColumn<bool>("missedRunning");
-        // Anna: a4 ends a second before the week, a5 as it begins. Her average weighs a1's
-        // one card as much as a session of five: (0+40+60+40+80+100)/6, not 16 of 26 cards.
-        // 3x7 was missed three times running, but long ago; her newest three answers are right.
-        QTest::newRow("Anna") << 0 << "Anna" << 2 << 6 << "2026-12-01T10:00:00Z" << 100.0
-                              << 320.0 / 6 << QList<double>{40, 60, 40, 80, 100} << false << false;
-        // Ben: his last three sessions are under 60%; no problem missed three times running.
-        QTest::newRow("Ben") << 1 << "Ben" << 0 << 4 << "2026-11-28T16:00:00Z" << 40.0 << 50.0
-                             << QList<double>{80, 40, 40, 40} << true << false;
-        // Cara: 40, 40 and 60, and 60 is not under 60; but 8+7 was missed in c3, c4 and c5.
-        QTest::newRow("Cara") << 2 << "Cara" << 3 << 5 << "2026-12-02T08:00:00Z" << 60.0 << 64.0
-                              << QList<double>{100, 80, 40, 40, 60} << false << true;
+        for (const bool onServer : {false, true}) {
+            const char* where = onServer ? "on the server" : "in a file";
+            // Anna: a4 ends a second before the week, a5 as it begins. Her average weighs a1's
+            // one card as much as a session of five: (0+40+60+40+80+100)/6, not 16 of 26 cards.
+            // 3x7 was missed three times running, but long ago; her newest three answers are right.
+            QTest::addRow("Anna %s", where)
+                << onServer << 0 << "Anna" << 2 << 6 << "2026-12-01T10:00:00Z" << 100.0 << 320.0 / 6
+                << QList<double>{40, 60, 40, 80, 100} << false << false;
+            // Ben: his last three sessions are under 60%; no problem missed three times running.
+            QTest::addRow("Ben %s", where)
+                << onServer << 1 << "Ben" << 0 << 4 << "2026-11-28T16:00:00Z" << 40.0 << 50.0
+                << QList<double>{80, 40, 40, 40} << true << false;
+            // Cara: 40, 40 and 60, and 60 is not under 60; but 8+7 was missed in c3, c4 and c5.
+            QTest::addRow("Cara %s", where)
+                << onServer << 2 << "Cara" << 3 << 5 << "2026-12-02T08:00:00Z" << 60.0 << 64.0
+                << QList<double>{100, 80, 40, 40, 60} << false << true;
+        }
     }
     void figuresOfEachPupil() {
         QFETCH(int, row);
-        openHistory(threePupils());
-        QString error;
-        const ClassFigures figures = classFigures(db_, kWeekStart, kThirtyDaysAgo, error);
-        QCOMPARE(error, QString());
+        QFETCH(bool, onServer);
+        if (onServer)
+            NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
+        const ClassFigures figures = figuresFrom(onServer);
         // The session without a name is nobody's row.
         QCOMPARE(figures.pupils.size(), 3);
         const PupilSummary& pupil = figures.pupils.at(row);
@@ -200,32 +239,36 @@ private Q_SLOTS:
 
     // The last 30 days only: Anna's a1 falls before them, Cara's c1 on their first second.
     void gridCountsTheFamiliesOfTheLast30Days_data() {
+        QTest::addColumn<bool>("onServer");
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("cells");
-        QTest::newRow("Anna") << 0
-                              << QStringList{"+ crossing ten: 4 of 5",
-                                             "+ bigger numbers: 1 of 3",
-                                             "- within 20 without crossing ten: 3 of 5",
-                                             "x7: 3 of 5",
-                                             "÷1: 5 of 5",
-                                             "÷7: 0 of 2"};
-        QTest::newRow("Ben") << 1
-                             << QStringList{"+ within 10: 3 of 4",
-                                            "+ within 20 without crossing ten: 1 of 4",
-                                            "- negative numbers: 2 of 4", "x0 and x1: 2 of 4",
-                                            "x bigger numbers: 2 of 4"};
-        QTest::newRow("Cara") << 2
-                              << QStringList{"+ crossing ten: 2 of 5", "- crossing ten: 3 of 5",
-                                             "x12: 4 of 5", "÷12: 4 of 5",
-                                             "÷ bigger numbers: 3 of 5"};
+        for (const bool onServer : {false, true}) {
+            const char* where = onServer ? "on the server" : "in a file";
+            QTest::addRow("Anna %s", where)
+                << onServer << 0
+                << QStringList{"+ crossing ten: 4 of 5",
+                               "+ bigger numbers: 1 of 3",
+                               "- within 20 without crossing ten: 3 of 5",
+                               "x7: 3 of 5",
+                               "÷1: 5 of 5",
+                               "÷7: 0 of 2"};
+            QTest::addRow("Ben %s", where)
+                << onServer << 1
+                << QStringList{"+ within 10: 3 of 4", "+ within 20 without crossing ten: 1 of 4",
+                               "- negative numbers: 2 of 4", "x0 and x1: 2 of 4",
+                               "x bigger numbers: 2 of 4"};
+            QTest::addRow("Cara %s", where)
+                << onServer << 2
+                << QStringList{"+ crossing ten: 2 of 5", "- crossing ten: 3 of 5", "x12: 4 of 5",
+                               "÷12: 4 of 5", "÷ bigger numbers: 3 of 5"};
+        }
     }
     void gridCountsTheFamiliesOfTheLast30Days() {
         QFETCH(int, row);
-        openHistory(threePupils());
-        QString error;
-        const ClassFigures figures = classFigures(db_, kWeekStart, kThirtyDaysAgo, error);
-        QCOMPARE(error, QString());
-        QTEST(cellsOf(figures, row), "cells");
+        QFETCH(bool, onServer);
+        if (onServer)
+            NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
+        QTEST(cellsOf(figuresFrom(onServer), row), "cells");
     }
 
     // The window reads the class only once its tab is shown, and shows the rows and the grid.

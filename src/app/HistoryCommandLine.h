@@ -5,8 +5,9 @@
 namespace numbrook {
 
 // `numbrook --export-history FILE.csv`: writes the history as CSV without a display or a
-// window. Returns the exit code when the arguments ask for it (0, or one line on standard error
-// and 1), nothing when they do not.
+// window; `numbrook --report FILE.pdf [--pupil NAME]` writes the class report likewise. Returns the
+// exit code when the arguments ask for it (0, or one line on standard error and 1), nothing when
+// they do not.
 std::optional<int> runHistoryCommandLine(int argc, char* argv[]);
 
 } // namespace numbrook

@@ -4,9 +4,11 @@
 #include "history/HistoryWriter.h"
 #include "history/LocalHistory.h"
 #include "platform/HistoryModule.h"
+#include "progress/ClassReport.h"
 #include "progress/ProgressEntry.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -50,6 +52,23 @@ public:
             } else {
                 QSqlDatabase db = QSqlDatabase::database(kExportConnection, false);
                 problem = exportHistoryCsv(db, path);
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(kExportConnection);
+        return problem.split(QLatin1Char('\n')).constFirst();
+    }
+
+    QString writeReport(const QString& path, const QString& pupil) override {
+        QString problem;
+        {
+            const ReadingOutcome opened =
+                openHistoryForReading(kExportConnection, places_, WhenServerFails::Refuse);
+            if (!opened.open) {
+                problem = opened.problem;
+            } else {
+                QSqlDatabase db = QSqlDatabase::database(kExportConnection, false);
+                problem = writeClassReport(db, path, pupil, QDateTime::currentDateTime());
                 db.close();
             }
         }

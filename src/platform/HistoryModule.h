@@ -37,6 +37,10 @@ public:
     // Writes every kept session as CSV to `path`. Returns "" on success, else one line saying
     // what went wrong.
     virtual QString exportCsv(const QString& path) = 0;
+
+    // Writes the class report (a PDF) to `path`, of every pupil or of the one named `pupil`.
+    // Needs a QGuiApplication. Returns "" on success, else one line saying what went wrong.
+    virtual QString writeReport(const QString& path, const QString& pupil) = 0;
 };
 
 } // namespace numbrook

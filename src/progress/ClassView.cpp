@@ -36,9 +36,11 @@ QTableWidget* table(const char* name, const QString& accessibleName, QWidget* pa
     return list;
 }
 
+} // namespace
+
 // The change from the oldest to the newest of the recent sessions, with an arrow that reads at
 // a glance, then the sessions themselves.
-QString trendText(const QList<double>& recent) {
+QString ClassView::trendText(const QList<double>& recent) {
     if (recent.size() < 2)
         return {};
     const double change = std::round(recent.last() - recent.first());
@@ -52,7 +54,10 @@ QString trendText(const QList<double>& recent) {
            QLatin1Char(')');
 }
 
-} // namespace
+QString ClassView::cellText(const FamilyCell& cell) {
+    const double share = static_cast<double>(cell.right) / cell.asked;
+    return ClassView::tr("%1 (%2 asked)").arg(percentText(share)).arg(cell.asked);
+}
 
 ClassView::ClassView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("classView"));
@@ -161,9 +166,7 @@ void ClassView::fillGrid(const ClassFigures& figures) {
                 continue;
             }
             const double share = static_cast<double>(counts.right) / counts.asked;
-            QTableWidgetItem* item =
-                cell(ClassView::tr("%1 (%2 asked)").arg(percentText(share)).arg(counts.asked),
-                     Qt::AlignRight);
+            QTableWidgetItem* item = cell(cellText(counts), Qt::AlignRight);
             item->setData(kAskedRole, counts.asked);
             item->setData(kRightRole, counts.right);
             item->setBackground(share >= kGoodShare   ? QColor(200, 240, 200)

@@ -25,6 +25,11 @@ public:
 
     explicit ClassView(QWidget* parent = nullptr);
 
+    // "↗ +20 (40, 60, 60)": the change over the recent sessions, then each of them.
+    static QString trendText(const QList<double>& recent);
+    // "75% (4 asked)".
+    static QString cellText(const FamilyCell& cell);
+
     void showFigures(const ClassFigures& figures);
     // "" while nothing failed.
     void showProblem(const QString& problem);

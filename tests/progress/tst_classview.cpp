@@ -13,6 +13,7 @@
 
 #include "HistoryFixture.h"
 #include "PrivatePostgres.h"
+#include "SkipOutsideCi.h"
 #include "engine/ProblemFamilies.h"
 #include "history/HistorySchema.h"
 #include "progress/ClassQueries.h"
@@ -20,8 +21,13 @@
 #include "progress/ProgressWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -174,6 +180,46 @@ private:
         if (!error.isEmpty())
             qFatal("the class's figures cannot be read: %s", qPrintable(error));
         return figures;
+    }
+
+    // `numbrook --report` in a home of its own holding the history, with no display at all:
+    // the exit code, and what it said on standard error.
+    std::pair<int, QString> report(const QStringList& arguments) {
+        const QString home = folder_.filePath(QStringLiteral("home-%1").arg(++history_));
+        const QString file =
+            home + QStringLiteral("/.local/share/Ostrel Software/Numbrook/history.sqlite");
+        if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+            qFatal("cannot make the home");
+        {
+            QSqlDatabase db = openHistoryFile(file, QStringLiteral("report-home"));
+            insertSessions(db, threePupils(kNow.secsTo(QDateTime::currentDateTimeUtc())));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("report-home"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), home);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(NUMBROOK_PROGRAM), arguments);
+        if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit)
+            return {-1, QStringLiteral("the program did not end")};
+        return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError())};
+    }
+    static QString pdfText(const QString& path) {
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        tool.waitForFinished(30000);
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+    static QString pdfInfo(const QString& path) {
+        QProcess tool;
+        tool.start(QStringLiteral("pdfinfo"), {path});
+        tool.waitForFinished(30000);
+        return QString::fromUtf8(tool.readAllStandardOutput());
     }
 
 private Q_SLOTS:
@@ -329,6 +375,79 @@ private Q_SLOTS:
         QCOMPARE(grid->item(0, x7)->text(), QStringLiteral("60% (5 asked)"));
         // Anna's 60% is on its way too, as Ben's 75%.
         QCOMPARE(grid->item(0, x7)->background().color().name(), colours.at(0));
+    }
+
+    // The class's rows on the first page, then a page per pupil with their families and the
+    // problems they miss most, A4 landscape.
+    void reportCommandWritesTheClass() {
+        NUMBROOK_REQUIRE_OUTSIDE_CI(!QStandardPaths::findExecutable("pdftotext").isEmpty(),
+                                    QStringLiteral("poppler-utils is not installed"));
+        const QString pdf = folder_.filePath(QStringLiteral("class 4.pdf"));
+        const auto [code, said] = report({QStringLiteral("--report"), pdf});
+        QCOMPARE(said, QString());
+        QCOMPARE(code, 0);
+        const QString info = pdfInfo(pdf);
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n"))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(info));
+        const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+        const auto squeezed = [](QString text) { return text.simplified(); };
+        const QString first = squeezed(pages.at(0));
+        for (const char* row : {"Anna 6 100% 53% \u2197 +60 (40, 60, 40, 80, 100)",
+                                "Ben 4 40% 50% \u2198 -40 (80, 40, 40, 40) needs help",
+                                "Cara 5 60% 64% \u2198 -40 (100, 80, 40, 40, 60) needs help"})
+            QVERIFY2(first.contains(QRegularExpression(
+                         QRegularExpression::escape(QString::fromUtf8(row))
+                             .replace(QStringLiteral("\\ 6\\ "), QStringLiteral(" \\d+ 6 .* "))
+                             .replace(QStringLiteral("\\ 4\\ "), QStringLiteral(" \\d+ 4 .* "))
+                             .replace(QStringLiteral("\\ 5\\ "), QStringLiteral(" \\d+ 5 .* ")))),
+                     qPrintable(first));
+        QVERIFY(squeezed(pages.at(1)).startsWith(QStringLiteral("Anna")));
+        // Ben's families, and his most missed problem: 10 + 10, three times in four.
+        const QString ben = squeezed(pages.at(2));
+        QVERIFY2(ben.contains(QStringLiteral("+ within 10 75% (4 asked)")), qPrintable(ben));
+        QVERIFY2(ben.contains(QStringLiteral("x bigger numbers 50% (4 asked)")), qPrintable(ben));
+        QVERIFY2(ben.contains(QStringLiteral("10 + 10 4 3")), qPrintable(ben));
+        QVERIFY(squeezed(pages.at(3)).startsWith(QStringLiteral("Cara")));
+    }
+
+    void reportCommandForOnePupil() {
+        NUMBROOK_REQUIRE_OUTSIDE_CI(!QStandardPaths::findExecutable("pdftotext").isEmpty(),
+                                    QStringLiteral("poppler-utils is not installed"));
+        const QString pdf = folder_.filePath(QStringLiteral("ben.pdf"));
+        const auto [code, said] = report(
+            {QStringLiteral("--report"), pdf, QStringLiteral("--pupil"), QStringLiteral(" BEN")});
+        QCOMPARE(said, QString());
+        QCOMPARE(code, 0);
+        const QString text = pdfText(pdf).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Ben")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Anna")) && !text.contains(QStringLiteral("Cara")),
+                 qPrintable(text));
+    }
+
+    void reportCommandFailsWithOneLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("line");
+        const QString missing = folder_.filePath(QStringLiteral("no such folder/class.pdf"));
+        QTest::newRow("unknown pupil")
+            << QStringList{"--report", folder_.filePath("x.pdf"), "--pupil", "Zoe"}
+            << "numbrook: No pupil is called Zoe.\n";
+        QTest::newRow("folder missing")
+            << QStringList{"--report", missing} << "numbrook: " + missing + " cannot be written: ";
+        QTest::newRow("no file") << QStringList{"--report"}
+                                 << "numbrook: usage: numbrook --report FILE.pdf [--pupil NAME]\n";
+        QTest::newRow("pupil without a name")
+            << QStringList{"--report", folder_.filePath("x.pdf"), "--pupil"}
+            << "numbrook: usage: numbrook --report FILE.pdf [--pupil NAME]\n";
+    }
+    void reportCommandFailsWithOneLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, line);
+        const auto [code, said] = report(arguments);
+        QCOMPARE(code, 1);
+        QVERIFY2(said.startsWith(line), qPrintable(said));
+        QCOMPARE(said.count(QLatin1Char('\n')), 1);
+        QVERIFY(!QFile::exists(folder_.filePath(QStringLiteral("x.pdf"))));
     }
 };
 

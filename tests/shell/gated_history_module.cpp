@@ -25,6 +25,7 @@ public:
         std::lock_guard lock(mutex_);
         return calls_.join(QLatin1Char('\n'));
     }
+    QString writeReport(const QString&, const QString&) override { return {}; }
 
     void sessionStarted(const numbrook::SessionRecord& s) override {
         note(QStringLiteral("started ") + s.id);

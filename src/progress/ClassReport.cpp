@@ -29,8 +29,9 @@ QString tr(const char* text) {
     return QCoreApplication::translate("numbrook::ClassReport", text);
 }
 
-// The missed problems listed on a pupil's page.
+// The missed problems listed on a pupil's page, and the sessions its chart draws at most.
 constexpr int kMissedOnPage = 10;
+constexpr int kChartedOnPage = 500;
 
 // Lines of text down a page, a new page when one is full.
 class PageWriter {
@@ -115,6 +116,7 @@ void drawChart(QPainter& painter, const QRectF& rect, const QList<ChartPoint>& p
     time->setRange(first.toLocalTime(), last.toLocalTime());
     auto* share = new QValueAxis;
     share->setRange(0, 105);
+    share->setTickCount(8);
     share->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(share, Qt::AlignLeft);
@@ -129,29 +131,54 @@ void drawChart(QPainter& painter, const QRectF& rect, const QList<ChartPoint>& p
 
 } // namespace
 
-QString writeClassReport(QSqlDatabase& db, const QString& path, const QString& pupil,
-                         const QDateTime& now) {
+QDateTime weekStartUtc(const QDateTime& now) {
     const QDateTime local = now.toLocalTime();
     const int sinceWeekStart =
         (local.date().dayOfWeek() - static_cast<int>(QLocale().firstDayOfWeek()) + 7) % 7;
-    const QDateTime weekStart(local.date().addDays(-sinceWeekStart), QTime(0, 0));
-    QString error;
-    ClassFigures figures = classFigures(db, weekStart.toUTC(), now.addDays(-30).toUTC(), error);
+    return QDateTime(local.date().addDays(-sinceWeekStart), QTime(0, 0)).toUTC();
+}
+
+QDateTime familiesFromUtc(const QDateTime& now) {
+    return now.addDays(-kFamilyDays).toUTC();
+}
+
+ReportContents readClassReport(QSqlDatabase& db, const QString& pupil, const QDateTime& now,
+                               QString& error) {
+    ReportContents contents;
+    contents.madeLocal = now.toLocalTime();
+    const auto unread = [&error] {
+        error = tr("The history could not be read (%1).").arg(error);
+        return ReportContents{};
+    };
+    contents.figures = classFigures(db, weekStartUtc(now), familiesFromUtc(now), error);
     if (!error.isEmpty())
-        return tr("The history could not be read (%1).").arg(error);
+        return unread();
     if (!pupil.isEmpty()) {
         const QString key = pupilKey(storedName(pupil));
         ClassFigures one;
-        for (int i = 0; i < figures.pupils.size(); ++i)
-            if (figures.pupils.at(i).pupil.filter.key == key) {
-                one.pupils << figures.pupils.at(i);
-                one.cells << figures.cells.at(i);
+        for (int i = 0; i < contents.figures.pupils.size(); ++i)
+            if (contents.figures.pupils.at(i).pupil.filter.key == key) {
+                one.pupils << contents.figures.pupils.at(i);
+                one.cells << contents.figures.cells.at(i);
             }
-        if (one.pupils.isEmpty())
-            return tr("No pupil is called %1.").arg(storedName(pupil));
-        figures = one;
+        if (one.pupils.isEmpty()) {
+            error = tr("No pupil is called %1.").arg(storedName(pupil));
+            return {};
+        }
+        contents.figures = one;
     }
+    for (const PupilSummary& summary : contents.figures.pupils) {
+        contents.charts << chartPoints(db, summary.pupil.filter, kChartedOnPage, error);
+        if (error.isEmpty())
+            contents.missed << missedProblems(db, summary.pupil.filter, kMissedOnPage, error);
+        if (!error.isEmpty())
+            return unread();
+    }
+    return contents;
+}
 
+QString paintClassReport(const ReportContents& contents, const QString& path) {
+    const ClassFigures& figures = contents.figures;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return tr("%1 cannot be written: %2").arg(path, file.errorString());
@@ -166,7 +193,7 @@ QString writeClassReport(QSqlDatabase& db, const QString& path, const QString& p
         const QLocale locale;
 
         page.heading(tr("Numbrook class report, %1")
-                         .arg(locale.toString(local.date(), QLocale::LongFormat)));
+                         .arg(locale.toString(contents.madeLocal.date(), QLocale::LongFormat)));
         const QList<double> columns{0, 0.22, 0.31, 0.39, 0.51, 0.59, 0.67, 0.87};
         page.row({tr("Pupil"), tr("This week"), tr("Sessions"), tr("Last session"), tr("Latest"),
                   tr("Average"), tr("Trend of the last five"), tr("Needs help")},
@@ -187,9 +214,7 @@ QString writeClassReport(QSqlDatabase& db, const QString& path, const QString& p
             const PupilSummary& summary = figures.pupils.at(p);
             page.newPage();
             page.heading(summary.pupil.label);
-            QString chartError;
-            const QList<ChartPoint> points = chartPoints(db, summary.pupil.filter, 500, chartError);
-            drawChart(painter, page.block(page.height() * 0.45), points);
+            drawChart(painter, page.block(page.height() * 0.45), contents.charts.at(p));
             page.space();
             const QList<double> halves{0, 0.25, 0.5, 0.65, 0.75};
             page.row({tr("Family, last 30 days"), tr("Right first answers"),
@@ -201,15 +226,7 @@ QString writeClassReport(QSqlDatabase& db, const QString& path, const QString& p
                 if (cell.asked > 0)
                     familyLines << familyName(families[f]) + QChar(0) + ClassView::cellText(cell);
             }
-            QString missedError;
-            const QList<MissedProblem> missed =
-                missedProblems(db, summary.pupil.filter, kMissedOnPage, missedError);
-            if (!chartError.isEmpty() || !missedError.isEmpty()) {
-                painter.end();
-                file.cancelWriting();
-                return tr("The history could not be read (%1).")
-                    .arg(chartError.isEmpty() ? missedError : chartError);
-            }
+            const QList<MissedProblem>& missed = contents.missed.at(p);
             for (qsizetype line = 0; line < std::max(familyLines.size(), missed.size()); ++line) {
                 QStringList cells{QString(), QString(), QString(), QString(), QString()};
                 if (line < familyLines.size()) {
@@ -233,6 +250,13 @@ QString writeClassReport(QSqlDatabase& db, const QString& path, const QString& p
     if (!file.commit())
         return tr("%1 cannot be written: %2").arg(path, file.errorString());
     return {};
+}
+
+QString writeClassReport(QSqlDatabase& db, const QString& path, const QString& pupil,
+                         const QDateTime& now) {
+    QString error;
+    const ReportContents contents = readClassReport(db, pupil, now, error);
+    return error.isEmpty() ? paintClassReport(contents, path) : error;
 }
 
 } // namespace numbrook

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
 #include <algorithm>
@@ -91,10 +92,19 @@ ClassView::ClassView(QWidget* parent) : QWidget(parent) {
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(left);
     split->addWidget(right);
+    reportButton_ = new QPushButton(ClassView::tr("Print &report\u2026"), this);
+    reportButton_->setObjectName(QStringLiteral("reportButton"));
+    reportButton_->setAccessibleName(ClassView::tr("Print the class report as a PDF"));
+    connect(reportButton_, &QPushButton::clicked, this, &ClassView::reportRequested);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(status_, 1);
+    buttons->addWidget(reportButton_);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(status_);
     layout->addWidget(split, 1);
+    layout->addLayout(buttons);
     setTabOrder(pupils_, grid_);
+    setTabOrder(grid_, reportButton_);
 }
 
 void ClassView::showProblem(const QString& problem) {

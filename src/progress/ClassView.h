@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace numbrook {
@@ -34,6 +35,9 @@ public:
     // "" while nothing failed.
     void showProblem(const QString& problem);
 
+Q_SIGNALS:
+    void reportRequested();
+
 private:
     void fillPupils(const ClassFigures& figures);
     void fillGrid(const ClassFigures& figures);
@@ -41,6 +45,7 @@ private:
     QTableWidget* pupils_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QLabel* status_ = nullptr;
+    QPushButton* reportButton_ = nullptr;
 };
 
 } // namespace numbrook

@@ -150,6 +150,8 @@ private:
             return naming(request);
         case Kind::Class:
             return classView(request);
+        case Kind::Report:
+            return report(request);
         }
         return Outcome::Done;
     }
@@ -300,6 +302,21 @@ private:
             return Outcome::ServerFailed;
         post(request, true, [figures, problem](ProgressReader& reader) {
             Q_EMIT reader.classRead(figures, problem);
+        });
+        return Outcome::Done;
+    }
+
+    Outcome report(const Request& request) {
+        ReportContents contents;
+        QString problem;
+        if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
+                QString error;
+                contents = readClassReport(db, {}, request.weekStartUtc, error);
+                return error;
+            }) == Outcome::ServerFailed)
+            return Outcome::ServerFailed;
+        post(request, true, [contents, problem](ProgressReader& reader) {
+            Q_EMIT reader.reportRead(contents, problem);
         });
         return Outcome::Done;
     }
@@ -479,6 +496,13 @@ void ProgressReader::readClass(const QDateTime& weekStartUtc, const QDateTime& c
     ask(std::move(request));
 }
 
+void ProgressReader::readReport(const QDateTime& now) {
+    Request request;
+    request.kind = Kind::Report;
+    request.weekStartUtc = now;
+    ask(std::move(request));
+}
+
 void ProgressReader::ask(Request request) {
     request.generation = ++generation_;
     latest_[slot(request.kind)] = request;
@@ -532,7 +556,8 @@ void ProgressReader::workerOverdue() {
     note_ = deadlineNote();
     Q_EMIT sourceChanged();
     // The new worker answers what the old one owed.
-    for (const Kind kind : {Kind::Chart, Kind::Sessions, Kind::Pupils, Kind::Missed, Kind::Class}) {
+    for (const Kind kind :
+         {Kind::Chart, Kind::Sessions, Kind::Pupils, Kind::Missed, Kind::Class, Kind::Report}) {
         if (!pending_[slot(kind)])
             continue;
         const Request& request = latest_[slot(kind)];

@@ -3,6 +3,7 @@
 #include "engine/SessionRecord.h"
 #include "platform/HistoryAccess.h"
 #include "progress/ClassQueries.h"
+#include "progress/ClassReport.h"
 #include "progress/ProgressQueries.h"
 
 #include <QList>
@@ -70,6 +71,8 @@ public:
     // The class view's figures: sessions from `weekStartUtc` on are this week's, cards from
     // `cellsFromUtc` on fill the families' grid.
     void readClass(const QDateTime& weekStartUtc, const QDateTime& cellsFromUtc);
+    // What the class report shows, as of `now`.
+    void readReport(const QDateTime& now);
 
     // Whether any request waits for its answer.
     bool isReading() const;
@@ -80,8 +83,8 @@ public:
     // For tests: whether every worker, those left behind too, has ended within `limit`.
     static bool waitForWorkers(std::chrono::milliseconds limit);
 
-    enum class Kind { Pupils, Chart, Sessions, Missed, Naming, Class };
-    static constexpr int kKinds = 6;
+    enum class Kind { Pupils, Chart, Sessions, Missed, Naming, Class, Report };
+    static constexpr int kKinds = 7;
     struct Request {
         Kind kind = Kind::Pupils;
         quint64 generation = 0;
@@ -106,6 +109,7 @@ Q_SIGNALS:
     void missedRead(const QList<MissedProblem>& problems, const QString& problem);
     void sessionsNamed(const QString& problem);
     void classRead(const ClassFigures& figures, const QString& problem);
+    void reportRead(const ReportContents& contents, const QString& problem);
     void sourceChanged();
     void readingChanged(bool reading);
 

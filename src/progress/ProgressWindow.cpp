@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -226,6 +229,15 @@ void ProgressWindow::buildControls() {
     // The tabs are reached by their access keys, so that Tab keeps going from the chooser
     // straight into the lists.
     tabs_->tabBar()->setFocusPolicy(Qt::ClickFocus);
+    connect(classView_, &ClassView::reportRequested, this, [this] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString path = QFileDialog::getSaveFileName(
+            this, ProgressWindow::tr("Print report"),
+            QDir(folder).filePath(ProgressWindow::tr("class report.pdf")),
+            ProgressWindow::tr("PDF files (*.pdf)"));
+        if (!path.isEmpty())
+            printReport(path);
+    });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (tabs_->widget(index) == classView_ && !classWanted_) {
             classWanted_ = true;
@@ -292,6 +304,15 @@ void ProgressWindow::connectReader() {
                         ? QString()
                         : ProgressWindow::tr("The history could not be read (%1).").arg(problem));
                 classView_->showFigures(figures);
+            });
+    connect(reader_, &ProgressReader::reportRead, this,
+            [this](const ReportContents& contents, const QString& problem) {
+                const QString written =
+                    problem.isEmpty() ? paintClassReport(contents, reportPath_) : problem;
+                classView_->showProblem(
+                    written.isEmpty()
+                        ? ProgressWindow::tr("The report was saved as %1.").arg(reportPath_)
+                        : written);
             });
     connect(reader_, &ProgressReader::sessionsNamed, this, [this](const QString& problem) {
         const QString name = naming_;
@@ -392,10 +413,13 @@ void ProgressWindow::readEverything(const PupilFilter& keep) {
 
 void ProgressWindow::readClass() {
     const QDateTime now = QDateTime::currentDateTime();
-    const int sinceWeekStart =
-        (now.date().dayOfWeek() - static_cast<int>(QLocale().firstDayOfWeek()) + 7) % 7;
-    const QDateTime weekStart(now.date().addDays(-sinceWeekStart), QTime(0, 0));
-    reader_->readClass(weekStart.toUTC(), now.addDays(-30).toUTC());
+    reader_->readClass(weekStartUtc(now), familiesFromUtc(now));
+}
+
+void ProgressWindow::printReport(const QString& path) {
+    reportPath_ = path;
+    classView_->showProblem(ProgressWindow::tr("Reading the class record\u2026"));
+    reader_->readReport(QDateTime::currentDateTime());
 }
 
 void ProgressWindow::readViews(const PupilFilter& filter) {

@@ -68,6 +68,8 @@ public:
     bool missedCounted() const { return missedCounted_; }
     // The class view's figures, once its tab has been shown and they are read.
     const ClassFigures& classFigures() const { return classFigures_; }
+    // Writes the class report to `path` once it is read; the class tab says how it went.
+    void printReport(const QString& path);
     // Whether anything the window shows is still being read.
     bool isReading() const { return reader_->isReading(); }
 
@@ -132,6 +134,7 @@ private:
     ClassView* classView_ = nullptr;
     ClassFigures classFigures_;
     bool classWanted_ = false;
+    QString reportPath_;
 };
 
 } // namespace numbrook

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -409,6 +410,26 @@ private Q_SLOTS:
         QVERIFY2(ben.contains(QStringLiteral("x bigger numbers 50% (4 asked)")), qPrintable(ben));
         QVERIFY2(ben.contains(QStringLiteral("10 + 10 4 3")), qPrintable(ben));
         QVERIFY(squeezed(pages.at(3)).startsWith(QStringLiteral("Cara")));
+    }
+
+    // The window's report is read on its reader and drawn once the figures are there; the
+    // class tab says where it went.
+    void theWindowPrintsTheReport() {
+        NUMBROOK_REQUIRE_OUTSIDE_CI(!QStandardPaths::findExecutable("pdftotext").isEmpty(),
+                                    QStringLiteral("poppler-utils is not installed"));
+        openHistory(threePupils(kNow.secsTo(QDateTime::currentDateTimeUtc())));
+        ProgressWindow window(db_, [](QList<MissedProblem>) {});
+        window.show();
+        QVERIFY(QTest::qWaitFor([&] { return !window.isReading(); }, kAnswerWaitMs));
+        const QString pdf = folder_.filePath(QStringLiteral("from the window.pdf"));
+        window.printReport(pdf);
+        QVERIFY(QTest::qWaitFor([&] { return !window.isReading(); }, kAnswerWaitMs));
+        auto* status = window.findChild<QLabel*>(QStringLiteral("classStatus"));
+        QVERIFY(status);
+        QCOMPARE(status->text(), QStringLiteral("The report was saved as %1.").arg(pdf));
+        const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+        QVERIFY2(pages.size() >= 4, qPrintable(pages.join("|")));
+        QVERIFY(pages.at(2).simplified().contains(QStringLiteral("+ within 10 75% (4 asked)")));
     }
 
     void reportCommandForOnePupil() {

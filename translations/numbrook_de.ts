@@ -141,6 +141,93 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassReport</name>
+    <message>
+        <source>Percentage of each session</source>
+        <translation>Prozent in jeder Runde</translation>
+    </message>
+    <message>
+        <source>The history could not be read (%1).</source>
+        <translation>Der Verlauf konnte nicht gelesen werden (%1).</translation>
+    </message>
+    <message>
+        <source>No pupil is called %1.</source>
+        <translation>Kein Kind heißt %1.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Numbrook class report</source>
+        <translation>Numbrook-Klassenbericht</translation>
+    </message>
+    <message>
+        <source>Numbrook class report, %1</source>
+        <translation>Numbrook-Klassenbericht, %1</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Diese Woche</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Runden</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Letzte Runde</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Zuletzt</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Durchschnitt</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Verlauf der letzten fünf</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>Braucht Hilfe</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>braucht Hilfe</translation>
+    </message>
+    <message>
+        <source>Family, last 30 days</source>
+        <translation>Aufgabentyp, letzte 30 Tage</translation>
+    </message>
+    <message>
+        <source>Right first answers</source>
+        <translation>Richtige erste Antworten</translation>
+    </message>
+    <message>
+        <source>Missed most often</source>
+        <translation>Am häufigsten falsch</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Gestellt</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Falsch</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written.</source>
+        <translation>%1 kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::ClassServer</name>
     <message>
         <source>The class server settings cannot be read: %1 is not a list of keyword=value options.</source>
@@ -264,6 +351,14 @@
     <message>
         <source>%1, %2: %3 of %4 right at the first answer</source>
         <translation>%1, %2: %3 von %4 beim ersten Mal richtig</translation>
+    </message>
+    <message>
+        <source>Print &amp;report…</source>
+        <translation>&amp;Bericht drucken…</translation>
+    </message>
+    <message>
+        <source>Print the class report as a PDF</source>
+        <translation>Den Klassenbericht als PDF drucken</translation>
     </message>
 </context>
 <context>
@@ -712,6 +807,22 @@
     <message>
         <source>Cl&amp;ass</source>
         <translation>Kl&amp;asse</translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation>Bericht drucken</translation>
+    </message>
+    <message>
+        <source>class report.pdf</source>
+        <translation>Klassenbericht.pdf</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was saved as %1.</source>
+        <translation>Der Bericht wurde als %1 gespeichert.</translation>
     </message>
 </context>
 <context>

@@ -141,6 +141,93 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassReport</name>
+    <message>
+        <source>Percentage of each session</source>
+        <translation>Porcentaje de cada sesión</translation>
+    </message>
+    <message>
+        <source>The history could not be read (%1).</source>
+        <translation>No se pudo leer el historial (%1).</translation>
+    </message>
+    <message>
+        <source>No pupil is called %1.</source>
+        <translation>Ningún alumno se llama %1.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>No se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>Numbrook class report</source>
+        <translation>Informe de la clase de Numbrook</translation>
+    </message>
+    <message>
+        <source>Numbrook class report, %1</source>
+        <translation>Informe de la clase de Numbrook, %1</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Alumno</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Esta semana</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Sesiones</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Última sesión</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Última</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Tendencia de las últimas cinco</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>Necesita ayuda</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>necesita ayuda</translation>
+    </message>
+    <message>
+        <source>Family, last 30 days</source>
+        <translation>Familia, últimos 30 días</translation>
+    </message>
+    <message>
+        <source>Right first answers</source>
+        <translation>Primeras respuestas correctas</translation>
+    </message>
+    <message>
+        <source>Missed most often</source>
+        <translation>Falladas más a menudo</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Hechas</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Falladas</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written.</source>
+        <translation>No se puede escribir %1.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::ClassServer</name>
     <message>
         <source>The class server settings cannot be read: %1 is not a list of keyword=value options.</source>
@@ -264,6 +351,14 @@
     <message>
         <source>%1, %2: %3 of %4 right at the first answer</source>
         <translation>%1, %2: %3 de %4 correctas a la primera</translation>
+    </message>
+    <message>
+        <source>Print &amp;report…</source>
+        <translation>Imprimir inf&amp;orme…</translation>
+    </message>
+    <message>
+        <source>Print the class report as a PDF</source>
+        <translation>Imprimir el informe de la clase en PDF</translation>
     </message>
 </context>
 <context>
@@ -712,6 +807,22 @@
     <message>
         <source>Cl&amp;ass</source>
         <translation>C&amp;lase</translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation>Imprimir informe</translation>
+    </message>
+    <message>
+        <source>class report.pdf</source>
+        <translation>informe de la clase.pdf</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Archivos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was saved as %1.</source>
+        <translation>El informe se guardó como %1.</translation>
     </message>
 </context>
 <context>

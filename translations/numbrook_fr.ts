@@ -141,6 +141,93 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassReport</name>
+    <message>
+        <source>Percentage of each session</source>
+        <translation>Pourcentage de chaque séance</translation>
+    </message>
+    <message>
+        <source>The history could not be read (%1).</source>
+        <translation>L&apos;historique n&apos;a pas pu être lu (%1).</translation>
+    </message>
+    <message>
+        <source>No pupil is called %1.</source>
+        <translation>Aucun élève ne s&apos;appelle %1.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 ne peut pas être écrit : %2</translation>
+    </message>
+    <message>
+        <source>Numbrook class report</source>
+        <translation>Bilan de la classe Numbrook</translation>
+    </message>
+    <message>
+        <source>Numbrook class report, %1</source>
+        <translation>Bilan de la classe Numbrook, %1</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Élève</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Cette semaine</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Séances</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Dernière séance</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Dernière</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Tendance des cinq dernières</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>A besoin d&apos;aide</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>a besoin d&apos;aide</translation>
+    </message>
+    <message>
+        <source>Family, last 30 days</source>
+        <translation>Famille, 30 derniers jours</translation>
+    </message>
+    <message>
+        <source>Right first answers</source>
+        <translation>Bonnes premières réponses</translation>
+    </message>
+    <message>
+        <source>Missed most often</source>
+        <translation>Le plus souvent ratés</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Posé</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Raté</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written.</source>
+        <translation>%1 ne peut pas être écrit.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::ClassServer</name>
     <message>
         <source>The class server settings cannot be read: %1 is not a list of keyword=value options.</source>
@@ -264,6 +351,14 @@
     <message>
         <source>%1, %2: %3 of %4 right at the first answer</source>
         <translation>%1, %2 : %3 sur %4 justes du premier coup</translation>
+    </message>
+    <message>
+        <source>Print &amp;report…</source>
+        <translation>Im&amp;primer le bilan…</translation>
+    </message>
+    <message>
+        <source>Print the class report as a PDF</source>
+        <translation>Imprimer le bilan de la classe en PDF</translation>
     </message>
 </context>
 <context>
@@ -712,6 +807,22 @@
     <message>
         <source>Cl&amp;ass</source>
         <translation>Cl&amp;asse</translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation>Imprimer le bilan</translation>
+    </message>
+    <message>
+        <source>class report.pdf</source>
+        <translation>bilan de la classe.pdf</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fichiers PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was saved as %1.</source>
+        <translation>Le bilan a été enregistré sous %1.</translation>
     </message>
 </context>
 <context>

@@ -25,10 +25,6 @@ namespace numbrook {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("numbrook::ClassReport", text);
-}
-
 // The missed problems listed on a pupil's page, and the sessions its chart draws at most.
 constexpr int kMissedOnPage = 10;
 constexpr int kChartedOnPage = 500;
@@ -99,7 +95,8 @@ void drawChart(QPainter& painter, const QRectF& rect, const QList<ChartPoint>& p
     auto* chart = new QChart;
     scene.addItem(chart);
     chart->legend()->hide();
-    chart->setTitle(tr("Percentage of each session"));
+    chart->setTitle(
+        QCoreApplication::translate("numbrook::ClassReport", "Percentage of each session"));
     auto* series = new QLineSeries;
     series->setPointsVisible(points.size() <= 100);
     for (const ChartPoint& point : points)
@@ -147,7 +144,9 @@ ReportContents readClassReport(QSqlDatabase& db, const QString& pupil, const QDa
     ReportContents contents;
     contents.madeLocal = now.toLocalTime();
     const auto unread = [&error] {
-        error = tr("The history could not be read (%1).").arg(error);
+        error = QCoreApplication::translate("numbrook::ClassReport",
+                                            "The history could not be read (%1).")
+                    .arg(error);
         return ReportContents{};
     };
     contents.figures = classFigures(db, weekStartUtc(now), familiesFromUtc(now), error);
@@ -162,7 +161,8 @@ ReportContents readClassReport(QSqlDatabase& db, const QString& pupil, const QDa
                 one.cells << contents.figures.cells.at(i);
             }
         if (one.pupils.isEmpty()) {
-            error = tr("No pupil is called %1.").arg(storedName(pupil));
+            error = QCoreApplication::translate("numbrook::ClassReport", "No pupil is called %1.")
+                        .arg(storedName(pupil));
             return {};
         }
         contents.figures = one;
@@ -181,10 +181,12 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
     const ClassFigures& figures = contents.figures;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return tr("%1 cannot be written: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("numbrook::ClassReport", "%1 cannot be written: %2")
+            .arg(path, file.errorString());
     {
         QPdfWriter writer(&file);
-        writer.setTitle(tr("Numbrook class report"));
+        writer.setTitle(
+            QCoreApplication::translate("numbrook::ClassReport", "Numbrook class report"));
         writer.setCreator(QStringLiteral("Numbrook"));
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
@@ -192,11 +194,18 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
         PageWriter page(writer, painter);
         const QLocale locale;
 
-        page.heading(tr("Numbrook class report, %1")
-                         .arg(locale.toString(contents.madeLocal.date(), QLocale::LongFormat)));
+        page.heading(
+            QCoreApplication::translate("numbrook::ClassReport", "Numbrook class report, %1")
+                .arg(locale.toString(contents.madeLocal.date(), QLocale::LongFormat)));
         const QList<double> columns{0, 0.22, 0.31, 0.39, 0.51, 0.59, 0.67, 0.87};
-        page.row({tr("Pupil"), tr("This week"), tr("Sessions"), tr("Last session"), tr("Latest"),
-                  tr("Average"), tr("Trend of the last five"), tr("Needs help")},
+        page.row({QCoreApplication::translate("numbrook::ClassReport", "Pupil"),
+                  QCoreApplication::translate("numbrook::ClassReport", "This week"),
+                  QCoreApplication::translate("numbrook::ClassReport", "Sessions"),
+                  QCoreApplication::translate("numbrook::ClassReport", "Last session"),
+                  QCoreApplication::translate("numbrook::ClassReport", "Latest"),
+                  QCoreApplication::translate("numbrook::ClassReport", "Average"),
+                  QCoreApplication::translate("numbrook::ClassReport", "Trend of the last five"),
+                  QCoreApplication::translate("numbrook::ClassReport", "Needs help")},
                  columns, true);
         for (const PupilSummary& summary : figures.pupils)
             page.row({summary.pupil.label, QString::number(summary.sessionsThisWeek),
@@ -206,7 +215,9 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
                       percentText(summary.latestPercentage / 100),
                       percentText(summary.averagePercentage / 100),
                       ClassView::trendText(summary.recentPercentages),
-                      summary.needsHelp() ? tr("needs help") : QString()},
+                      summary.needsHelp()
+                          ? QCoreApplication::translate("numbrook::ClassReport", "needs help")
+                          : QString()},
                      columns);
 
         const std::span<const ProblemFamily> families = problemFamilies();
@@ -217,8 +228,11 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
             drawChart(painter, page.block(page.height() * 0.45), contents.charts.at(p));
             page.space();
             const QList<double> halves{0, 0.25, 0.5, 0.65, 0.75};
-            page.row({tr("Family, last 30 days"), tr("Right first answers"),
-                      tr("Missed most often"), tr("Asked"), tr("Missed")},
+            page.row({QCoreApplication::translate("numbrook::ClassReport", "Family, last 30 days"),
+                      QCoreApplication::translate("numbrook::ClassReport", "Right first answers"),
+                      QCoreApplication::translate("numbrook::ClassReport", "Missed most often"),
+                      QCoreApplication::translate("numbrook::ClassReport", "Asked"),
+                      QCoreApplication::translate("numbrook::ClassReport", "Missed")},
                      halves, true);
             QStringList familyLines;
             for (std::size_t f = 0; f < families.size(); ++f) {
@@ -244,11 +258,13 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
         }
         if (!painter.end()) {
             file.cancelWriting();
-            return tr("%1 cannot be written.").arg(path);
+            return QCoreApplication::translate("numbrook::ClassReport", "%1 cannot be written.")
+                .arg(path);
         }
     }
     if (!file.commit())
-        return tr("%1 cannot be written: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("numbrook::ClassReport", "%1 cannot be written: %2")
+            .arg(path, file.errorString());
     return {};
 }
 

@@ -329,7 +329,11 @@ private Q_SLOTS:
         QVERIFY(window.classFigures().pupils.isEmpty());
         auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("progressTabs"));
         QVERIFY(tabs);
-        tabs->setCurrentIndex(1);
+        // The tab's access key, as the tab bar is not on the Tab key's way.
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(tabs->currentIndex(), 1);
         QVERIFY(QTest::qWaitFor([&] { return !window.isReading(); }, kAnswerWaitMs));
 
         auto* pupils = window.findChild<QTableWidget*>(QStringLiteral("classPupils"));

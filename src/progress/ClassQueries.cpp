@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
 
 namespace numbrook {
 
@@ -36,13 +39,21 @@ QString storedTime(const QDateTime& time) {
     return time.toUTC().toString(Qt::ISODate);
 }
 
+// Where a session stands: whose it is, and its place in time among all the pupils' sessions.
+struct SessionPlace {
+    int pupil = 0;
+    qint64 order = 0;
+};
+
 bool readSessions(QSqlDatabase& db, const QHash<QString, int>& places, const QString& weekStart,
-                  QList<PupilSummary>& pupils, QString& error) {
+                  QList<PupilSummary>& pupils, QHash<QString, SessionPlace>& sessions,
+                  QString& error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT pupil_key, host, finished_utc, percentage FROM sessions"
-                                 " WHERE pupil_key IS NOT NULL"
-                                 " ORDER BY pupil_key, host, finished_utc, id"));
+    query.prepare(
+        QStringLiteral("SELECT pupil_key, host, finished_utc, percentage, id FROM sessions"
+                       " WHERE pupil_key IS NOT NULL"
+                       " ORDER BY pupil_key, host, finished_utc, id"));
     if (!run(query, QStringLiteral("cannot read the class's sessions"), error))
         return false;
     QList<QList<double>> percentages(pupils.size());
@@ -58,6 +69,7 @@ bool readSessions(QSqlDatabase& db, const QHash<QString, int>& places, const QSt
             ++pupil.sessionsThisWeek;
         pupil.lastFinishedUtc = utcFromText(finished);
         percentages[*place].append(query.value(3).toDouble());
+        sessions.insert(query.value(4).toString(), {*place, static_cast<qint64>(sessions.size())});
     }
     for (int i = 0; i < pupils.size(); ++i) {
         const QList<double>& all = percentages.at(i);
@@ -78,31 +90,49 @@ bool readSessions(QSqlDatabase& db, const QHash<QString, int>& places, const QSt
     return true;
 }
 
-// A problem whose newest first answers, kMissedRunning of them, were all wrong.
-bool readMissedRunning(QSqlDatabase& db, const QHash<QString, int>& places,
+// A problem whose newest first answers, kMissedRunning of them, were all wrong. The cards come
+// in any order and each problem keeps only its newest few: sorting every card of the class by
+// time would cost far more than reading them once.
+bool readMissedRunning(QSqlDatabase& db, const QHash<QString, SessionPlace>& sessions,
                        QList<PupilSummary>& pupils, QString& error) {
+    struct Newest {
+        std::array<qint64, kMissedRunning> order{};
+        std::array<bool, kMissedRunning> wrong{};
+        int count = 0;
+    };
+    std::map<std::tuple<int, int, double, double>, Newest> problems;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT DISTINCT pupil_key, host FROM ("
-        " SELECT s.pupil_key, s.host, c.operation, c.left_operand, c.right_operand, c.correct,"
-        "  ROW_NUMBER() OVER (PARTITION BY s.pupil_key, s.host, c.operation, c.left_operand,"
-        "   c.right_operand ORDER BY s.finished_utc DESC, s.id DESC, c.number DESC) AS newest"
-        " FROM sessions s JOIN cards c ON c.session_id = s.id"
-        " WHERE s.pupil_key IS NOT NULL) asked"
-        " WHERE newest <= ?"
-        " GROUP BY pupil_key, host, operation, left_operand, right_operand"
-        " HAVING COUNT(*) = ? AND SUM(correct) = 0"));
-    query.addBindValue(kMissedRunning);
-    query.addBindValue(kMissedRunning);
+    query.prepare(QStringLiteral("SELECT session_id, number, operation, left_operand,"
+                                 " right_operand, correct FROM cards"));
     if (!run(query, QStringLiteral("cannot read the problems missed running"), error))
         return false;
+    // Cards of one session follow its number; no session holds this many.
+    constexpr qint64 kCardsApart = 1'000'000;
     while (query.next()) {
-        const auto place =
-            places.find(pupilPlace(query.value(0).toString(), query.value(1).toString()));
-        if (place != places.end())
-            pupils[*place].problemMissedRunning = true;
+        const auto session = sessions.find(query.value(0).toString());
+        if (session == sessions.end())
+            continue;
+        const qint64 order = session->order * kCardsApart + query.value(1).toLongLong();
+        Newest& newest = problems[{session->pupil, query.value(2).toInt(),
+                                   query.value(3).toDouble(), query.value(4).toDouble()}];
+        int slot = newest.count;
+        if (newest.count == kMissedRunning) {
+            // The oldest kept answer makes room, if this one is newer.
+            slot = static_cast<int>(std::min_element(newest.order.begin(), newest.order.end()) -
+                                    newest.order.begin());
+            if (newest.order[slot] > order)
+                continue;
+        } else {
+            ++newest.count;
+        }
+        newest.order[slot] = order;
+        newest.wrong[slot] = query.value(5).toInt() == 0;
     }
+    for (const auto& [problem, newest] : problems)
+        if (newest.count == kMissedRunning &&
+            std::all_of(newest.wrong.begin(), newest.wrong.end(), [](bool wrong) { return wrong; }))
+            pupils[std::get<0>(problem)].problemMissedRunning = true;
     return true;
 }
 
@@ -156,9 +186,10 @@ ClassFigures classFigures(QSqlDatabase& db, const QDateTime& weekStartUtc,
         summary.pupil = choice;
         figures.pupils.append(summary);
     }
+    QHash<QString, SessionPlace> sessions;
     if (!error.isEmpty() ||
-        !readSessions(db, places, storedTime(weekStartUtc), figures.pupils, error) ||
-        !readMissedRunning(db, places, figures.pupils, error) ||
+        !readSessions(db, places, storedTime(weekStartUtc), figures.pupils, sessions, error) ||
+        !readMissedRunning(db, sessions, figures.pupils, error) ||
         !readCells(db, places, storedTime(cellsFromUtc), figures, error))
         return {};
     return figures;

@@ -243,6 +243,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("trend");
         QTest::addColumn<bool>("low");
         QTest::addColumn<bool>("missedRunning");
+        QTest::addColumn<bool>("needsHelp");
         for (const bool onServer : {false, true}) {
             const char* where = onServer ? "on the server" : "in a file";
             // Anna: a4 ends a second before the week, a5 as it begins. Her average weighs a1's
@@ -250,15 +251,15 @@ private Q_SLOTS:
             // 3x7 was missed three times running, but long ago; her newest three answers are right.
             QTest::addRow("Anna %s", where)
                 << onServer << 0 << "Anna" << 2 << 6 << "2026-12-01T10:00:00Z" << 100.0 << 320.0 / 6
-                << QList<double>{40, 60, 40, 80, 100} << false << false;
+                << QList<double>{40, 60, 40, 80, 100} << false << false << false;
             // Ben: his last three sessions are under 60%; no problem missed three times running.
             QTest::addRow("Ben %s", where)
                 << onServer << 1 << "Ben" << 0 << 4 << "2026-11-28T16:00:00Z" << 40.0 << 50.0
-                << QList<double>{80, 40, 40, 40} << true << false;
+                << QList<double>{80, 40, 40, 40} << true << false << true;
             // Cara: 40, 40 and 60, and 60 is not under 60; but 8+7 was missed in c3, c4 and c5.
             QTest::addRow("Cara %s", where)
                 << onServer << 2 << "Cara" << 3 << 5 << "2026-12-02T08:00:00Z" << 60.0 << 64.0
-                << QList<double>{100, 80, 40, 40, 60} << false << true;
+                << QList<double>{100, 80, 40, 40, 60} << false << true << true;
         }
     }
     void figuresOfEachPupil() {
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QTEST(pupil.recentPercentages, "trend");
         QTEST(pupil.lowLastSessions, "low");
         QTEST(pupil.problemMissedRunning, "missedRunning");
-        QCOMPARE(pupil.needsHelp(), pupil.lowLastSessions || pupil.problemMissedRunning);
+        QTEST(pupil.needsHelp(), "needsHelp");
     }
 
     // The last 30 days only: Anna's a1 falls before them, Cara's c1 on their first second.

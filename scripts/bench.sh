@@ -29,7 +29,7 @@ build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBROOK_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target numbrook two_windows startup_probe startup_bench click_bench \
     burst_bench pool_bench sound_bench session_memory_bench \
-    results_history_bench progress_bench numbrook-history class_progress_bench class_writers_bench \
+    results_history_bench progress_bench class_view_bench numbrook-history class_progress_bench class_writers_bench \
     outbox_drain_bench stalled_server_click_bench
 
 work=$(mktemp -d)
@@ -79,6 +79,7 @@ run sound "$build/bench/sound_bench"
 run session-memory "$build/bench/session_memory_bench"
 run results-history "$build/bench/results_history_bench"
 run progress "$build/bench/progress_bench"
+run class-view "$build/bench/class_view_bench"
 # The history at class scale and with the class server in trouble, then the memory over 1000
 # sessions with the history written (about 11 minutes).
 run class-progress "$build/bench/class_progress_bench"

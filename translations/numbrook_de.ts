@@ -141,6 +141,93 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassReport</name>
+    <message>
+        <source>Percentage of each session</source>
+        <translation>Prozent in jeder Runde</translation>
+    </message>
+    <message>
+        <source>The history could not be read (%1).</source>
+        <translation>Der Verlauf konnte nicht gelesen werden (%1).</translation>
+    </message>
+    <message>
+        <source>No pupil is called %1.</source>
+        <translation>Kein Kind heißt %1.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Numbrook class report</source>
+        <translation>Numbrook-Klassenbericht</translation>
+    </message>
+    <message>
+        <source>Numbrook class report, %1</source>
+        <translation>Numbrook-Klassenbericht, %1</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Diese Woche</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Runden</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Letzte Runde</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Zuletzt</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Durchschnitt</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Verlauf der letzten fünf</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>Braucht Hilfe</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>braucht Hilfe</translation>
+    </message>
+    <message>
+        <source>Family, last 30 days</source>
+        <translation>Aufgabentyp, letzte 30 Tage</translation>
+    </message>
+    <message>
+        <source>Right first answers</source>
+        <translation>Richtige erste Antworten</translation>
+    </message>
+    <message>
+        <source>Missed most often</source>
+        <translation>Am häufigsten falsch</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Gestellt</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Falsch</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written.</source>
+        <translation>%1 kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::ClassServer</name>
     <message>
         <source>The class server settings cannot be read: %1 is not a list of keyword=value options.</source>
@@ -193,6 +280,85 @@
     <message>
         <source>The class server settings cannot be used: one of their options, or its value, is not one that PostgreSQL knows. The sessions wait on this computer.</source>
         <translation>Die Einstellungen für den Klassenserver sind nicht nutzbar: Eine ihrer Angaben oder deren Wert kennt PostgreSQL nicht. Die Runden warten auf diesem Computer.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ClassView</name>
+    <message>
+        <source>Pupils of the class</source>
+        <translation>Kinder der Klasse</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Diese Woche</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Runden</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Letzte Runde</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Zuletzt</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Durchschnitt</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Verlauf der letzten fünf</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>Braucht Hilfe</translation>
+    </message>
+    <message>
+        <source>Right first answers by family, last 30 days</source>
+        <translation>Richtige erste Antworten nach Aufgabentyp, letzte 30 Tage</translation>
+    </message>
+    <message>
+        <source>Pup&amp;ils:</source>
+        <translation>Kin&amp;der:</translation>
+    </message>
+    <message>
+        <source>&amp;Families, last 30 days:</source>
+        <translation>Aufgaben&amp;typen, letzte 30 Tage:</translation>
+    </message>
+    <message>
+        <source>the last %1 sessions under %2%</source>
+        <translation>die letzten %1 Runden unter %2 %</translation>
+    </message>
+    <message>
+        <source>a problem missed %1 times running</source>
+        <translation>eine Aufgabe %1-mal hintereinander falsch</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>braucht Hilfe</translation>
+    </message>
+    <message>
+        <source>%1 (%2 asked)</source>
+        <translation>%1 (%2 gestellt)</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 of %4 right at the first answer</source>
+        <translation>%1, %2: %3 von %4 beim ersten Mal richtig</translation>
+    </message>
+    <message>
+        <source>Print &amp;report…</source>
+        <translation>&amp;Bericht drucken…</translation>
+    </message>
+    <message>
+        <source>Print the class report as a PDF</source>
+        <translation>Den Klassenbericht als PDF drucken</translation>
     </message>
 </context>
 <context>
@@ -441,6 +607,81 @@
     <message>
         <source>You did not select any option.  Select one by point and click on the white square box in front of desired option.</source>
         <translation>Du hast nichts gewählt. Klicke auf das weiße Kästchen vor dem, was du rechnen willst.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProblemFamilies</name>
+    <message>
+        <source>+ negative numbers</source>
+        <translation>+ negative Zahlen</translation>
+    </message>
+    <message>
+        <source>+ within 10</source>
+        <translation>+ bis 10</translation>
+    </message>
+    <message>
+        <source>+ within 20 without crossing ten</source>
+        <translation>+ bis 20 ohne Zehnerübergang</translation>
+    </message>
+    <message>
+        <source>+ crossing ten</source>
+        <translation>+ mit Zehnerübergang</translation>
+    </message>
+    <message>
+        <source>+ bigger numbers</source>
+        <translation>+ größere Zahlen</translation>
+    </message>
+    <message>
+        <source>- negative numbers</source>
+        <translation>- negative Zahlen</translation>
+    </message>
+    <message>
+        <source>- within 10</source>
+        <translation>- bis 10</translation>
+    </message>
+    <message>
+        <source>- within 20 without crossing ten</source>
+        <translation>- bis 20 ohne Zehnerübergang</translation>
+    </message>
+    <message>
+        <source>- crossing ten</source>
+        <translation>- mit Zehnerübergang</translation>
+    </message>
+    <message>
+        <source>- bigger numbers</source>
+        <translation>- größere Zahlen</translation>
+    </message>
+    <message>
+        <source>x negative numbers</source>
+        <translation>x negative Zahlen</translation>
+    </message>
+    <message>
+        <source>x0 and x1</source>
+        <translation>x0 und x1</translation>
+    </message>
+    <message>
+        <source>x%1</source>
+        <translation>x%1</translation>
+    </message>
+    <message>
+        <source>x bigger numbers</source>
+        <translation>x größere Zahlen</translation>
+    </message>
+    <message>
+        <source>÷ negative numbers</source>
+        <translation>÷ negative Zahlen</translation>
+    </message>
+    <message>
+        <source>÷1</source>
+        <translation>÷1</translation>
+    </message>
+    <message>
+        <source>÷%1</source>
+        <translation>÷%1</translation>
+    </message>
+    <message>
+        <source>÷ bigger numbers</source>
+        <translation>÷ größere Zahlen</translation>
     </message>
 </context>
 <context>
@@ -705,6 +946,34 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>One pupil or the class</source>
+        <translation>Ein Kind oder die Klasse</translation>
+    </message>
+    <message>
+        <source>&amp;One pupil</source>
+        <translation>&amp;Ein Kind</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ass</source>
+        <translation>Kl&amp;asse</translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation>Bericht drucken</translation>
+    </message>
+    <message>
+        <source>class report.pdf</source>
+        <translation>Klassenbericht.pdf</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was saved as %1.</source>
+        <translation>Der Bericht wurde als %1 gespeichert.</translation>
     </message>
 </context>
 <context>

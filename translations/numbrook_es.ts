@@ -141,6 +141,93 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassReport</name>
+    <message>
+        <source>Percentage of each session</source>
+        <translation>Porcentaje de cada sesión</translation>
+    </message>
+    <message>
+        <source>The history could not be read (%1).</source>
+        <translation>No se pudo leer el historial (%1).</translation>
+    </message>
+    <message>
+        <source>No pupil is called %1.</source>
+        <translation>Ningún alumno se llama %1.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>No se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>Numbrook class report</source>
+        <translation>Informe de la clase de Numbrook</translation>
+    </message>
+    <message>
+        <source>Numbrook class report, %1</source>
+        <translation>Informe de la clase de Numbrook, %1</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Alumno</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Esta semana</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Sesiones</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Última sesión</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Última</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Tendencia de las últimas cinco</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>Necesita ayuda</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>necesita ayuda</translation>
+    </message>
+    <message>
+        <source>Family, last 30 days</source>
+        <translation>Familia, últimos 30 días</translation>
+    </message>
+    <message>
+        <source>Right first answers</source>
+        <translation>Primeras respuestas correctas</translation>
+    </message>
+    <message>
+        <source>Missed most often</source>
+        <translation>Falladas más a menudo</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Hechas</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Falladas</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written.</source>
+        <translation>No se puede escribir %1.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::ClassServer</name>
     <message>
         <source>The class server settings cannot be read: %1 is not a list of keyword=value options.</source>
@@ -193,6 +280,85 @@
     <message>
         <source>The class server settings cannot be used: one of their options, or its value, is not one that PostgreSQL knows. The sessions wait on this computer.</source>
         <translation>No se pueden usar los ajustes del servidor de la clase: PostgreSQL no conoce una de sus opciones o su valor. Las sesiones esperan en este ordenador.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ClassView</name>
+    <message>
+        <source>Pupils of the class</source>
+        <translation>Alumnos de la clase</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Alumno</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Esta semana</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Sesiones</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Última sesión</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Última</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Tendencia de las últimas cinco</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>Necesita ayuda</translation>
+    </message>
+    <message>
+        <source>Right first answers by family, last 30 days</source>
+        <translation>Primeras respuestas correctas por familia, últimos 30 días</translation>
+    </message>
+    <message>
+        <source>Pup&amp;ils:</source>
+        <translation>Alu&amp;mnos:</translation>
+    </message>
+    <message>
+        <source>&amp;Families, last 30 days:</source>
+        <translation>Famil&amp;ias, últimos 30 días:</translation>
+    </message>
+    <message>
+        <source>the last %1 sessions under %2%</source>
+        <translation>las últimas %1 sesiones por debajo del %2 %</translation>
+    </message>
+    <message>
+        <source>a problem missed %1 times running</source>
+        <translation>una cuenta fallada %1 veces seguidas</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>necesita ayuda</translation>
+    </message>
+    <message>
+        <source>%1 (%2 asked)</source>
+        <translation>%1 (%2 preguntadas)</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 of %4 right at the first answer</source>
+        <translation>%1, %2: %3 de %4 correctas a la primera</translation>
+    </message>
+    <message>
+        <source>Print &amp;report…</source>
+        <translation>Imprimir inf&amp;orme…</translation>
+    </message>
+    <message>
+        <source>Print the class report as a PDF</source>
+        <translation>Imprimir el informe de la clase en PDF</translation>
     </message>
 </context>
 <context>
@@ -441,6 +607,81 @@
     <message>
         <source>You did not select any option.  Select one by point and click on the white square box in front of desired option.</source>
         <translation>No has elegido nada. Haz clic en la casilla blanca delante de lo que quieres hacer.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProblemFamilies</name>
+    <message>
+        <source>+ negative numbers</source>
+        <translation>+ números negativos</translation>
+    </message>
+    <message>
+        <source>+ within 10</source>
+        <translation>+ hasta 10</translation>
+    </message>
+    <message>
+        <source>+ within 20 without crossing ten</source>
+        <translation>+ hasta 20 sin pasar la decena</translation>
+    </message>
+    <message>
+        <source>+ crossing ten</source>
+        <translation>+ pasando la decena</translation>
+    </message>
+    <message>
+        <source>+ bigger numbers</source>
+        <translation>+ números mayores</translation>
+    </message>
+    <message>
+        <source>- negative numbers</source>
+        <translation>- números negativos</translation>
+    </message>
+    <message>
+        <source>- within 10</source>
+        <translation>- hasta 10</translation>
+    </message>
+    <message>
+        <source>- within 20 without crossing ten</source>
+        <translation>- hasta 20 sin pasar la decena</translation>
+    </message>
+    <message>
+        <source>- crossing ten</source>
+        <translation>- pasando la decena</translation>
+    </message>
+    <message>
+        <source>- bigger numbers</source>
+        <translation>- números mayores</translation>
+    </message>
+    <message>
+        <source>x negative numbers</source>
+        <translation>x números negativos</translation>
+    </message>
+    <message>
+        <source>x0 and x1</source>
+        <translation>x0 y x1</translation>
+    </message>
+    <message>
+        <source>x%1</source>
+        <translation>x%1</translation>
+    </message>
+    <message>
+        <source>x bigger numbers</source>
+        <translation>x números mayores</translation>
+    </message>
+    <message>
+        <source>÷ negative numbers</source>
+        <translation>÷ números negativos</translation>
+    </message>
+    <message>
+        <source>÷1</source>
+        <translation>÷1</translation>
+    </message>
+    <message>
+        <source>÷%1</source>
+        <translation>÷%1</translation>
+    </message>
+    <message>
+        <source>÷ bigger numbers</source>
+        <translation>÷ números mayores</translation>
     </message>
 </context>
 <context>
@@ -705,6 +946,34 @@
     <message>
         <source>Delete</source>
         <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>One pupil or the class</source>
+        <translation>Un alumno o la clase</translation>
+    </message>
+    <message>
+        <source>&amp;One pupil</source>
+        <translation>&amp;Un alumno</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ass</source>
+        <translation>C&amp;lase</translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation>Imprimir informe</translation>
+    </message>
+    <message>
+        <source>class report.pdf</source>
+        <translation>informe de la clase.pdf</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Archivos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was saved as %1.</source>
+        <translation>El informe se guardó como %1.</translation>
     </message>
 </context>
 <context>

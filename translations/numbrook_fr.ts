@@ -141,6 +141,93 @@
     </message>
 </context>
 <context>
+    <name>numbrook::ClassReport</name>
+    <message>
+        <source>Percentage of each session</source>
+        <translation>Pourcentage de chaque séance</translation>
+    </message>
+    <message>
+        <source>The history could not be read (%1).</source>
+        <translation>L&apos;historique n&apos;a pas pu être lu (%1).</translation>
+    </message>
+    <message>
+        <source>No pupil is called %1.</source>
+        <translation>Aucun élève ne s&apos;appelle %1.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 ne peut pas être écrit : %2</translation>
+    </message>
+    <message>
+        <source>Numbrook class report</source>
+        <translation>Bilan de la classe Numbrook</translation>
+    </message>
+    <message>
+        <source>Numbrook class report, %1</source>
+        <translation>Bilan de la classe Numbrook, %1</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Élève</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Cette semaine</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Séances</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Dernière séance</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Dernière</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Tendance des cinq dernières</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>A besoin d&apos;aide</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>a besoin d&apos;aide</translation>
+    </message>
+    <message>
+        <source>Family, last 30 days</source>
+        <translation>Famille, 30 derniers jours</translation>
+    </message>
+    <message>
+        <source>Right first answers</source>
+        <translation>Bonnes premières réponses</translation>
+    </message>
+    <message>
+        <source>Missed most often</source>
+        <translation>Le plus souvent ratés</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Posé</translation>
+    </message>
+    <message>
+        <source>Missed</source>
+        <translation>Raté</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written.</source>
+        <translation>%1 ne peut pas être écrit.</translation>
+    </message>
+</context>
+<context>
     <name>numbrook::ClassServer</name>
     <message>
         <source>The class server settings cannot be read: %1 is not a list of keyword=value options.</source>
@@ -193,6 +280,85 @@
     <message>
         <source>The class server settings cannot be used: one of their options, or its value, is not one that PostgreSQL knows. The sessions wait on this computer.</source>
         <translation>Les réglages du serveur de la classe sont inutilisables&#xa0;: une de leurs options, ou sa valeur, n&apos;est pas connue de PostgreSQL. Les séances attendent sur cet ordinateur.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ClassView</name>
+    <message>
+        <source>Pupils of the class</source>
+        <translation>Élèves de la classe</translation>
+    </message>
+    <message>
+        <source>Pupil</source>
+        <translation>Élève</translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation>Cette semaine</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Séances</translation>
+    </message>
+    <message>
+        <source>Last session</source>
+        <translation>Dernière séance</translation>
+    </message>
+    <message>
+        <source>Latest</source>
+        <translation>Dernière</translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Trend of the last five</source>
+        <translation>Tendance des cinq dernières</translation>
+    </message>
+    <message>
+        <source>Needs help</source>
+        <translation>A besoin d&apos;aide</translation>
+    </message>
+    <message>
+        <source>Right first answers by family, last 30 days</source>
+        <translation>Bonnes premières réponses par famille, 30 derniers jours</translation>
+    </message>
+    <message>
+        <source>Pup&amp;ils:</source>
+        <translation>É&amp;lèves :</translation>
+    </message>
+    <message>
+        <source>&amp;Families, last 30 days:</source>
+        <translation>Fa&amp;milles, 30 derniers jours :</translation>
+    </message>
+    <message>
+        <source>the last %1 sessions under %2%</source>
+        <translation>les %1 dernières séances sous %2 %</translation>
+    </message>
+    <message>
+        <source>a problem missed %1 times running</source>
+        <translation>un calcul raté %1 fois de suite</translation>
+    </message>
+    <message>
+        <source>needs help</source>
+        <translation>a besoin d&apos;aide</translation>
+    </message>
+    <message>
+        <source>%1 (%2 asked)</source>
+        <translation>%1 (%2 posés)</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 of %4 right at the first answer</source>
+        <translation>%1, %2 : %3 sur %4 justes du premier coup</translation>
+    </message>
+    <message>
+        <source>Print &amp;report…</source>
+        <translation>Im&amp;primer le bilan…</translation>
+    </message>
+    <message>
+        <source>Print the class report as a PDF</source>
+        <translation>Imprimer le bilan de la classe en PDF</translation>
     </message>
 </context>
 <context>
@@ -441,6 +607,81 @@
     <message>
         <source>You did not select any option.  Select one by point and click on the white square box in front of desired option.</source>
         <translation>Tu n’as rien choisi. Clique sur la case blanche devant ce que tu veux faire.</translation>
+    </message>
+</context>
+<context>
+    <name>numbrook::ProblemFamilies</name>
+    <message>
+        <source>+ negative numbers</source>
+        <translation>+ nombres négatifs</translation>
+    </message>
+    <message>
+        <source>+ within 10</source>
+        <translation>+ jusqu&apos;à 10</translation>
+    </message>
+    <message>
+        <source>+ within 20 without crossing ten</source>
+        <translation>+ jusqu&apos;à 20 sans passer la dizaine</translation>
+    </message>
+    <message>
+        <source>+ crossing ten</source>
+        <translation>+ en passant la dizaine</translation>
+    </message>
+    <message>
+        <source>+ bigger numbers</source>
+        <translation>+ grands nombres</translation>
+    </message>
+    <message>
+        <source>- negative numbers</source>
+        <translation>- nombres négatifs</translation>
+    </message>
+    <message>
+        <source>- within 10</source>
+        <translation>- jusqu&apos;à 10</translation>
+    </message>
+    <message>
+        <source>- within 20 without crossing ten</source>
+        <translation>- jusqu&apos;à 20 sans passer la dizaine</translation>
+    </message>
+    <message>
+        <source>- crossing ten</source>
+        <translation>- en passant la dizaine</translation>
+    </message>
+    <message>
+        <source>- bigger numbers</source>
+        <translation>- grands nombres</translation>
+    </message>
+    <message>
+        <source>x negative numbers</source>
+        <translation>x nombres négatifs</translation>
+    </message>
+    <message>
+        <source>x0 and x1</source>
+        <translation>x0 et x1</translation>
+    </message>
+    <message>
+        <source>x%1</source>
+        <translation>x%1</translation>
+    </message>
+    <message>
+        <source>x bigger numbers</source>
+        <translation>x grands nombres</translation>
+    </message>
+    <message>
+        <source>÷ negative numbers</source>
+        <translation>÷ nombres négatifs</translation>
+    </message>
+    <message>
+        <source>÷1</source>
+        <translation>÷1</translation>
+    </message>
+    <message>
+        <source>÷%1</source>
+        <translation>÷%1</translation>
+    </message>
+    <message>
+        <source>÷ bigger numbers</source>
+        <translation>÷ grands nombres</translation>
     </message>
 </context>
 <context>
@@ -705,6 +946,34 @@
     <message>
         <source>Delete</source>
         <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>One pupil or the class</source>
+        <translation>Un élève ou la classe</translation>
+    </message>
+    <message>
+        <source>&amp;One pupil</source>
+        <translation>&amp;Un élève</translation>
+    </message>
+    <message>
+        <source>Cl&amp;ass</source>
+        <translation>Cl&amp;asse</translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation>Imprimer le bilan</translation>
+    </message>
+    <message>
+        <source>class report.pdf</source>
+        <translation>bilan de la classe.pdf</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fichiers PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The report was saved as %1.</source>
+        <translation>Le bilan a été enregistré sous %1.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "app/HistoryLoader.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -18,7 +19,34 @@ int fail(const QString& line) {
 
 } // namespace
 
+namespace {
+
+// `numbrook --report FILE.pdf [--pupil NAME]`: drawing a PDF needs Qt's fonts and painting,
+// never a display, so Qt's offscreen platform is chosen before the application starts.
+int runReport(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Numbrook"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ostrel Software"));
+    const bool onePupil = argc == 5 && std::strcmp(argv[3], "--pupil") == 0;
+    if (!(argc == 3 || onePupil) || std::strcmp(argv[1], "--report") != 0)
+        return fail(QStringLiteral("usage: numbrook --report FILE.pdf [--pupil NAME]"));
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    const QString pupil = onePupil ? QString::fromLocal8Bit(argv[4]) : QString();
+    const LoadedHistoryModule loaded = loadHistoryModule(historyModuleCandidates());
+    if (!loaded.module)
+        return fail(loaded.problem);
+    const QString problem = loaded.module->writeReport(path, pupil);
+    loaded.module->finishWrites(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    return problem.isEmpty() ? 0 : fail(problem);
+}
+
+} // namespace
+
 std::optional<int> runHistoryCommandLine(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--report") == 0)
+            return runReport(argc, argv);
     const char* command = nullptr;
     int at = -1;
     for (int i = 1; i < argc; ++i)

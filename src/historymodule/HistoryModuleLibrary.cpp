@@ -5,9 +5,11 @@
 #include "history/HistoryWriter.h"
 #include "history/LocalHistory.h"
 #include "platform/HistoryModule.h"
+#include "progress/ClassReport.h"
 #include "progress/ProgressEntry.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -62,6 +64,23 @@ public:
     Forgetting forgetPupil(const QString& name) override {
         const ErasureReport report = eraser()->forgetPupil(name);
         return {report.done, report.text};
+    }
+
+    QString writeReport(const QString& path, const QString& pupil) override {
+        QString problem;
+        {
+            const ReadingOutcome opened =
+                openHistoryForReading(kExportConnection, places_, WhenServerFails::Refuse);
+            if (!opened.open) {
+                problem = opened.problem;
+            } else {
+                QSqlDatabase db = QSqlDatabase::database(kExportConnection, false);
+                problem = writeClassReport(db, path, pupil, QDateTime::currentDateTime());
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(kExportConnection);
+        return problem.split(QLatin1Char('\n')).constFirst();
     }
 
 private:

@@ -46,6 +46,10 @@ public:
     // Forgets the pupil whose name has pupilKey(name): here, and on the class server where its
     // role may delete. Waits for the history: never on the GUI thread.
     virtual Forgetting forgetPupil(const QString& name) = 0;
+
+    // Writes the class report (a PDF) to `path`, of every pupil or of the one named `pupil`.
+    // Needs a QGuiApplication. Returns "" on success, else one line saying what went wrong.
+    virtual QString writeReport(const QString& path, const QString& pupil) = 0;
 };
 
 } // namespace numbrook

@@ -150,6 +150,10 @@ private:
             return naming(request);
         case Kind::Boxes:
             return boxes(request);
+        case Kind::Class:
+            return classView(request);
+        case Kind::Report:
+            return report(request);
         }
         return Outcome::Done;
     }
@@ -300,6 +304,36 @@ private:
             return Outcome::ServerFailed;
         post(request, true, [pupils, problem](ProgressReader& reader) {
             Q_EMIT reader.boxesRead(pupils, problem);
+        });
+        return Outcome::Done;
+    }
+
+    Outcome classView(const Request& request) {
+        ClassFigures figures;
+        QString problem;
+        if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
+                QString error;
+                figures = classFigures(db, request.weekStartUtc, request.cellsFromUtc, error);
+                return error;
+            }) == Outcome::ServerFailed)
+            return Outcome::ServerFailed;
+        post(request, true, [figures, problem](ProgressReader& reader) {
+            Q_EMIT reader.classRead(figures, problem);
+        });
+        return Outcome::Done;
+    }
+
+    Outcome report(const Request& request) {
+        ReportContents contents;
+        QString problem;
+        if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
+                QString error;
+                contents = readClassReport(db, {}, request.weekStartUtc, error);
+                return error;
+            }) == Outcome::ServerFailed)
+            return Outcome::ServerFailed;
+        post(request, true, [contents, problem](ProgressReader& reader) {
+            Q_EMIT reader.reportRead(contents, problem);
         });
         return Outcome::Done;
     }
@@ -478,6 +512,21 @@ void ProgressReader::nameSessions(const QStringList& sessionIds, const QString& 
     ask(std::move(request));
 }
 
+void ProgressReader::readClass(const QDateTime& weekStartUtc, const QDateTime& cellsFromUtc) {
+    Request request;
+    request.kind = Kind::Class;
+    request.weekStartUtc = weekStartUtc;
+    request.cellsFromUtc = cellsFromUtc;
+    ask(std::move(request));
+}
+
+void ProgressReader::readReport(const QDateTime& now) {
+    Request request;
+    request.kind = Kind::Report;
+    request.weekStartUtc = now;
+    ask(std::move(request));
+}
+
 void ProgressReader::ask(Request request) {
     request.generation = ++generation_;
     latest_[slot(request.kind)] = request;
@@ -531,7 +580,8 @@ void ProgressReader::workerOverdue() {
     note_ = deadlineNote();
     Q_EMIT sourceChanged();
     // The new worker answers what the old one owed.
-    for (const Kind kind : {Kind::Chart, Kind::Sessions, Kind::Pupils, Kind::Missed, Kind::Boxes}) {
+    for (const Kind kind : {Kind::Chart, Kind::Sessions, Kind::Pupils, Kind::Missed, Kind::Boxes,
+                            Kind::Class, Kind::Report}) {
         if (!pending_[slot(kind)])
             continue;
         const Request& request = latest_[slot(kind)];

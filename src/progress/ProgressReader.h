@@ -2,6 +2,8 @@
 
 #include "engine/SessionRecord.h"
 #include "platform/HistoryAccess.h"
+#include "progress/ClassQueries.h"
+#include "progress/ClassReport.h"
 #include "progress/ProgressQueries.h"
 
 #include <QList>
@@ -67,6 +69,11 @@ public:
     void readMissed(const PupilFilter& filter, int limit);
     void readBoxes(const PupilFilter& filter);
     void nameSessions(const QStringList& sessionIds, const QString& name);
+    // The class view's figures: sessions from `weekStartUtc` on are this week's, cards from
+    // `cellsFromUtc` on fill the families' grid.
+    void readClass(const QDateTime& weekStartUtc, const QDateTime& cellsFromUtc);
+    // What the class report shows, as of `now`.
+    void readReport(const QDateTime& now);
 
     // Whether any request waits for its answer.
     bool isReading() const;
@@ -77,8 +84,8 @@ public:
     // For tests: whether every worker, those left behind too, has ended within `limit`.
     static bool waitForWorkers(std::chrono::milliseconds limit);
 
-    enum class Kind { Pupils, Chart, Sessions, Missed, Naming, Boxes };
-    static constexpr int kKinds = 6;
+    enum class Kind { Pupils, Chart, Sessions, Missed, Naming, Boxes, Class, Report };
+    static constexpr int kKinds = 8;
     struct Request {
         Kind kind = Kind::Pupils;
         quint64 generation = 0;
@@ -88,6 +95,8 @@ public:
         int limit = 0;
         QStringList sessionIds;
         QString name;
+        QDateTime weekStartUtc;
+        QDateTime cellsFromUtc;
     };
     struct Line;
 
@@ -101,6 +110,8 @@ Q_SIGNALS:
     void missedRead(const QList<MissedProblem>& problems, const QString& problem);
     void boxesRead(const QList<PupilBoxes>& pupils, const QString& problem);
     void sessionsNamed(const QString& problem);
+    void classRead(const ClassFigures& figures, const QString& problem);
+    void reportRead(const ReportContents& contents, const QString& problem);
     void sourceChanged();
     void readingChanged(bool reading);
 

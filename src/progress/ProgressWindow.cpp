@@ -3,11 +3,14 @@
 #include "engine/NumberText.h"
 #include "engine/Score.h"
 #include "history/HistoryErasure.h"
+#include "progress/ClassView.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +20,9 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QThread>
@@ -256,12 +262,41 @@ void ProgressWindow::buildControls() {
     buttons->addWidget(boxCounts_);
     buttons->addWidget(closeButton_);
 
+    auto* onePupil = new QWidget(this);
+    auto* pupilLayout = new QVBoxLayout(onePupil);
+    pupilLayout->setContentsMargins(0, 0, 0, 0);
+    pupilLayout->addWidget(chartView_, 2);
+    pupilLayout->addLayout(lists, 3);
+    pupilLayout->addLayout(naming);
+    classView_ = new ClassView(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("progressTabs"));
+    tabs_->setAccessibleName(ProgressWindow::tr("One pupil or the class"));
+    tabs_->addTab(onePupil, ProgressWindow::tr("&One pupil"));
+    tabs_->addTab(classView_, ProgressWindow::tr("Cl&ass"));
+    // The tabs are reached by their access keys, so that Tab keeps going from the chooser
+    // straight into the lists.
+    tabs_->tabBar()->setFocusPolicy(Qt::ClickFocus);
+    connect(classView_, &ClassView::reportRequested, this, [this] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString path = QFileDialog::getSaveFileName(
+            this, ProgressWindow::tr("Print report"),
+            QDir(folder).filePath(ProgressWindow::tr("class report.pdf")),
+            ProgressWindow::tr("PDF files (*.pdf)"));
+        if (!path.isEmpty())
+            printReport(path);
+    });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (tabs_->widget(index) == classView_ && !classWanted_) {
+            classWanted_ = true;
+            readClass();
+        }
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(problemLine_);
     layout->addLayout(top);
-    layout->addWidget(chartView_, 2);
-    layout->addLayout(lists, 3);
-    layout->addLayout(naming);
+    layout->addWidget(tabs_, 1);
     layout->addWidget(erasureLine_);
     layout->addLayout(buttons);
 
@@ -318,6 +353,24 @@ void ProgressWindow::connectReader() {
                 pupilBoxes_ = pupils;
                 boxesRead_ = true;
                 showBoxes();
+            });
+    connect(reader_, &ProgressReader::classRead, this,
+            [this](const ClassFigures& figures, const QString& problem) {
+                classFigures_ = figures;
+                classView_->showProblem(
+                    problem.isEmpty()
+                        ? QString()
+                        : ProgressWindow::tr("The history could not be read (%1).").arg(problem));
+                classView_->showFigures(figures);
+            });
+    connect(reader_, &ProgressReader::reportRead, this,
+            [this](const ReportContents& contents, const QString& problem) {
+                const QString written =
+                    problem.isEmpty() ? paintClassReport(contents, reportPath_) : problem;
+                classView_->showProblem(
+                    written.isEmpty()
+                        ? ProgressWindow::tr("The report was saved as %1.").arg(reportPath_)
+                        : written);
             });
     connect(reader_, &ProgressReader::sessionsNamed, this, [this](const QString& problem) {
         const QString name = naming_;
@@ -410,7 +463,21 @@ void ProgressWindow::readEverything(const PupilFilter& keep) {
     reader_->readSessions(keep, sessionModel_->sortColumn(), sessionModel_->sortOrder());
     reader_->readPupils();
     countMissed(keep);
+    // The class is read again only once it has been looked at: most visits never open it.
+    if (classWanted_)
+        readClass();
     updateNaming();
+}
+
+void ProgressWindow::readClass() {
+    const QDateTime now = QDateTime::currentDateTime();
+    reader_->readClass(weekStartUtc(now), familiesFromUtc(now));
+}
+
+void ProgressWindow::printReport(const QString& path) {
+    reportPath_ = path;
+    classView_->showProblem(ProgressWindow::tr("Reading the class record\u2026"));
+    reader_->readReport(QDateTime::currentDateTime());
 }
 
 void ProgressWindow::readViews(const PupilFilter& filter) {

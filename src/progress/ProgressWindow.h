@@ -22,11 +22,13 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QTabWidget;
 
 namespace numbrook {
 
 class HistoryEraser;
 struct ErasureReport;
+class ClassView;
 
 // How a pupil's sessions went over time: a chooser of pupils, a chart of each session's
 // percentage with the grade boundaries, a sortable table of the sessions, the problems missed
@@ -78,6 +80,10 @@ public:
     QChart& chart() const;
     // Whether the missed problems of the chosen pupil have been counted.
     bool missedCounted() const { return missedCounted_; }
+    // The class view's figures, once its tab has been shown and they are read.
+    const ClassFigures& classFigures() const { return classFigures_; }
+    // Writes the class report to `path` once it is read; the class tab says how it went.
+    void printReport(const QString& path);
     // Whether anything the window shows is still being read.
     bool isReading() const { return reader_->isReading(); }
 
@@ -114,6 +120,7 @@ private:
     void showBoxes();
     void updateNaming();
     void nameChosenSessions();
+    void readClass();
     void showProblems();
     void setProblem(Problem kind, const QString& problem);
     void showReading(bool reading);
@@ -163,6 +170,11 @@ private:
     QLabel* erasureLine_ = nullptr;
     QPushButton* forgetButton_ = nullptr;
     QPushButton* deleteAllButton_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    ClassView* classView_ = nullptr;
+    ClassFigures classFigures_;
+    bool classWanted_ = false;
+    QString reportPath_;
 };
 
 } // namespace numbrook

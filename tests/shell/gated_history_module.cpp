@@ -30,6 +30,8 @@ public:
         return {};
     }
 
+    QString writeReport(const QString&, const QString&) override { return {}; }
+
     void sessionStarted(const numbrook::SessionRecord& s) override {
         note(QStringLiteral("started ") + s.id);
     }

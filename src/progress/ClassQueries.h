@@ -1,0 +1,49 @@
+#pragma once
+
+#include "progress/ProgressQueries.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace numbrook {
+
+// How one pupil's sessions went, for the class view: a row of figures.
+struct PupilSummary {
+    PupilChoice pupil;
+    int sessionsThisWeek = 0;
+    int sessions = 0;
+    QDateTime lastFinishedUtc;
+    double latestPercentage = 0;
+    double averagePercentage = 0; // every session weighs the same, however many cards it had
+    // The percentages of the newest sessions (at most kTrendSessions), oldest first.
+    QList<double> recentPercentages;
+    bool lowLastSessions = false;      // each of the last kLowSessions under kLowPercentage
+    bool problemMissedRunning = false; // a problem missed at its last kMissedRunning askings
+    bool needsHelp() const { return lowLastSessions || problemMissedRunning; }
+};
+
+// The right first answers of one pupil in one family of problems.
+struct FamilyCell {
+    int asked = 0;
+    int right = 0;
+};
+
+struct ClassFigures {
+    QList<PupilSummary> pupils; // in the chooser's order
+    // cells[p][f]: pupil p (as in `pupils`) in problemFamilies()[f], over the recent days.
+    QList<QList<FamilyCell>> cells;
+};
+
+inline constexpr int kTrendSessions = 5;
+inline constexpr int kLowSessions = 3;
+inline constexpr double kLowPercentage = 60;
+inline constexpr int kMissedRunning = 3;
+
+// The figures of every named pupil: sessions finished from `weekStartUtc` on count as this
+// week's, cards of sessions finished from `cellsFromUtc` on fill the grid.
+ClassFigures classFigures(QSqlDatabase& db, const QDateTime& weekStartUtc,
+                          const QDateTime& cellsFromUtc, QString& error);
+
+} // namespace numbrook

@@ -204,7 +204,7 @@
     </message>
     <message>
         <source>Family, last 30 days</source>
-        <translation>Aufgabentyp, letzte 30 Tage</translation>
+        <translation>Fragentyp, letzte 30 Tage</translation>
     </message>
     <message>
         <source>Right first answers</source>
@@ -322,7 +322,7 @@
     </message>
     <message>
         <source>Right first answers by family, last 30 days</source>
-        <translation>Richtige erste Antworten nach Aufgabentyp, letzte 30 Tage</translation>
+        <translation>Richtige erste Antworten nach Fragentyp, letzte 30 Tage</translation>
     </message>
     <message>
         <source>Pup&amp;ils:</source>
@@ -330,7 +330,7 @@
     </message>
     <message>
         <source>&amp;Families, last 30 days:</source>
-        <translation>Aufgaben&amp;typen, letzte 30 Tage:</translation>
+        <translation>Fragen&amp;typen, letzte 30 Tage:</translation>
     </message>
     <message>
         <source>the last %1 sessions under %2%</source>
@@ -338,7 +338,7 @@
     </message>
     <message>
         <source>a problem missed %1 times running</source>
-        <translation>eine Aufgabe %1-mal hintereinander falsch</translation>
+        <translation>eine Frage %1-mal hintereinander falsch</translation>
     </message>
     <message>
         <source>needs help</source>

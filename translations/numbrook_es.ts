@@ -338,7 +338,7 @@
     </message>
     <message>
         <source>a problem missed %1 times running</source>
-        <translation>una cuenta fallada %1 veces seguidas</translation>
+        <translation>una pregunta fallada %1 veces seguidas</translation>
     </message>
     <message>
         <source>needs help</source>

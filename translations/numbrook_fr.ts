@@ -338,7 +338,7 @@
     </message>
     <message>
         <source>a problem missed %1 times running</source>
-        <translation>un calcul raté %1 fois de suite</translation>
+        <translation>une question ratée %1 fois d’affilée</translation>
     </message>
     <message>
         <source>needs help</source>

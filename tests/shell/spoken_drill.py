@@ -107,7 +107,7 @@ class Orca:
     def start(self):
         with open(os.path.join(self.prefs, "orca.log"), "wb") as log:
             self.process = subprocess.Popen(
-                ["orca", "--replace", "-u", self.prefs, "--debug-file", os.ttyname(self.slave)],
+                ["orca", "-u", self.prefs, "--debug-file", os.ttyname(self.slave)],
                 env=self.session.environment(), stdout=log, stderr=subprocess.STDOUT)
 
     def close(self):
@@ -245,6 +245,11 @@ def main():
             sr.need(shutil.which(tool), "%s is needed (package %s)" % (tool, package))
         sr.need(os.access(sr.BUS_LAUNCHER, os.X_OK),
                 "%s is needed (package at-spi2-core)" % sr.BUS_LAUNCHER)
+        # Orca runs once per user: a second one refuses to start, and one started with
+        # --replace kills the others, the user's own screen reader among them.
+        sr.need(subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                               stdout=subprocess.DEVNULL).returncode != 0,
+                "another Orca of this user is running")
         sr.become_subreaper()
         session = sr.Session(work)
         session.start()

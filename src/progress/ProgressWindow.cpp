@@ -268,7 +268,6 @@ void ProgressWindow::buildControls() {
     buttons->addWidget(closeButton_);
     auto* buttonWords = new QHBoxLayout;
     dueStatus_->setWordWrap(true);
-    boxCounts_->setWordWrap(true);
     buttonWords->addWidget(dueStatus_, 1);
     buttonWords->addWidget(boxCounts_);
 

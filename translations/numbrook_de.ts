@@ -975,6 +975,10 @@
         <source>The report was saved as %1.</source>
         <translation>Der Bericht wurde als %1 gespeichert.</translation>
     </message>
+    <message>
+        <source>Class average per day</source>
+        <translation>Klassendurchschnitt pro Tag</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::QtMessageBox</name>

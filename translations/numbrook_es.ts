@@ -975,6 +975,10 @@
         <source>The report was saved as %1.</source>
         <translation>El informe se guardó como %1.</translation>
     </message>
+    <message>
+        <source>Class average per day</source>
+        <translation>Media de la clase por día</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::QtMessageBox</name>

@@ -975,6 +975,10 @@
         <source>The report was saved as %1.</source>
         <translation>Le bilan a été enregistré sous %1.</translation>
     </message>
+    <message>
+        <source>Class average per day</source>
+        <translation>Moyenne de la classe par jour</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::QtMessageBox</name>

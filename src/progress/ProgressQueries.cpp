@@ -56,6 +56,15 @@ bool run(QSqlQuery& query, const QString& what, QString& error) {
     return false;
 }
 
+// The stored signs of the operations whose bits (in the order of kAllOperations) are set.
+QString askedSigns(int bits) {
+    QString signs;
+    for (std::size_t i = 0; i < kOperationCount; ++i)
+        if (bits & (1 << i))
+            signs += QLatin1Char(kAllOperations[i].storedSign);
+    return signs;
+}
+
 // The columns of the table in the order of SessionColumn, as the query names them.
 constexpr std::array<const char*, kColumnCount> kColumnNames{
     "id",       "finished_utc",    "pupil",          "host",        "operations",
@@ -129,7 +138,8 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
                               QString& error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT s.finished_utc, s.percentage FROM sessions s") +
+    query.prepare(QStringLiteral("SELECT s.finished_utc, s.percentage, s.pupil_key, s.host,"
+                                 " s.pupil FROM sessions s") +
                   whereFilter(filter) + QStringLiteral(" ORDER BY s.finished_utc DESC LIMIT ?"));
     bindFilter(query, filter);
     query.addBindValue(limit);
@@ -138,8 +148,14 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
     QList<ChartPoint> points;
     while (query.next()) {
         const QDateTime finished = utcFromText(query.value(0).toString());
-        if (finished.isValid())
-            points.append({finished, query.value(1).toDouble()});
+        if (!finished.isValid())
+            continue;
+        const QVariant key = query.value(2);
+        const QVariant name = query.value(4);
+        points.append({finished, query.value(1).toDouble(),
+                       PupilFilter::pupil(key.isNull() ? QString() : key.toString(),
+                                          query.value(3).toString()),
+                       name.isNull() ? QString() : name.toString().trimmed()});
     }
     std::reverse(points.begin(), points.end());
     return points;
@@ -293,6 +309,14 @@ QString SessionCursor::select(qint64 limit, qint64 offset) {
     columns << QStringLiteral("(SELECT min(u.operation) FROM cards u WHERE u.session_id = s.id"
                               " AND u.operation NOT IN (") +
                    operationCodeList() + QStringLiteral("))");
+    // Then the operations its cards asked, one bit each in the order of kAllOperations: a
+    // practice deals problems of every kind and records none ticked. A sum of distinct bits is
+    // their union in every dialect.
+    QStringList bits;
+    for (std::size_t i = 0; i < kOperationCount; ++i)
+        bits << QStringLiteral(" WHEN %1 THEN %2").arg(kAllOperations[i].code()).arg(1 << i);
+    columns << QStringLiteral("(SELECT SUM(DISTINCT CASE u.operation") + bits.join(QString()) +
+                   QStringLiteral(" END) FROM cards u WHERE u.session_id = s.id)");
     query_.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                    QStringLiteral(" FROM sessions s") + whereFilter(filter_) +
                    QStringLiteral(" ORDER BY s.") +
@@ -340,7 +364,9 @@ QList<SessionRow> SessionCursor::next(int count, QString& error) {
         const QVariant pupil = query_.value(kPupil);
         row.pupil = pupil.isNull() ? QString() : shared(pupil.toString());
         row.host = shared(query_.value(kComputer).toString());
-        row.operations = shared(query_.value(kOperations).toString());
+        row.practice = query_.value(kPractice).toInt() != 0;
+        row.operations = shared(row.practice ? askedSigns(query_.value(kColumnCount + 1).toInt())
+                                             : query_.value(kOperations).toString());
         row.smallest = query_.value(kSmallest).toDouble();
         row.largest = query_.value(kLargest).toDouble();
         row.asked = query_.value(kAsked).toInt();
@@ -349,7 +375,6 @@ QList<SessionRow> SessionCursor::next(int count, QString& error) {
         row.grade = shared(query_.value(kGrade).toString());
         row.elapsedSeconds = query_.value(kTime).toLongLong();
         row.finished = query_.value(kCompleted).toInt() != 0;
-        row.practice = query_.value(kPractice).toInt() != 0;
         rows.append(std::move(row));
     }
     return rows;

@@ -58,6 +58,9 @@ QDateTime utcFromText(const QString& text);
 struct ChartPoint {
     QDateTime finishedUtc;
     double percentage = 0;
+    // Whose session it was, so that everyone's sessions can be drawn pupil by pupil.
+    PupilFilter pupil;
+    QString name; // as typed; null for a session without a name
 };
 
 // The chosen pupil's newest `limit` sessions, oldest first, for the chart.

@@ -20,6 +20,10 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -37,7 +41,8 @@ namespace numbrook {
 
 namespace {
 
-constexpr int kDay = 24 * 60 * 60;
+constexpr int kHour = 60 * 60;
+constexpr int kDay = 24 * kHour;
 // A read answered within this time shows no sign of reading, which would only flicker.
 constexpr int kBusyDelayMs = 200;
 
@@ -253,20 +258,35 @@ void ProgressWindow::buildControls() {
     naming->addWidget(nameEdit_, 1);
     naming->addWidget(nameButton_);
 
+    // The buttons keep to one short row, their words on a row of their own, so that the row fits
+    // the narrowest screen at a large scale.
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(practiseButton_);
-    buttons->addWidget(dueStatus_);
     buttons->addWidget(forgetButton_);
     buttons->addWidget(deleteAllButton_);
     buttons->addStretch();
-    buttons->addWidget(boxCounts_);
     buttons->addWidget(closeButton_);
+    auto* buttonWords = new QHBoxLayout;
+    dueStatus_->setWordWrap(true);
+    buttonWords->addWidget(dueStatus_, 1);
+    buttonWords->addWidget(boxCounts_);
+
+    auto* listsPart = new QWidget(this);
+    listsPart->setLayout(lists);
+    lists->setContentsMargins(0, 0, 0, 0);
+    // The teacher shares the height out between the chart and the lists.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("chartAndLists"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(chartView_);
+    split->addWidget(listsPart);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
 
     auto* onePupil = new QWidget(this);
     auto* pupilLayout = new QVBoxLayout(onePupil);
     pupilLayout->setContentsMargins(0, 0, 0, 0);
-    pupilLayout->addWidget(chartView_, 2);
-    pupilLayout->addLayout(lists, 3);
+    pupilLayout->addWidget(split, 1);
     pupilLayout->addLayout(naming);
     classView_ = new ClassView(this);
     tabs_ = new QTabWidget(this);
@@ -293,11 +313,24 @@ void ProgressWindow::buildControls() {
         }
     });
 
+    // What does not fit a small screen scrolls; the buttons stay in sight below it.
+    auto* contents = new QWidget;
+    auto* contentsLayout = new QVBoxLayout(contents);
+    contentsLayout->setContentsMargins(0, 0, 0, 0);
+    contentsLayout->addWidget(problemLine_);
+    contentsLayout->addLayout(top);
+    contentsLayout->addWidget(tabs_, 1);
+    contentsLayout->addWidget(erasureLine_);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("progressContents"));
+    scroll->setWidget(contents);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(problemLine_);
-    layout->addLayout(top);
-    layout->addWidget(tabs_, 1);
-    layout->addWidget(erasureLine_);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(buttonWords);
     layout->addLayout(buttons);
 
     setTabOrder(chooser_, table_);
@@ -308,7 +341,33 @@ void ProgressWindow::buildControls() {
     setTabOrder(practiseButton_, forgetButton_);
     setTabOrder(forgetButton_, deleteAllButton_);
     setTabOrder(deleteAllButton_, closeButton_);
-    resize(960, 680);
+    resize(kPreferredSize);
+}
+
+void ProgressWindow::showEvent(QShowEvent* event) {
+    // Sent before the window is mapped: fitted now, it never shows larger than the screen.
+    if (!event->spontaneous() && !fitted_) {
+        fitted_ = true;
+        fitToScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+void ProgressWindow::fitToScreen() {
+    const QScreen* shown = screen();
+    if (!shown)
+        return;
+    const QRect area = shown->availableGeometry();
+    // The frame the window manager adds is known only once a window has been shown; what it
+    // takes from the area is left for it.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = area.size() - frame.expandedTo({0, 0});
+    resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+    QRect placed = frameGeometry();
+    placed.moveTopLeft({std::clamp(placed.left(), area.left(), area.right() - placed.width() + 1),
+                        std::clamp(placed.top(), area.top(), area.bottom() - placed.height() + 1)});
+    if (placed.topLeft() != frameGeometry().topLeft())
+        move(placed.topLeft());
 }
 
 QChart& ProgressWindow::chart() const {
@@ -533,6 +592,85 @@ void ProgressWindow::showPupil() {
     updateErasing();
 }
 
+namespace {
+
+// One line of the chart: a pupil's sessions, or the class's days.
+struct ChartLine {
+    PupilFilter pupil;
+    QString label;
+    QList<QPointF> points;
+};
+
+bool samePupil(const PupilFilter& a, const PupilFilter& b) {
+    return a.key == b.key && a.key.isNull() == b.key.isNull() && a.host == b.host;
+}
+
+qreal chartX(const QDateTime& time) {
+    return static_cast<qreal>(time.toMSecsSinceEpoch());
+}
+
+// Everyone's sessions, a line for each pupil, named as the chooser names them.
+QList<ChartLine> linesByPupil(const QList<ChartPoint>& points) {
+    QList<ChartLine> lines;
+    for (const ChartPoint& point : points) {
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const ChartLine& l) {
+            return samePupil(l.pupil, point.pupil);
+        });
+        if (line == lines.end()) {
+            lines.append({point.pupil, {}, {}});
+            line = lines.end() - 1;
+        }
+        // The points come oldest first: the last name seen is the one typed last.
+        line->label = point.pupil.key.isNull() ? noNameLabel() : point.name;
+        line->points.append({chartX(point.finishedUtc), point.percentage});
+    }
+    for (ChartLine& line : lines) {
+        const bool elsewhereToo = std::any_of(lines.begin(), lines.end(), [&](const auto& other) {
+            return other.pupil.key == line.pupil.key &&
+                   other.pupil.key.isNull() == line.pupil.key.isNull() &&
+                   other.pupil.host != line.pupil.host;
+        });
+        if (elsewhereToo)
+            line.label += QStringLiteral(" (") + line.pupil.host + QLatin1Char(')');
+    }
+    std::sort(lines.begin(), lines.end(), [](const ChartLine& a, const ChartLine& b) {
+        const bool aNamed = !a.pupil.key.isEmpty();
+        const bool bNamed = !b.pupil.key.isEmpty();
+        if (aNamed != bNamed)
+            return aNamed;
+        const int byName = a.label.localeAwareCompare(b.label);
+        return byName != 0 ? byName < 0 : a.pupil.host < b.pupil.host;
+    });
+    return lines;
+}
+
+// The mean of each local day's sessions, drawn at the day's noon.
+QList<QPointF> dailyAverages(const QList<ChartPoint>& points) {
+    QList<QPointF> days;
+    QDate day;
+    double sum = 0;
+    int count = 0;
+    const auto close = [&] {
+        if (count > 0)
+            days.append({chartX(QDateTime(day, QTime(12, 0))), sum / count});
+    };
+    for (const ChartPoint& point : points) {
+        const QDate pointDay = point.finishedUtc.toLocalTime().date();
+        if (pointDay != day) {
+            close();
+            day = pointDay;
+            sum = 0;
+            count = 0;
+        }
+        sum += point.percentage;
+        ++count;
+    }
+    close();
+    return days;
+}
+
+} // namespace
+
 void ProgressWindow::drawChart() {
     QChart& chart = *chartView_->chart();
     chart.removeAllSeries();
@@ -542,13 +680,18 @@ void ProgressWindow::drawChart() {
         delete axis;
     }
 
-    auto* percentages = new QLineSeries;
-    percentages->setName(ProgressWindow::tr("Percentage"));
-    // Dots show single sessions where they can be told apart; a long history is a line.
-    percentages->setPointsVisible(charted_.size() <= 100);
-    for (const ChartPoint& point : charted_)
-        percentages->append(static_cast<qreal>(point.finishedUtc.toMSecsSinceEpoch()),
-                            point.percentage);
+    // One line through different children would join sessions that have nothing in common.
+    QList<ChartLine> lines;
+    if (!shown_.everyone) {
+        lines.append({shown_, ProgressWindow::tr("Percentage"), {}});
+        for (const ChartPoint& point : charted_)
+            lines.first().points.append({chartX(point.finishedUtc), point.percentage});
+    } else {
+        lines = linesByPupil(charted_);
+        if (lines.size() > kChartedPupils)
+            lines = {{PupilFilter::all(), ProgressWindow::tr("Class average per day"),
+                      dailyAverages(charted_)}};
+    }
 
     QDateTime first = QDateTime::currentDateTimeUtc().addSecs(-kDay);
     QDateTime last = QDateTime::currentDateTimeUtc();
@@ -556,20 +699,27 @@ void ProgressWindow::drawChart() {
         first = charted_.first().finishedUtc;
         last = charted_.last().finishedUtc;
     }
-    // A single session, or several in one moment, still needs a span to draw on.
-    if (first.secsTo(last) < kDay) {
-        first = first.addSecs(-kDay / 2);
-        last = last.addSecs(kDay / 2);
+    // A day's sessions are told apart by their time of day; dates alone would stack them on
+    // one line under the same label repeated.
+    const bool withinADay = first.secsTo(last) < kDay;
+    if (withinADay) {
+        // A single session, or several in one moment, still needs a span to draw on.
+        first = first.addSecs(-kHour / 2);
+        last = last.addSecs(kHour / 2);
     }
 
     auto* time = new QDateTimeAxis;
-    time->setFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    time->setFormat(withinADay ? QLocale().timeFormat(QLocale::ShortFormat)
+                               : QLocale().dateFormat(QLocale::ShortFormat));
     time->setTitleText(ProgressWindow::tr("Finished"));
     time->setRange(first.toLocalTime(), last.toLocalTime());
     time->setTickCount(5);
     auto* share = new QValueAxis;
-    share->setRange(0, 100);
-    share->setTickCount(6);
+    // Room above 100 % keeps a full score's dot whole rather than cut by the chart's edge.
+    share->setRange(0, kChartTop);
+    share->setTickType(QValueAxis::TicksDynamic);
+    share->setTickAnchor(0);
+    share->setTickInterval(20);
     share->setLabelFormat(QStringLiteral("%.0f"));
     share->setTitleText(ProgressWindow::tr("Percent"));
     chart.addAxis(time, Qt::AlignBottom);
@@ -581,8 +731,8 @@ void ProgressWindow::drawChart() {
         const double percent = boundary.score * 100;
         line->setName(ProgressWindow::tr("%1 from %2")
                           .arg(QString::fromLatin1(boundary.letter), percentText(boundary.score)));
-        line->append(static_cast<qreal>(first.toMSecsSinceEpoch()), percent);
-        line->append(static_cast<qreal>(last.toMSecsSinceEpoch()), percent);
+        line->append(chartX(first), percent);
+        line->append(chartX(last), percent);
         QPen pen(Qt::DashLine);
         pen.setWidthF(2);
         pen.setColor(boundary.letter[0] == 'A'   ? QColor(0, 128, 0)
@@ -593,12 +743,22 @@ void ProgressWindow::drawChart() {
         line->attachAxis(time);
         line->attachAxis(share);
     }
-    QPen pen(QColor(192, 0, 0));
-    pen.setWidthF(2);
-    percentages->setPen(pen);
-    chart.addSeries(percentages);
-    percentages->attachAxis(time);
-    percentages->attachAxis(share);
+    for (const ChartLine& line : lines) {
+        auto* series = new QLineSeries;
+        series->setName(line.label);
+        // Dots show single sessions where they can be told apart; a long history is a line.
+        series->setPointsVisible(line.points.size() <= 100);
+        series->append(line.points);
+        QPen pen = series->pen();
+        // A single line keeps the colour it always had; several take the chart's own.
+        if (lines.size() == 1)
+            pen.setColor(QColor(192, 0, 0));
+        pen.setWidthF(2);
+        series->setPen(pen);
+        chart.addSeries(series);
+        series->attachAxis(time);
+        series->attachAxis(share);
+    }
 
     chartView_->setAccessibleDescription(
         charted_.isEmpty() ? ProgressWindow::tr("No sessions yet")

@@ -6,6 +6,7 @@
 #include "progress/SessionTableModel.h"
 
 #include <QList>
+#include <QSize>
 #include <QSqlDatabase>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,11 @@ class ProgressWindow : public QWidget {
 public:
     // The chart draws at most this many of the chosen pupil's newest sessions.
     static constexpr int kChartedSessions = 500;
+    // With all pupils, up to this many get a line of their own; more would be a tangle, and the
+    // class's daily average is drawn instead.
+    static constexpr int kChartedPupils = 12;
+    // The percentage axis's top.
+    static constexpr double kChartTop = 105;
     // The missed problems listed.
     static constexpr int kListedProblems = 50;
 
@@ -97,6 +103,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum Problem {
@@ -108,7 +115,11 @@ private:
         kProblems
     };
 
+    // The size the window opens at where the screen has room for it.
+    static constexpr QSize kPreferredSize{960, 680};
+
     void buildControls();
+    void fitToScreen();
     void connectReader();
     void readEverything(const PupilFilter& keep);
     void readViews(const PupilFilter& filter);
@@ -175,6 +186,7 @@ private:
     ClassFigures classFigures_;
     bool classWanted_ = false;
     QString reportPath_;
+    bool fitted_ = false;
 };
 
 } // namespace numbrook

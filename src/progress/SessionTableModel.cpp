@@ -50,10 +50,12 @@ QString shownText(const SessionRow& row, int column) {
         return row.host;
     case kOperations:
         return cardSigns(row.operations);
+    // A practice deals the problems due, of any size: it has no range of its own.
     case kSmallest:
-        return localNumber(row.smallest);
+        return row.practice ? QCoreApplication::translate("numbrook::ProgressQueries", "practice")
+                            : localNumber(row.smallest);
     case kLargest:
-        return localNumber(row.largest);
+        return row.practice ? QString() : localNumber(row.largest);
     case kAsked:
         return QLocale().toString(row.asked);
     case kRight:
@@ -61,7 +63,9 @@ QString shownText(const SessionRow& row, int column) {
     case kPercentage:
         return percentText(row.percentage / 100);
     case kGrade:
-        return row.grade;
+        // The history keeps the grade as the results screen's English source text; a sentence
+        // shows in the chosen language, a letter as it is.
+        return QCoreApplication::translate("numbrook::Score", row.grade.toUtf8().constData());
     case kTime:
         return durationText(row.elapsedSeconds);
     case kCompleted:

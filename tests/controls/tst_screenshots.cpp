@@ -19,6 +19,7 @@
 #include "shell/WelcomeScreen.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -267,6 +268,12 @@ void ScreenshotTest::progressWindowShowsAHistoryOfThirtySessions() {
         auto window = std::make_unique<ProgressWindow>(db, [](QList<ProblemBox>) {});
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitFor([&] { return !window->isReading(); }, 10000));
+        // One pupil's line is drawn in the window's own red; all pupils' take the chart's colours.
+        auto* chooser = window->findChild<QComboBox*>(QStringLiteral("pupilChooser"));
+        QVERIFY(chooser);
+        QVERIFY(chooser->findText(QStringLiteral("Anna")) > 0);
+        chooser->setCurrentIndex(chooser->findText(QStringLiteral("Anna")));
         QVERIFY(QTest::qWaitFor([&] { return !window->isReading(); }, 10000));
 
         auto* chart = window->findChild<QChartView*>(QStringLiteral("percentageChart"));

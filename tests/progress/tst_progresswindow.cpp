@@ -31,8 +31,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QtCharts/QChart>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <memory>
 #include <thread>
 
@@ -157,6 +162,19 @@ private:
                                 list.item(row, 2)->text()};
         return rows;
     }
+    QList<QLineSeries*> chartLines() {
+        QList<QLineSeries*> lines;
+        for (QAbstractSeries* series : window_->chart().series())
+            if (auto* line = qobject_cast<QLineSeries*>(series))
+                lines << line;
+        return lines;
+    }
+    QStringList chartNames() {
+        QStringList names;
+        for (const QLineSeries* line : chartLines())
+            names << line->name();
+        return names;
+    }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
         const QRect cell = table().visualRect(table().model()->index(row, 1));
         QTest::mouseClick(table().viewport(), Qt::LeftButton, modifiers, cell.center());
@@ -178,6 +196,11 @@ private Q_SLOTS:
     void missedProblemsOfTheChosen();
     void chartDrawsPercentagesAndGradeBoundaries_data();
     void chartDrawsPercentagesAndGradeBoundaries();
+    void allPupilsAreDrawnALineEach();
+    void manyPupilsAreDrawnAsTheClassAverage();
+    void chartAxesFitTheSessionsShown_data();
+    void chartAxesFitTheSessionsShown();
+    void gradesShowInTheChosenLanguage();
     void practiseHandsOverTheMostMissed();
     void sessionsWithoutANameAreNamedAfterwards();
     void namingIsOfferedOnlyForUnnamedSessions();
@@ -317,10 +340,17 @@ void ProgressWindowTest::tableShowsTheChosenSessions() {
 }
 
 void ProgressWindowTest::tableRowsOfOnePupil() {
+    // A practice is recorded as the program records one: no operation ticked, no range.
+    {
+        QSqlQuery practice(db_);
+        QVERIFY(practice.exec(QStringLiteral("UPDATE sessions SET operations = '', smallest = 0,"
+                                             " largest = 0 WHERE practice = 1")));
+        QCOMPARE(practice.numRowsAffected(), 1);
+    }
     open();
     QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
-    const Rows expected{{"11/22/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
-                         "A", "00:01:47", "yes", "practice"},
+    const Rows expected{{"11/22/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "practice", "", "3", "3",
+                         "100%", "A", "00:01:47", "yes", "practice"},
                         {"11/21/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
                          "A", "00:01:10", "no, left early", ""},
                         {"11/20/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
@@ -420,48 +450,172 @@ void ProgressWindowTest::missedProblemsOfTheChosen() {
 
 void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries_data() {
     QTest::addColumn<QString>("pupil");
+    QTest::addColumn<QString>("line");
     QTest::addColumn<int>("points");
     QTest::addColumn<QDateTime>("first");
     QTest::addColumn<double>("firstPercentage");
     QTest::addColumn<double>("lastPercentage");
-    QTest::newRow("all pupils") << "All pupils" << 30
-                                << QDateTime(QDate(2026, 11, 1), QTime(9, 0), Qt::UTC) << 100.0 / 3
-                                << 200.0 / 3;
-    QTest::newRow("Ben on PC-1") << "Ben (PC-1)" << 5
+    QTest::newRow("all pupils: Anna's line")
+        << "All pupils"
+        << "Anna" << 12 << QDateTime(QDate(2026, 11, 1), QTime(9, 0), Qt::UTC) << 100.0 / 3
+        << 100.0;
+    QTest::newRow("Ben on PC-1") << "Ben (PC-1)"
+                                 << "Percentage" << 5
                                  << QDateTime(QDate(2026, 11, 13), QTime(9, 0), Qt::UTC)
                                  << 100.0 / 3 << 200.0 / 3;
 }
 
 void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries() {
     QFETCH(QString, pupil);
+    QFETCH(QString, line);
     QFETCH(int, points);
     QFETCH(QDateTime, first);
     QFETCH(double, firstPercentage);
     QFETCH(double, lastPercentage);
     open();
     QVERIFY(choose(pupil));
-    QStringList names;
     QList<qreal> levels;
     const QLineSeries* percentages = nullptr;
-    for (QAbstractSeries* series : window_->chart().series()) {
-        auto* line = qobject_cast<QLineSeries*>(series);
-        QVERIFY(line);
-        names << line->name();
-        if (line->name() == QStringLiteral("Percentage")) {
-            percentages = line;
-            continue;
-        }
-        QCOMPARE(line->count(), 2);
-        QCOMPARE(line->at(0).y(), line->at(1).y());
-        levels << line->at(0).y();
+    for (QLineSeries* boundary : chartLines().mid(0, 3)) {
+        QCOMPARE(boundary->count(), 2);
+        QCOMPARE(boundary->at(0).y(), boundary->at(1).y());
+        levels << boundary->at(0).y();
     }
-    QCOMPARE(names, (QStringList{"C from 70%", "B from 80%", "A from 90%", "Percentage"}));
+    QCOMPARE(chartNames().mid(0, 3), (QStringList{"C from 70%", "B from 80%", "A from 90%"}));
     QCOMPARE(levels, (QList<qreal>{70, 80, 90}));
+    for (QLineSeries* series : chartLines())
+        if (series->name() == line)
+            percentages = series;
     QVERIFY(percentages);
     QCOMPARE(percentages->count(), points);
     QCOMPARE(percentages->at(0).x(), static_cast<qreal>(first.toMSecsSinceEpoch()));
     QCOMPARE(percentages->at(0).y(), firstPercentage);
     QCOMPARE(percentages->at(points - 1).y(), lastPercentage);
+}
+
+// Everyone's sessions are drawn a line per pupil, each named in the legend as the chooser
+// names the pupil; a line through different children would join what has nothing in common.
+void ProgressWindowTest::allPupilsAreDrawnALineEach() {
+    open();
+    QCOMPARE(chartNames(), (QStringList{"C from 70%", "B from 80%", "A from 90%", "Anna",
+                                        "Ben (PC-1)", "Ben (PC-2)", "(no name)"}));
+    QList<int> counts;
+    for (QLineSeries* series : chartLines().mid(3)) {
+        counts << static_cast<int>(series->count());
+        QVERIFY(!window_->chart().legend()->markers(series).isEmpty());
+    }
+    QCOMPARE(counts, (QList<int>{12, 5, 5, 8}));
+    QVERIFY(window_->chart().legend()->isVisible());
+}
+
+// Thirteen pupils are too many lines to follow: the class's average of each day is drawn.
+void ProgressWindowTest::manyPupilsAreDrawnAsTheClassAverage() {
+    {
+        QSqlQuery clear(db_);
+        QVERIFY(clear.exec(QStringLiteral("DELETE FROM cards")));
+        QVERIFY(clear.exec(QStringLiteral("DELETE FROM sessions")));
+    }
+    // Thirteen pupils, each once on 2026-11-02 (09:00 to 21:00 UTC), then each once more on
+    // 11-03 at 09:00 UTC: pupil i gets i of 12 cards right the first day and 12 the second.
+    QList<FixtureSession> sessions;
+    for (int i = 0; i <= ProgressWindow::kChartedPupils; ++i)
+        for (int day = 0; day < 2; ++day) {
+            FixtureSession s;
+            s.id = QStringLiteral("s-%1-%2").arg(i).arg(day);
+            s.host = QStringLiteral("PC-1");
+            s.pupil = QStringLiteral("Pupil %1").arg(i, 2, 10, QLatin1Char('0'));
+            s.finishedUtc = QDateTime(QDate(2026, 11, 2 + day), QTime(day ? 9 : 9 + i, 0), Qt::UTC);
+            for (int c = 0; c < 12; ++c)
+                s.cards.append(
+                    {QStringLiteral("1 + 1"), Operation::Addition, 1, 1, 2, day == 1 || c < i});
+            s.right = day == 1 ? 12 : std::min(i, 12);
+            s.grade = QStringLiteral("A");
+            sessions.append(s);
+        }
+    insertSessions(db_, sessions);
+    open();
+    QCOMPARE(chartNames(),
+             (QStringList{"C from 70%", "B from 80%", "A from 90%", "Class average per day"}));
+    const QLineSeries& average = *chartLines().last();
+    QCOMPARE(average.count(), 2);
+    // The first day: (0 + 1 + ... + 12) of 12 each, over 13 pupils, is 6 of 12: 50 %.
+    QCOMPARE(average.at(0).y(), 50.0);
+    QCOMPARE(average.at(1).y(), 100.0);
+    QCOMPARE(average.at(0).x(),
+             static_cast<qreal>(QDateTime(QDate(2026, 11, 2), QTime(12, 0)).toMSecsSinceEpoch()));
+}
+
+// A day's sessions are told apart by the time of day, in the chosen language's way of writing
+// it; sessions over several days by the date. The percentage axis goes past 100 so that a full
+// score's dot is not cut by the chart's top edge.
+void ProgressWindowTest::chartAxesFitTheSessionsShown_data() {
+    QTest::addColumn<QString>("pupil");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("three sessions on one day: hours and minutes") << "Day"
+                                                                  << "HH:mm";
+    QTest::newRow("sessions over a month: dates") << "Anna"
+                                                  << "dd.MM.yy";
+}
+
+void ProgressWindowTest::chartAxesFitTheSessionsShown() {
+    QFETCH(QString, pupil);
+    QFETCH(QString, format);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QList<FixtureSession> day;
+    for (int i = 0; i < 3; ++i) {
+        FixtureSession s;
+        s.id = QStringLiteral("day-%1").arg(i);
+        s.host = QStringLiteral("PC-1");
+        s.pupil = QStringLiteral("Day");
+        s.finishedUtc = QDateTime(QDate(2027, 1, 3), QTime(8 + i, 15 * i), Qt::UTC);
+        s.cards.append({QStringLiteral("1 + 1"), Operation::Addition, 1, 1, 2, true});
+        s.right = 1;
+        s.grade = QStringLiteral("A");
+        day.append(s);
+    }
+    insertSessions(db_, day);
+    open();
+    QVERIFY(choose(pupil));
+    QDateTimeAxis* time = nullptr;
+    QValueAxis* share = nullptr;
+    for (QAbstractAxis* axis : window_->chart().axes()) {
+        if (auto* t = qobject_cast<QDateTimeAxis*>(axis))
+            time = t;
+        if (auto* v = qobject_cast<QValueAxis*>(axis))
+            share = v;
+    }
+    QVERIFY(time && share);
+    QCOMPARE(time->format(), format);
+    QCOMPARE(share->min(), 0.0);
+    QCOMPARE(share->max(), 105.0);
+    if (pupil == QLatin1String("Day")) {
+        // Every session lies within the axis, and the axis within the day.
+        QVERIFY(time->min() < QDateTime(QDate(2027, 1, 3), QTime(8, 0), Qt::UTC));
+        QVERIFY(time->max() > QDateTime(QDate(2027, 1, 3), QTime(10, 30), Qt::UTC));
+        QCOMPARE(time->min().date(), time->max().date());
+    }
+}
+
+// The history keeps a grade as the results screen's English text; a teacher reading German
+// reads it in German, and a letter as it is.
+void ProgressWindowTest::gradesShowInTheChosenLanguage() {
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(NUMBROOK_CATALOGUES "/numbrook_de.qm")));
+    QCoreApplication::installTranslator(&german);
+    const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+    SessionTableModel model;
+    SessionRow sentence;
+    sentence.grade =
+        QStringLiteral("GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
+    SessionRow letter;
+    letter.grade = QStringLiteral("B");
+    model.setRows({sentence, letter});
+    const QString shown = model.data(model.index(0, SessionTableModel::kGrade)).toString();
+    QCOMPARE(shown, QCoreApplication::translate("numbrook::Score", qPrintable(sentence.grade)));
+    QVERIFY(shown != sentence.grade);
+    QCOMPARE(model.data(model.index(1, SessionTableModel::kGrade)).toString(), QStringLiteral("B"));
 }
 
 // Anna missed 7 X 8 until 2026-11-06 and 56 ÷ 7 until 11-02, then got both right every day

@@ -158,12 +158,15 @@ QStringList problemsOf(const QList<ProblemBox>& boxes) {
 }
 
 // Dana missed 3x7 once and then got it right on four later days, twice on one of them; 2+3 she
-// missed at her last session.
+// missed at her last session but one. 9-4, missed at first, she got right on 11-21, then four
+// times in one session on 11-22: two days, two steps.
 QList<FixtureSession> danaLearns() {
     return {
-        session("d1", "Dana", "2026-11-20T09:00:00Z", cards({"3x7", "2+3"}, {"3x7"}), 0),
-        session("d2", "Dana", "2026-11-21T09:00:00Z", cards({"3x7", "2+3"}, {}), 0),
-        session("d3", "Dana", "2026-11-22T09:00:00Z", cards({"3x7", "2+3"}, {}), 0),
+        session("d1", "Dana", "2026-11-20T09:00:00Z", cards({"3x7", "2+3", "9-4"}, {"3x7", "9-4"}),
+                0),
+        session("d2", "Dana", "2026-11-21T09:00:00Z", cards({"3x7", "2+3", "9-4"}, {}), 0),
+        session("d3", "Dana", "2026-11-22T09:00:00Z",
+                cards({"3x7", "2+3", "9-4", "9-4", "9-4", "9-4"}, {}), 0),
         session("d4", "Dana", "2026-11-22T15:00:00Z", cards({"3x7", "2+3"}, {}), 0),
         session("d5", "Dana", "2026-11-23T09:00:00Z", cards({"3x7", "2+3"}, {}), 0),
         session("d6", "Dana", "2026-11-24T09:00:00Z", cards({"3x7", "2+3"}, {"2+3"}), 0),
@@ -441,6 +444,8 @@ private Q_SLOTS:
 
     // Right on four later days, two answers on one of them counting one step: learnt, due only
     // 14 days after it was last asked; a learnt problem stays learnt with more right answers.
+    // Four right answers of one day are one step however many there are (9-4, box 3, due from
+    // 11-25).
     void aProblemRightOnFourLaterDaysIsLearnt() {
         openHistory(danaLearns());
         QString error;
@@ -448,13 +453,13 @@ private Q_SLOTS:
         QCOMPARE(error, QString());
         QCOMPARE(figures.pupils.size(), 1);
         const QList<ProblemBox>& boxes = figures.pupils.first().boxes;
-        QCOMPARE(boxesOf(boxes), (QStringList{"2 + 3: 1", "3 X 7: 5"}));
-        QCOMPARE(countBoxes(boxes, kNow), (BoxCounts{1, 1, 1}));
+        QCOMPARE(boxesOf(boxes), (QStringList{"2 + 3: 1", "3 X 7: 5", "9 - 4: 3"}));
+        QCOMPARE(countBoxes(boxes, kNow), (BoxCounts{1, 2, 2}));
         // 3x7 was last asked on 11-25: due from 12-09 00:00 in Berlin.
         const QDateTime learntDue =
             QDateTime::fromString(QStringLiteral("2026-12-08T23:00:00Z"), Qt::ISODate);
-        QCOMPARE(countBoxes(boxes, learntDue.addSecs(-1)).due, 1);
-        QCOMPARE(countBoxes(boxes, learntDue).due, 2);
+        QCOMPARE(countBoxes(boxes, learntDue.addSecs(-1)).due, 2);
+        QCOMPARE(countBoxes(boxes, learntDue).due, 3);
     }
 
     // The class tab's learnt and due columns, at the time it is shown.
@@ -493,7 +498,7 @@ private Q_SLOTS:
         for (const char* row : {"(40, 60, 40, 80, 100) 0 2", "(80, 40, 40, 40) needs help 0 5",
                                 "(100, 80, 40, 40, 60) needs help 0 2"})
             QVERIFY2(first.contains(QString::fromUtf8(row)), qPrintable(first));
-        QVERIFY2(first.contains(QRegularExpression(QStringLiteral("Dana .* 1 1$"))),
+        QVERIFY2(first.contains(QRegularExpression(QStringLiteral("Dana .* 1 2$"))),
                  qPrintable(first));
         const auto dueColumn = [](const QString& page) {
             QStringList due;
@@ -512,9 +517,9 @@ private Q_SLOTS:
                                                       "10 + 10 box 2", "2 + 2 box 2"}));
         const QString dana = pages.at(4).simplified();
         QVERIFY2(dana.startsWith(QStringLiteral("Dana")), qPrintable(dana));
-        QVERIFY2(dana.contains(QStringLiteral("Problems learnt: 1, learning: 1, due today: 1")),
+        QVERIFY2(dana.contains(QStringLiteral("Problems learnt: 1, learning: 2, due today: 2")),
                  qPrintable(dana));
-        QCOMPARE(dueColumn(pages.at(4)), QStringList{"2 + 3 box 1"});
+        QCOMPARE(dueColumn(pages.at(4)), (QStringList{"2 + 3 box 1", "9 - 4 box 3"}));
     }
 
     // The window reads the class only once its tab is shown, and shows the rows and the grid.

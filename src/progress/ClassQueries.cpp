@@ -117,16 +117,16 @@ public:
     bool wants(qint64 order, const QDate& day, bool correct) const {
         if (!correct)
             return order > newestMiss_.order;
-        const Answer* slot = slotFor(day);
-        return slot && slot->order < order;
+        const int slot = slotFor(day);
+        return slot >= 0 && rightDays_.at(static_cast<std::size_t>(slot)).order < order;
     }
     void keep(Answer answer) {
         if (!answer.correct) {
             newestMiss_ = std::move(answer);
             return;
         }
-        const QDate day = answer.day;
-        *slotFor(day) = std::move(answer);
+        const int slot = slotFor(answer.day);
+        rightDays_.at(static_cast<std::size_t>(slot)) = std::move(answer);
     }
     // The problem's box, if it was ever missed.
     std::optional<ProblemBox> box(Operation operation, double left, double right) const {
@@ -148,19 +148,17 @@ public:
 
 private:
     // The slot of `day`'s right answer: its own, a free one, or the oldest day's if `day` is
-    // newer; none for a day too old to matter.
-    const Answer* slotFor(const QDate& day) const {
-        const Answer* oldest = nullptr;
-        for (const Answer& answer : rightDays_) {
+    // newer; none (-1) for a day too old to matter.
+    int slotFor(const QDate& day) const {
+        int oldest = 0;
+        for (int slot = 0; slot < static_cast<int>(rightDays_.size()); ++slot) {
+            const Answer& answer = rightDays_.at(static_cast<std::size_t>(slot));
             if (answer.order < 0 || answer.day == day)
-                return &answer;
-            if (!oldest || answer.day < oldest->day)
-                oldest = &answer;
+                return slot;
+            if (answer.day < rightDays_.at(static_cast<std::size_t>(oldest)).day)
+                oldest = slot;
         }
-        return oldest->day < day ? oldest : nullptr;
-    }
-    Answer* slotFor(const QDate& day) {
-        return const_cast<Answer*>(std::as_const(*this).slotFor(day));
+        return rightDays_.at(static_cast<std::size_t>(oldest)).day < day ? oldest : -1;
     }
 
     Answer newestMiss_;

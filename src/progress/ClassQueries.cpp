@@ -188,7 +188,7 @@ bool readAnswers(QSqlDatabase& db, const QHash<QString, SessionPlace>& sessions,
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT session_id, number, operation, left_operand,"
                                  " right_operand, correct, problem FROM cards"));
-    if (!run(query, QStringLiteral("cannot read the problems missed running"), error))
+    if (!run(query, QStringLiteral("cannot read the class's answers"), error))
         return false;
     // Cards of one session follow its number; no session holds this many.
     constexpr qint64 kCardsApart = 1'000'000;

@@ -226,6 +226,26 @@
         <source>%1 cannot be written.</source>
         <translation>%1 kann nicht geschrieben werden.</translation>
     </message>
+    <message>
+        <source>Learnt</source>
+        <translation>Gelernt</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Fällig</translation>
+    </message>
+    <message>
+        <source>Problems learnt: %1, learning: %2, due today: %3</source>
+        <translation>Fragen gelernt: %1, in Übung: %2, heute fällig: %3</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Heute fällig</translation>
+    </message>
+    <message>
+        <source>%1 (box %2)</source>
+        <translation>%1 (Fach %2)</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::ClassServer</name>
@@ -359,6 +379,14 @@
     <message>
         <source>Print the class report as a PDF</source>
         <translation>Den Klassenbericht als PDF drucken</translation>
+    </message>
+    <message>
+        <source>Learnt</source>
+        <translation>Gelernt</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Heute fällig</translation>
     </message>
 </context>
 <context>

@@ -226,6 +226,26 @@
         <source>%1 cannot be written.</source>
         <translation>No se puede escribir %1.</translation>
     </message>
+    <message>
+        <source>Learnt</source>
+        <translation>Aprendidas</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Pendientes</translation>
+    </message>
+    <message>
+        <source>Problems learnt: %1, learning: %2, due today: %3</source>
+        <translation>Preguntas aprendidas: %1, en práctica: %2, pendientes hoy: %3</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Pendientes hoy</translation>
+    </message>
+    <message>
+        <source>%1 (box %2)</source>
+        <translation>%1 (caja %2)</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::ClassServer</name>
@@ -359,6 +379,14 @@
     <message>
         <source>Print the class report as a PDF</source>
         <translation>Imprimir el informe de la clase en PDF</translation>
+    </message>
+    <message>
+        <source>Learnt</source>
+        <translation>Aprendidas</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Pendientes hoy</translation>
     </message>
 </context>
 <context>

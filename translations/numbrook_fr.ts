@@ -226,6 +226,26 @@
         <source>%1 cannot be written.</source>
         <translation>%1 ne peut pas être écrit.</translation>
     </message>
+    <message>
+        <source>Learnt</source>
+        <translation>Acquis</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>À revoir</translation>
+    </message>
+    <message>
+        <source>Problems learnt: %1, learning: %2, due today: %3</source>
+        <translation>Questions acquises : %1, en cours : %2, à revoir aujourd’hui : %3</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>À revoir aujourd’hui</translation>
+    </message>
+    <message>
+        <source>%1 (box %2)</source>
+        <translation>%1 (boîte %2)</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::ClassServer</name>
@@ -359,6 +379,14 @@
     <message>
         <source>Print the class report as a PDF</source>
         <translation>Imprimer le bilan de la classe en PDF</translation>
+    </message>
+    <message>
+        <source>Learnt</source>
+        <translation>Acquis</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>À revoir aujourd’hui</translation>
     </message>
 </context>
 <context>

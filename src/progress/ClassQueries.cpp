@@ -1,6 +1,7 @@
 #include "progress/ClassQueries.h"
 
 #include "engine/Operations.h"
+#include "engine/ProblemBoxes.h"
 #include "engine/ProblemFamilies.h"
 
 #include <QHash>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 namespace numbrook {
 
@@ -43,6 +46,8 @@ QString storedTime(const QDateTime& time) {
 struct SessionPlace {
     int pupil = 0;
     qint64 order = 0;
+    QDateTime finished;
+    QDate localDay; // once a session rather than once a card
 };
 
 bool readSessions(QSqlDatabase& db, const QHash<QString, int>& places, const QString& weekStart,
@@ -69,7 +74,9 @@ bool readSessions(QSqlDatabase& db, const QHash<QString, int>& places, const QSt
             ++pupil.sessionsThisWeek;
         pupil.lastFinishedUtc = utcFromText(finished);
         percentages[*place].append(query.value(3).toDouble());
-        sessions.insert(query.value(4).toString(), {*place, static_cast<qint64>(sessions.size())});
+        sessions.insert(query.value(4).toString(),
+                        {*place, static_cast<qint64>(sessions.size()), pupil.lastFinishedUtc,
+                         pupil.lastFinishedUtc.toLocalTime().date()});
     }
     for (int i = 0; i < pupils.size(); ++i) {
         const QList<double>& all = percentages.at(i);
@@ -90,22 +97,98 @@ bool readSessions(QSqlDatabase& db, const QHash<QString, int>& places, const QSt
     return true;
 }
 
-// A problem whose newest first answers, kMissedRunning of them, were all wrong. The cards come
-// in any order and each problem keeps only its newest few: sorting every card of the class by
-// time would cost far more than reading them once.
-bool readMissedRunning(QSqlDatabase& db, const QHash<QString, SessionPlace>& sessions,
-                       QList<PupilSummary>& pupils, QString& error) {
+// The few first answers of a problem that decide its box, gathered from answers that come in
+// any order: its newest miss, and the newest right answer of each of the newest days it was
+// answered right. A box climbs at most a step a day and at most to the last box, so older days
+// cannot matter: either they come before the newest miss, or the newest days already take the
+// problem to the last box. Handed in order to the engine's rule, these few give the box that
+// all the answers would.
+class BoxDeciders {
+public:
+    struct Answer {
+        qint64 order = -1;
+        QDate day;
+        const SessionPlace* session = nullptr;
+        QString problem;
+        bool correct = false;
+    };
+
+    // Whether an answer at `order` on `day` would be kept, before reading any more of it.
+    bool wants(qint64 order, const QDate& day, bool correct) const {
+        if (!correct)
+            return order > newestMiss_.order;
+        const int slot = slotFor(day);
+        return slot >= 0 && rightDays_.at(static_cast<std::size_t>(slot)).order < order;
+    }
+    void keep(Answer answer) {
+        if (!answer.correct) {
+            newestMiss_ = std::move(answer);
+            return;
+        }
+        const int slot = slotFor(answer.day);
+        rightDays_.at(static_cast<std::size_t>(slot)) = std::move(answer);
+    }
+    // The problem's box, if it was ever missed.
+    std::optional<ProblemBox> box(Operation operation, double left, double right) const {
+        if (newestMiss_.order < 0)
+            return std::nullopt;
+        QList<const Answer*> kept{&newestMiss_};
+        for (const Answer& answer : rightDays_)
+            if (answer.order > newestMiss_.order)
+                kept << &answer;
+        std::sort(kept.begin(), kept.end(),
+                  [](const Answer* a, const Answer* b) { return a->order < b->order; });
+        QList<FirstAnswer> answers;
+        for (const Answer* answer : kept)
+            answers << FirstAnswer{answer->problem, operation,       left,
+                                   right,           answer->correct, answer->session->finished};
+        const QList<ProblemBox> boxes = deriveBoxes(answers);
+        return boxes.isEmpty() ? std::nullopt : std::optional<ProblemBox>(boxes.first());
+    }
+
+private:
+    // The slot of `day`'s right answer: its own, a free one, or the oldest day's if `day` is
+    // newer; none (-1) for a day too old to matter.
+    int slotFor(const QDate& day) const {
+        int oldest = 0;
+        for (int slot = 0; slot < static_cast<int>(rightDays_.size()); ++slot) {
+            const Answer& answer = rightDays_.at(static_cast<std::size_t>(slot));
+            if (answer.order < 0 || answer.day == day)
+                return slot;
+            if (answer.day < rightDays_.at(static_cast<std::size_t>(oldest)).day)
+                oldest = slot;
+        }
+        return rightDays_.at(static_cast<std::size_t>(oldest)).day < day ? oldest : -1;
+    }
+
+    Answer newestMiss_;
+    std::array<Answer, kLearntBox - kFirstBox> rightDays_{};
+};
+
+bool knownOperation(int code) {
+    return std::any_of(
+        std::begin(kAllOperations), std::end(kAllOperations),
+        [code](const OperationFacts& facts) { return static_cast<int>(facts.operation) == code; });
+}
+
+// One read of every card of the class for what needs each problem's newest answers: a problem
+// whose newest first answers, kMissedRunning of them, were all wrong, and each problem's box.
+// The cards come in any order and each problem keeps only its newest few: sorting every card of
+// the class by time would cost far more than reading them once.
+bool readAnswers(QSqlDatabase& db, const QHash<QString, SessionPlace>& sessions,
+                 QList<PupilSummary>& pupils, QString& error) {
     struct Newest {
         std::array<qint64, kMissedRunning> order{};
         std::array<bool, kMissedRunning> wrong{};
         int count = 0;
+        BoxDeciders box;
     };
     std::map<std::tuple<int, int, double, double>, Newest> problems;
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT session_id, number, operation, left_operand,"
-                                 " right_operand, correct FROM cards"));
-    if (!run(query, QStringLiteral("cannot read the problems missed running"), error))
+                                 " right_operand, correct, problem FROM cards"));
+    if (!run(query, QStringLiteral("cannot read the class's answers"), error))
         return false;
     // Cards of one session follow its number; no session holds this many.
     constexpr qint64 kCardsApart = 1'000'000;
@@ -114,8 +197,15 @@ bool readMissedRunning(QSqlDatabase& db, const QHash<QString, SessionPlace>& ses
         if (session == sessions.end())
             continue;
         const qint64 order = session->order * kCardsApart + query.value(1).toLongLong();
-        Newest& newest = problems[{session->pupil, query.value(2).toInt(),
-                                   query.value(3).toDouble(), query.value(4).toDouble()}];
+        const int operation = query.value(2).toInt();
+        Newest& newest = problems[{session->pupil, operation, query.value(3).toDouble(),
+                                   query.value(4).toDouble()}];
+        const bool wrong = query.value(5).toInt() == 0;
+        // The card's text is read only for the few answers a box keeps.
+        if (session->finished.isValid() && knownOperation(operation) &&
+            newest.box.wants(order, session->localDay, !wrong))
+            newest.box.keep(
+                {order, session->localDay, &*session, query.value(6).toString(), !wrong});
         int slot = newest.count;
         if (newest.count == kMissedRunning) {
             // The oldest kept answer makes room, if this one is newer.
@@ -127,12 +217,17 @@ bool readMissedRunning(QSqlDatabase& db, const QHash<QString, SessionPlace>& ses
             ++newest.count;
         }
         newest.order[slot] = order;
-        newest.wrong[slot] = query.value(5).toInt() == 0;
+        newest.wrong[slot] = wrong;
     }
-    for (const auto& [problem, newest] : problems)
+    for (const auto& [problem, newest] : problems) {
+        const auto& [pupil, operation, left, right] = problem;
         if (newest.count == kMissedRunning &&
             std::all_of(newest.wrong.begin(), newest.wrong.end(), [](bool wrong) { return wrong; }))
-            pupils[std::get<0>(problem)].problemMissedRunning = true;
+            pupils[pupil].problemMissedRunning = true;
+        if (const std::optional<ProblemBox> box =
+                newest.box.box(static_cast<Operation>(operation), left, right))
+            pupils[pupil].boxes << *box;
+    }
     return true;
 }
 
@@ -189,7 +284,7 @@ ClassFigures classFigures(QSqlDatabase& db, const QDateTime& weekStartUtc,
     QHash<QString, SessionPlace> sessions;
     if (!error.isEmpty() ||
         !readSessions(db, places, storedTime(weekStartUtc), figures.pupils, sessions, error) ||
-        !readMissedRunning(db, sessions, figures.pupils, error) ||
+        !readAnswers(db, sessions, figures.pupils, error) ||
         !readCells(db, places, storedTime(cellsFromUtc), figures, error))
         return {};
     return figures;

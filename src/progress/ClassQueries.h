@@ -21,6 +21,9 @@ struct PupilSummary {
     QList<double> recentPercentages;
     bool lowLastSessions = false;      // each of the last kLowSessions under kLowPercentage
     bool problemMissedRunning = false; // a problem missed at its last kMissedRunning askings
+    // Each problem the pupil ever missed, where it stands: what is learnt and due follows from
+    // these and the time it is asked at.
+    QList<ProblemBox> boxes;
     bool needsHelp() const { return lowLastSessions || problemMissedRunning; }
 };
 

@@ -1,6 +1,7 @@
 #include "progress/ClassReport.h"
 
 #include "engine/NumberText.h"
+#include "engine/ProblemBoxes.h"
 #include "engine/ProblemFamilies.h"
 #include "engine/Score.h"
 #include "engine/SessionRecord.h"
@@ -27,6 +28,8 @@ namespace {
 
 // The missed problems listed on a pupil's page, and the sessions its chart draws at most.
 constexpr int kMissedOnPage = 10;
+// The due problems listed, the most pressing first, as a practice would deal them.
+constexpr int kDueOnPage = 10;
 constexpr int kChartedOnPage = 500;
 
 // Lines of text down a page, a new page when one is full.
@@ -197,7 +200,7 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
         page.heading(
             QCoreApplication::translate("numbrook::ClassReport", "Numbrook class report, %1")
                 .arg(locale.toString(contents.madeLocal.date(), QLocale::LongFormat)));
-        const QList<double> columns{0, 0.22, 0.31, 0.39, 0.51, 0.59, 0.67, 0.87};
+        const QList<double> columns{0, 0.17, 0.25, 0.32, 0.43, 0.50, 0.57, 0.78, 0.87, 0.94};
         page.row({QCoreApplication::translate("numbrook::ClassReport", "Pupil"),
                   QCoreApplication::translate("numbrook::ClassReport", "This week"),
                   QCoreApplication::translate("numbrook::ClassReport", "Sessions"),
@@ -205,9 +208,12 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
                   QCoreApplication::translate("numbrook::ClassReport", "Latest"),
                   QCoreApplication::translate("numbrook::ClassReport", "Average"),
                   QCoreApplication::translate("numbrook::ClassReport", "Trend of the last five"),
-                  QCoreApplication::translate("numbrook::ClassReport", "Needs help")},
+                  QCoreApplication::translate("numbrook::ClassReport", "Needs help"),
+                  QCoreApplication::translate("numbrook::ClassReport", "Learnt"),
+                  QCoreApplication::translate("numbrook::ClassReport", "Due")},
                  columns, true);
-        for (const PupilSummary& summary : figures.pupils)
+        for (const PupilSummary& summary : figures.pupils) {
+            const BoxCounts boxes = countBoxes(summary.boxes, contents.madeLocal);
             page.row({summary.pupil.label, QString::number(summary.sessionsThisWeek),
                       QString::number(summary.sessions),
                       locale.toString(summary.lastFinishedUtc.toLocalTime().date(),
@@ -217,8 +223,10 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
                       ClassView::trendText(summary.recentPercentages),
                       summary.needsHelp()
                           ? QCoreApplication::translate("numbrook::ClassReport", "needs help")
-                          : QString()},
+                          : QString(),
+                      QString::number(boxes.learnt), QString::number(boxes.due)},
                      columns);
+        }
 
         const std::span<const ProblemFamily> families = problemFamilies();
         for (int p = 0; p < figures.pupils.size(); ++p) {
@@ -227,12 +235,22 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
             page.heading(summary.pupil.label);
             drawChart(painter, page.block(page.height() * 0.45), contents.charts.at(p));
             page.space();
-            const QList<double> halves{0, 0.25, 0.5, 0.65, 0.75};
+            const BoxCounts boxes = countBoxes(summary.boxes, contents.madeLocal);
+            page.row(
+                {QCoreApplication::translate("numbrook::ClassReport",
+                                             "Problems learnt: %1, learning: %2, due today: %3")
+                     .arg(boxes.learnt)
+                     .arg(boxes.learning)
+                     .arg(boxes.due)},
+                {0});
+            page.space();
+            const QList<double> halves{0, 0.25, 0.45, 0.60, 0.67, 0.75};
             page.row({QCoreApplication::translate("numbrook::ClassReport", "Family, last 30 days"),
                       QCoreApplication::translate("numbrook::ClassReport", "Right first answers"),
                       QCoreApplication::translate("numbrook::ClassReport", "Missed most often"),
                       QCoreApplication::translate("numbrook::ClassReport", "Asked"),
-                      QCoreApplication::translate("numbrook::ClassReport", "Missed")},
+                      QCoreApplication::translate("numbrook::ClassReport", "Missed"),
+                      QCoreApplication::translate("numbrook::ClassReport", "Due today")},
                      halves, true);
             QStringList familyLines;
             for (std::size_t f = 0; f < families.size(); ++f) {
@@ -241,8 +259,11 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
                     familyLines << familyName(families[f]) + QChar(0) + ClassView::cellText(cell);
             }
             const QList<MissedProblem>& missed = contents.missed.at(p);
-            for (qsizetype line = 0; line < std::max(familyLines.size(), missed.size()); ++line) {
-                QStringList cells{QString(), QString(), QString(), QString(), QString()};
+            const QList<ProblemBox> due =
+                dueProblems(summary.boxes, contents.madeLocal).mid(0, kDueOnPage);
+            for (qsizetype line = 0;
+                 line < std::max({familyLines.size(), missed.size(), due.size()}); ++line) {
+                QStringList cells(6);
                 if (line < familyLines.size()) {
                     const QStringList parts = familyLines.at(line).split(QChar(0));
                     cells[0] = parts.at(0);
@@ -253,6 +274,10 @@ QString paintClassReport(const ReportContents& contents, const QString& path) {
                     cells[3] = QString::number(missed.at(line).timesAsked);
                     cells[4] = QString::number(missed.at(line).timesMissed);
                 }
+                if (line < due.size())
+                    cells[5] = QCoreApplication::translate("numbrook::ClassReport", "%1 (box %2)")
+                                   .arg(due.at(line).problem)
+                                   .arg(due.at(line).box);
                 page.row(cells, halves);
             }
         }

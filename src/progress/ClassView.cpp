@@ -63,11 +63,12 @@ QString ClassView::cellText(const FamilyCell& cell) {
 ClassView::ClassView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("classView"));
     pupils_ = table("classPupils", ClassView::tr("Pupils of the class"), this);
-    pupils_->setColumnCount(8);
+    pupils_->setColumnCount(10);
     pupils_->setHorizontalHeaderLabels(
         {ClassView::tr("Pupil"), ClassView::tr("This week"), ClassView::tr("Sessions"),
          ClassView::tr("Last session"), ClassView::tr("Latest"), ClassView::tr("Average"),
-         ClassView::tr("Trend of the last five"), ClassView::tr("Needs help")});
+         ClassView::tr("Trend of the last five"), ClassView::tr("Needs help"),
+         ClassView::tr("Learnt"), ClassView::tr("Due today")});
     pupils_->verticalHeader()->hide();
     grid_ = table("familyGrid", ClassView::tr("Right first answers by family, last 30 days"), this);
     status_ = new QLabel(this);
@@ -112,12 +113,12 @@ void ClassView::showProblem(const QString& problem) {
     status_->setVisible(!problem.isEmpty());
 }
 
-void ClassView::showFigures(const ClassFigures& figures) {
-    fillPupils(figures);
+void ClassView::showFigures(const ClassFigures& figures, const QDateTime& now) {
+    fillPupils(figures, now);
     fillGrid(figures);
 }
 
-void ClassView::fillPupils(const ClassFigures& figures) {
+void ClassView::fillPupils(const ClassFigures& figures, const QDateTime& now) {
     const QLocale locale;
     pupils_->setRowCount(0);
     pupils_->setRowCount(static_cast<int>(figures.pupils.size()));
@@ -145,6 +146,9 @@ void ClassView::fillPupils(const ClassFigures& figures) {
         if (pupil.needsHelp())
             help->setForeground(QColor(176, 0, 0));
         pupils_->setItem(row, 7, help);
+        const BoxCounts boxes = countBoxes(pupil.boxes, now);
+        pupils_->setItem(row, 8, number(boxes.learnt));
+        pupils_->setItem(row, 9, number(boxes.due));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "progress/ClassQueries.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 class QLabel;
@@ -31,7 +32,9 @@ public:
     // "75% (4 asked)".
     static QString cellText(const FamilyCell& cell);
 
-    void showFigures(const ClassFigures& figures);
+    // What is learnt and due is told as at `now`.
+    void showFigures(const ClassFigures& figures,
+                     const QDateTime& now = QDateTime::currentDateTime());
     // "" while nothing failed.
     void showProblem(const QString& problem);
 
@@ -39,7 +42,7 @@ Q_SIGNALS:
     void reportRequested();
 
 private:
-    void fillPupils(const ClassFigures& figures);
+    void fillPupils(const ClassFigures& figures, const QDateTime& now);
     void fillGrid(const ClassFigures& figures);
 
     QTableWidget* pupils_ = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/ProblemFamilies.h"
 #include "history/HistorySchema.h"
 #include "progress/ClassQueries.h"
+#include "progress/ClassReport.h"
 #include "progress/ClassView.h"
 #include "progress/ProgressWindow.h"
 
@@ -37,6 +38,8 @@
 
 using namespace numbrook;
 using namespace numbrook::testing;
+
+Q_DECLARE_METATYPE(numbrook::BoxCounts)
 
 namespace {
 
@@ -138,6 +141,39 @@ QStringList cellsOf(const ClassFigures& figures, int pupil) {
     return cells;
 }
 
+// Each box as "problem: box", by the problem's text.
+QStringList boxesOf(const QList<ProblemBox>& boxes) {
+    QStringList each;
+    for (const ProblemBox& box : boxes)
+        each << QStringLiteral("%1: %2").arg(box.problem).arg(box.box);
+    each.sort();
+    return each;
+}
+
+QStringList problemsOf(const QList<ProblemBox>& boxes) {
+    QStringList each;
+    for (const ProblemBox& box : boxes)
+        each << box.problem;
+    return each;
+}
+
+// Dana missed 3x7 once and then got it right on four later days, twice on one of them; 2+3 she
+// missed at her last session but one. 9-4, missed at first, she got right on 11-21, then four
+// times in one session on 11-22: two days, two steps.
+QList<FixtureSession> danaLearns() {
+    return {
+        session("d1", "Dana", "2026-11-20T09:00:00Z", cards({"3x7", "2+3", "9-4"}, {"3x7", "9-4"}),
+                0),
+        session("d2", "Dana", "2026-11-21T09:00:00Z", cards({"3x7", "2+3", "9-4"}, {}), 0),
+        session("d3", "Dana", "2026-11-22T09:00:00Z",
+                cards({"3x7", "2+3", "9-4", "9-4", "9-4", "9-4"}, {}), 0),
+        session("d4", "Dana", "2026-11-22T15:00:00Z", cards({"3x7", "2+3"}, {}), 0),
+        session("d5", "Dana", "2026-11-23T09:00:00Z", cards({"3x7", "2+3"}, {}), 0),
+        session("d6", "Dana", "2026-11-24T09:00:00Z", cards({"3x7", "2+3"}, {"2+3"}), 0),
+        session("d7", "Dana", "2026-11-25T09:00:00Z", cards({"3x7"}, {}), 0),
+    };
+}
+
 } // namespace
 
 class ClassViewTest : public QObject {
@@ -155,7 +191,7 @@ private:
     }
 
     // The same history on the class server, whose SQL dialect the queries must work in too.
-    ClassFigures serverFigures(QString& error) {
+    ClassFigures serverFigures(QString& error, bool reversed = false) {
         QSqlDatabase server = PrivatePostgres::connection(QStringLiteral("classview-server"));
         if (!server.isOpen())
             qFatal("the private server cannot be opened");
@@ -166,16 +202,24 @@ private:
         if (!clear.exec(QStringLiteral("DELETE FROM cards")) ||
             !clear.exec(QStringLiteral("DELETE FROM sessions")))
             qFatal("cannot empty the server's tables");
-        insertSessions(server, threePupils());
+        QList<FixtureSession> sessions = threePupils();
+        if (reversed)
+            std::reverse(sessions.begin(), sessions.end());
+        insertSessions(server, sessions);
         return classFigures(server, kWeekStart, kThirtyDaysAgo, error);
     }
-    ClassFigures figuresFrom(bool onServer) {
+    // `reversed`: the sessions and so their cards stored newest first, as a server may well
+    // hand them back in any order.
+    ClassFigures figuresFrom(bool onServer, bool reversed = false) {
         QString error;
         ClassFigures figures;
         if (onServer) {
-            figures = serverFigures(error);
+            figures = serverFigures(error, reversed);
         } else {
-            openHistory(threePupils());
+            QList<FixtureSession> sessions = threePupils();
+            if (reversed)
+                std::reverse(sessions.begin(), sessions.end());
+            openHistory(sessions);
             figures = classFigures(db_, kWeekStart, kThirtyDaysAgo, error);
         }
         if (!error.isEmpty())
@@ -317,6 +361,165 @@ private Q_SLOTS:
         if (onServer)
             NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
         QTEST(cellsOf(figuresFrom(onServer), row), "cells");
+    }
+
+    // Each pupil's boxes at "now", worked by hand from the history (Berlin days):
+    //   Anna 3x7 missed last in a3, right in a4 (11-29 23:59:59), a5 (11-30 00:00) and a6: box 4;
+    //        14-3 missed in a4, right in a5 and a6: box 3, as 8+7; 18+5 missed in a4 and a5,
+    //        right in a6 (12-01): box 2, due from 12-02 00:00; 56÷7 missed in a3, never since:
+    //        box 1. 7÷1 was never missed: no box. Due: 56÷7, then 18+5.
+    //   Ben  13x5, 1x7 and 3-5 missed in b4: box 1; 2+2 and 10+10 missed in b3, right in b4
+    //        (11-28): box 2, due since 11-29. All five due, box 1 first, then by text.
+    //   Cara 8+7 and 20-5 missed in c5: box 1; 12x12 missed in c3, right on 12-01 and 12-02:
+    //        box 3; 144÷12 and 26÷2 missed in c4, right in c5 (12-02): box 2, due 12-03.
+    void boxesOfEachPupil_data() {
+        QTest::addColumn<bool>("onServer");
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<BoxCounts>("counts");
+        QTest::addColumn<QStringList>("due");
+        for (const bool onServer : {false, true}) {
+            for (const bool reversed : {false, true}) {
+                const QByteArray where = QByteArray(onServer ? "on the server" : "in a file") +
+                                         (reversed ? ", newest first" : "");
+                QTest::addRow("Anna %s", where.constData())
+                    << onServer << reversed << 0
+                    << QStringList{"14 - 3: 3", "18 + 5: 2", "3 X 7: 4", "56 ÷ 7: 1", "8 + 7: 3"}
+                    << BoxCounts{0, 5, 2} << QStringList{"56 ÷ 7", "18 + 5"};
+                QTest::addRow("Ben %s", where.constData())
+                    << onServer << reversed << 1
+                    << QStringList{"1 X 7: 1", "10 + 10: 2", "13 X 5: 1", "2 + 2: 2", "3 - 5: 1"}
+                    << BoxCounts{0, 5, 5}
+                    << QStringList{"1 X 7", "13 X 5", "3 - 5", "10 + 10", "2 + 2"};
+                QTest::addRow("Cara %s", where.constData())
+                    << onServer << reversed << 2
+                    << QStringList{"12 X 12: 3", "144 ÷ 12: 2", "20 - 5: 1", "26 ÷ 2: 2",
+                                   "8 + 7: 1"}
+                    << BoxCounts{0, 5, 2} << QStringList{"20 - 5", "8 + 7"};
+            }
+        }
+    }
+    void boxesOfEachPupil() {
+        QFETCH(bool, onServer);
+        QFETCH(bool, reversed);
+        QFETCH(int, row);
+        if (onServer)
+            NUMBROOK_REQUIRE_PRIVATE_POSTGRES();
+        const ClassFigures figures = figuresFrom(onServer, reversed);
+        const QList<ProblemBox>& boxes = figures.pupils.at(row).boxes;
+        QTEST(boxesOf(boxes), "boxes");
+        QTEST(countBoxes(boxes, kNow), "counts");
+        QTEST(problemsOf(dueProblems(boxes, kNow)), "due");
+    }
+
+    // The class's one read keeps only a few answers of each problem; what it makes of them is
+    // what the pupil's own read of every answer in order makes, due dates included.
+    void boxesAsThePupilsOwnRead() {
+        openHistory(threePupils());
+        QString error;
+        const ClassFigures figures = classFigures(db_, kWeekStart, kThirtyDaysAgo, error);
+        QCOMPARE(error, QString());
+        QCOMPARE(figures.pupils.size(), 3);
+        for (const PupilSummary& pupil : figures.pupils) {
+            const QList<PupilBoxes> own = pupilBoxes(db_, pupil.pupil.filter, error);
+            QCOMPARE(error, QString());
+            QCOMPARE(own.size(), 1);
+            const auto byText = [](QList<ProblemBox> boxes) {
+                std::sort(boxes.begin(), boxes.end(), [](const ProblemBox& a, const ProblemBox& b) {
+                    return a.problem < b.problem;
+                });
+                QStringList each;
+                for (const ProblemBox& box : boxes)
+                    each << QStringLiteral("%1 %2 %3 %4")
+                                .arg(box.problem)
+                                .arg(box.box)
+                                .arg(box.lastAsked.toString(Qt::ISODate),
+                                     dueAt(box).toString(Qt::ISODate));
+                return each;
+            };
+            QCOMPARE(byText(pupil.boxes), byText(own.first().boxes));
+        }
+    }
+
+    // Right on four later days, two answers on one of them counting one step: learnt, due only
+    // 14 days after it was last asked; a learnt problem stays learnt with more right answers.
+    // Four right answers of one day are one step however many there are (9-4, box 3, due from
+    // 11-25).
+    void aProblemRightOnFourLaterDaysIsLearnt() {
+        openHistory(danaLearns());
+        QString error;
+        const ClassFigures figures = classFigures(db_, kWeekStart, kThirtyDaysAgo, error);
+        QCOMPARE(error, QString());
+        QCOMPARE(figures.pupils.size(), 1);
+        const QList<ProblemBox>& boxes = figures.pupils.first().boxes;
+        QCOMPARE(boxesOf(boxes), (QStringList{"2 + 3: 1", "3 X 7: 5", "9 - 4: 3"}));
+        QCOMPARE(countBoxes(boxes, kNow), (BoxCounts{1, 2, 2}));
+        // 3x7 was last asked on 11-25: due from 12-09 00:00 in Berlin.
+        const QDateTime learntDue =
+            QDateTime::fromString(QStringLiteral("2026-12-08T23:00:00Z"), Qt::ISODate);
+        QCOMPARE(countBoxes(boxes, learntDue.addSecs(-1)).due, 2);
+        QCOMPARE(countBoxes(boxes, learntDue).due, 3);
+    }
+
+    // The class tab's learnt and due columns, at the time it is shown.
+    void theClassTabCountsLearntAndDue() {
+        openHistory(threePupils());
+        QString error;
+        const ClassFigures figures = classFigures(db_, kWeekStart, kThirtyDaysAgo, error);
+        QCOMPARE(error, QString());
+        ClassView view;
+        view.showFigures(figures, kNow);
+        auto* pupils = view.findChild<QTableWidget*>(QStringLiteral("classPupils"));
+        QVERIFY(pupils);
+        QList<QStringList> rows;
+        for (int row = 0; row < pupils->rowCount(); ++row)
+            rows << QStringList{pupils->item(row, 0)->text(), pupils->item(row, 8)->text(),
+                                pupils->item(row, 9)->text()};
+        QCOMPARE(rows,
+                 (QList<QStringList>{{"Anna", "0", "2"}, {"Ben", "0", "5"}, {"Cara", "0", "2"}}));
+        QCOMPARE(pupils->horizontalHeaderItem(8)->text(), QStringLiteral("Learnt"));
+        QCOMPARE(pupils->horizontalHeaderItem(9)->text(), QStringLiteral("Due today"));
+    }
+
+    // The report at "now": each pupil's learnt, learning and due on the first page and their
+    // own, and the due problems, the most pressing first.
+    void reportShowsLearntAndDue() {
+        NUMBROOK_REQUIRE_OUTSIDE_CI(!QStandardPaths::findExecutable("pdftotext").isEmpty(),
+                                    QStringLiteral("poppler-utils is not installed"));
+        QList<FixtureSession> sessions = threePupils();
+        sessions << danaLearns();
+        openHistory(sessions);
+        const QString pdf = folder_.filePath(QStringLiteral("due.pdf"));
+        QCOMPARE(writeClassReport(db_, pdf, QString(), kNow), QString());
+        const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+        QVERIFY2(pages.size() >= 5, qPrintable(pages.join("|")));
+        const QString first = pages.at(0).simplified();
+        for (const char* row : {"(40, 60, 40, 80, 100) 0 2", "(80, 40, 40, 40) needs help 0 5",
+                                "(100, 80, 40, 40, 60) needs help 0 2"})
+            QVERIFY2(first.contains(QString::fromUtf8(row)), qPrintable(first));
+        QVERIFY2(first.contains(QRegularExpression(QStringLiteral("Dana .* 1 2$"))),
+                 qPrintable(first));
+        const auto dueColumn = [](const QString& page) {
+            QStringList due;
+            const QRegularExpression entry(QStringLiteral("(\\S+ \\S+ \\S+) \\(box (\\d)\\)"));
+            for (auto match = entry.globalMatch(page); match.hasNext();) {
+                const auto found = match.next();
+                due << found.captured(1) + QStringLiteral(" box ") + found.captured(2);
+            }
+            return due;
+        };
+        const QString anna = pages.at(1).simplified();
+        QVERIFY2(anna.contains(QStringLiteral("Problems learnt: 0, learning: 5, due today: 2")),
+                 qPrintable(anna));
+        QCOMPARE(dueColumn(pages.at(1)), (QStringList{"56 \u00F7 7 box 1", "18 + 5 box 2"}));
+        QCOMPARE(dueColumn(pages.at(2)), (QStringList{"1 X 7 box 1", "13 X 5 box 1", "3 - 5 box 1",
+                                                      "10 + 10 box 2", "2 + 2 box 2"}));
+        const QString dana = pages.at(4).simplified();
+        QVERIFY2(dana.startsWith(QStringLiteral("Dana")), qPrintable(dana));
+        QVERIFY2(dana.contains(QStringLiteral("Problems learnt: 1, learning: 2, due today: 2")),
+                 qPrintable(dana));
+        QCOMPARE(dueColumn(pages.at(4)), (QStringList{"2 + 3 box 1", "9 - 4 box 3"}));
     }
 
     // The window reads the class only once its tab is shown, and shows the rows and the grid.

@@ -24,18 +24,6 @@ QString pupilPlace(const QString& key, const QString& host) {
     return key + QChar(0) + host;
 }
 
-bool run(QSqlQuery& query, const QString& what, QString& error) {
-    if (!query.lastError().isValid() && query.exec())
-        return true;
-    const QString code = query.lastError().nativeErrorCode();
-    // The server's own bounds on a statement and on a lock wait: it did not answer in time.
-    if (code == QLatin1String("55P03") || code == QLatin1String("57014"))
-        error = serverGaveUpProblem();
-    else
-        error = what + QStringLiteral(": ") + query.lastError().text();
-    return false;
-}
-
 // Times compare as the history stores them, ISO 8601 text in UTC to the second, which sorts
 // as the times do.
 QString storedTime(const QDateTime& time) {
@@ -59,7 +47,7 @@ bool readSessions(QSqlDatabase& db, const QHash<QString, int>& places, const QSt
         QStringLiteral("SELECT pupil_key, host, finished_utc, percentage, id FROM sessions"
                        " WHERE pupil_key IS NOT NULL"
                        " ORDER BY pupil_key, host, finished_utc, id"));
-    if (!run(query, QStringLiteral("cannot read the class's sessions"), error))
+    if (!runProgressQuery(query, QStringLiteral("cannot read the class's sessions"), error))
         return false;
     QList<QList<double>> percentages(pupils.size());
     while (query.next()) {
@@ -188,7 +176,7 @@ bool readAnswers(QSqlDatabase& db, const QHash<QString, SessionPlace>& sessions,
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT session_id, number, operation, left_operand,"
                                  " right_operand, correct, problem FROM cards"));
-    if (!run(query, QStringLiteral("cannot read the class's answers"), error))
+    if (!runProgressQuery(query, QStringLiteral("cannot read the class's answers"), error))
         return false;
     // Cards of one session follow its number; no session holds this many.
     constexpr qint64 kCardsApart = 1'000'000;
@@ -246,7 +234,7 @@ bool readCells(QSqlDatabase& db, const QHash<QString, int>& places, const QStrin
                                  " GROUP BY s.pupil_key, s.host, c.operation, c.left_operand,"
                                  " c.right_operand"));
     query.addBindValue(from);
-    if (!run(query, QStringLiteral("cannot read the families' answers"), error))
+    if (!runProgressQuery(query, QStringLiteral("cannot read the families' answers"), error))
         return false;
     while (query.next()) {
         const auto place =

@@ -41,21 +41,6 @@ void bindFilter(QSqlQuery& query, const PupilFilter& filter) {
     query.addBindValue(filter.host);
 }
 
-bool run(QSqlQuery& query, const QString& what, QString& error) {
-    // A statement that could not be prepared (the server gave up waiting for a lock while it
-    // looked the tables up) is not run: the driver would send an empty one in its place, and
-    // its complaint would hide the real one.
-    if (!query.lastError().isValid() && query.exec())
-        return true;
-    const QString code = query.lastError().nativeErrorCode();
-    // The server's own bounds on a statement and on a lock wait: it did not answer in time.
-    if (code == QLatin1String("55P03") || code == QLatin1String("57014"))
-        error = serverGaveUpProblem();
-    else
-        error = what + QStringLiteral(": ") + query.lastError().text();
-    return false;
-}
-
 // The stored signs of the operations whose bits (in the order of kAllOperations) are set.
 QString askedSigns(int bits) {
     QString signs;
@@ -73,6 +58,21 @@ constexpr std::array<const char*, kColumnCount> kColumnNames{
 
 } // namespace
 
+bool runProgressQuery(QSqlQuery& query, const QString& what, QString& error) {
+    // A statement that could not be prepared (the server gave up waiting for a lock while it
+    // looked the tables up) is not run: the driver would send an empty one in its place, and
+    // its complaint would hide the real one.
+    if (!query.lastError().isValid() && query.exec())
+        return true;
+    const QString code = query.lastError().nativeErrorCode();
+    // The server's own bounds on a statement and on a lock wait: it did not answer in time.
+    if (code == QLatin1String("55P03") || code == QLatin1String("57014"))
+        error = serverGaveUpProblem();
+    else
+        error = what + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
 QDateTime utcFromText(const QString& text) {
     QDateTime time = QDateTime::fromString(text, Qt::ISODate);
     return time.toUTC();
@@ -83,7 +83,7 @@ QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error) {
     groups.setForwardOnly(true);
     groups.prepare(QStringLiteral("SELECT pupil_key, host, COUNT(*) FROM sessions"
                                   " GROUP BY pupil_key, host"));
-    if (!run(groups, QStringLiteral("cannot list the pupils"), error))
+    if (!runProgressQuery(groups, QStringLiteral("cannot list the pupils"), error))
         return {};
 
     QList<PupilChoice> pupils;
@@ -108,7 +108,7 @@ QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error) {
         }
         name.addBindValue(choice.filter.key);
         name.addBindValue(choice.filter.host);
-        if (!run(name, QStringLiteral("cannot read a pupil's name"), error))
+        if (!runProgressQuery(name, QStringLiteral("cannot read a pupil's name"), error))
             return {};
         choice.name = name.next() ? name.value(0).toString().trimmed() : choice.filter.key;
         choice.label = choice.name;
@@ -143,7 +143,7 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
                   whereFilter(filter) + QStringLiteral(" ORDER BY s.finished_utc DESC LIMIT ?"));
     bindFilter(query, filter);
     query.addBindValue(limit);
-    if (!run(query, QStringLiteral("cannot read the percentages"), error))
+    if (!runProgressQuery(query, QStringLiteral("cannot read the percentages"), error))
         return {};
     QList<ChartPoint> points;
     while (query.next()) {
@@ -178,7 +178,7 @@ QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter,
                                  " ORDER BY missed DESC, asked ASC, c.problem ASC LIMIT ?"));
     bindFilter(query, filter);
     query.addBindValue(limit);
-    if (!run(query, QStringLiteral("cannot read the missed problems"), error))
+    if (!runProgressQuery(query, QStringLiteral("cannot read the missed problems"), error))
         return {};
     QList<MissedProblem> missed;
     while (query.next()) {
@@ -206,7 +206,7 @@ QList<PupilBoxes> pupilBoxes(QSqlDatabase& db, const PupilFilter& filter, QStrin
                   QStringLiteral(") ORDER BY s.pupil_key, s.host, s.finished_utc, s.id,"
                                  " c.number"));
     bindFilter(query, filter);
-    if (!run(query, QStringLiteral("cannot read the first answers"), error))
+    if (!runProgressQuery(query, QStringLiteral("cannot read the first answers"), error))
         return {};
     QList<PupilBoxes> pupils;
     std::optional<PupilFilter> current;
@@ -326,7 +326,7 @@ QString SessionCursor::select(qint64 limit, qint64 offset) {
     query_.addBindValue(limit);
     query_.addBindValue(offset);
     QString error;
-    run(query_, QStringLiteral("cannot read the sessions"), error);
+    runProgressQuery(query_, QStringLiteral("cannot read the sessions"), error);
     return error;
 }
 

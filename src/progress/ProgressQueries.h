@@ -43,6 +43,11 @@ struct PupilChoice {
 // long, a statement too slow): to the window, the server did not answer in time.
 QString serverGaveUpProblem();
 
+// Runs the prepared query; on failure sets `error` ("what: the driver's text", or
+// serverGaveUpProblem() where the server's own bounds ended it) and returns false. A statement
+// that could not be prepared is not run.
+bool runProgressQuery(QSqlQuery& query, const QString& what, QString& error);
+
 // How the sessions without a name are listed, in the program's language.
 QString noNameLabel();
 

@@ -1,6 +1,6 @@
 -- The class server's database and its two roles, run once by the server's superuser:
---   runuser -u postgres -- psql -v ON_ERROR_STOP=1 -f setup.sql        (as root)
---   sudo -u postgres psql -v ON_ERROR_STOP=1 -f setup.sql              (with sudo)
+--   runuser -u postgres -- psql -v ON_ERROR_STOP=1 <setup.sql          (as root)
+--   sudo -u postgres psql -v ON_ERROR_STOP=1 <setup.sql                (with sudo)
 -- The roles get no password here, so that none lands in a file or the shell's history; give
 -- each one afterwards with psql's \password, which sends only its SCRAM hash.
 --

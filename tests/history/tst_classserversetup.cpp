@@ -31,6 +31,15 @@ QString openAs(const QString& connectionName, const QString& role) {
     return openClassServer(connectionName, parseClassServerSettings(confFor(role)), 5);
 }
 
+// A computer of the class, in a folder of its own, set to reach the server as `role`; empty
+// places when its settings cannot be written.
+HistoryPlaces placesOn(const QTemporaryDir& computer, const QString& role) {
+    QFile conf(computer.filePath(QStringLiteral("class-server.conf")));
+    if (!conf.open(QIODevice::WriteOnly) || conf.write(confFor(role).toUtf8()) < 0)
+        return {};
+    return {computer.filePath(QStringLiteral("history.sqlite")), conf.fileName()};
+}
+
 QStringList column(QSqlDatabase db, const QString& sql) {
     QStringList values;
     QSqlQuery query(db);
@@ -55,8 +64,7 @@ class ClassServerSetupTest : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanup();
-    void aPupilsComputerBeforeTheTeachersMakesNothing();
-    void theTeachersComputerMakesTheTablesItOwns();
+    void theTeachersComputerComesFirstAndMakesTheTables();
     void onlyTheClassesRolesGetIn_data();
     void onlyTheClassesRolesGetIn();
     void eachRoleMayDoWhatItsPartNeeds_data();
@@ -81,20 +89,38 @@ void ClassServerSetupTest::cleanup() {
         QSqlDatabase::removeDatabase(name);
 }
 
-void ClassServerSetupTest::aPupilsComputerBeforeTheTeachersMakesNothing() {
-    QVERIFY(!openAs(QStringLiteral("pupil"), kPupil).isEmpty());
+void ClassServerSetupTest::theTeachersComputerComesFirstAndMakesTheTables() {
+    // A pupil's computer that reaches the server before the teacher's makes nothing there and
+    // keeps its session.
+    QTemporaryDir pupilsComputer;
+    QVERIFY(pupilsComputer.isValid());
+    const HistoryPlaces pupils = placesOn(pupilsComputer, kPupil);
+    QVERIFY(!pupils.classServerFile.isEmpty());
+    HistoryWriter pupilsWriter(pupils, 100ms);
+    const SessionRecord early = sampleSession(QStringLiteral("s-early"));
+    pupilsWriter.sessionStarted(early);
+    pupilsWriter.cardAnswered(early.id, sampleCard(1, QStringLiteral("3 + 4"), 7, 7));
+    pupilsWriter.sessionEnded(early);
+    QTRY_VERIFY_WITH_TIMEOUT(!pupilsWriter.problem().isEmpty(), 20000);
     QCOMPARE(
         onServer(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = 'public'")),
         QStringList());
-}
+    {
+        TestConnection check(QStringLiteral("pupils-file"), pupils.localFile);
+        QCOMPARE(check.value(QStringLiteral("SELECT session_id FROM outbox")).toString(), early.id);
+    }
 
-void ClassServerSetupTest::theTeachersComputerMakesTheTablesItOwns() {
     QCOMPARE(openAs(QStringLiteral("teacher"), kTeacher), QString());
-    const QStringList owners = onServer(
-        QStringLiteral("SELECT DISTINCT tableowner FROM pg_tables WHERE schemaname = 'public'"));
-    QCOMPARE(owners, QStringList{kTeacher});
-    // Now the pupils' computers find the tables ready.
-    QCOMPARE(openAs(QStringLiteral("pupil"), kPupil), QString());
+    QCOMPARE(onServer(QStringLiteral(
+                 "SELECT DISTINCT tableowner FROM pg_tables WHERE schemaname = 'public'")),
+             QStringList{kTeacher});
+
+    // Now the pupil's computer finds the tables ready and sends what waited.
+    pupilsWriter.retryNow();
+    QVERIFY2(pupilsWriter.waitUntilWritten(30s), qPrintable(pupilsWriter.problem()));
+    QCOMPARE(pupilsWriter.problem(), QString());
+    QCOMPARE(onServer(QStringLiteral("SELECT id FROM sessions")), QStringList{early.id});
+    QVERIFY(pupilsWriter.finishWrites(1s, 1s));
 }
 
 void ClassServerSetupTest::onlyTheClassesRolesGetIn_data() {

@@ -126,24 +126,30 @@ void ClassServerSetupTest::theTeachersComputerComesFirstAndMakesTheTables() {
 void ClassServerSetupTest::onlyTheClassesRolesGetIn_data() {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("role");
-    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("rolesPassword"); // given to the role first, unless empty
+    QTest::addColumn<QString>("password");      // empty: the one in the password file
     QTest::addColumn<bool>("in");
     const QString address = qEnvironmentVariable("NUMBROOK_TEST_PG_ADDRESS");
-    // An empty password leaves it to the password file.
-    QTest::newRow("the teacher over the network") << address << kTeacher << QString() << true;
-    QTest::newRow("a pupil over the network") << address << kPupil << QString() << true;
+    const QString superuser = PrivatePostgres::user();
+    QTest::newRow("the teacher over the network")
+        << address << kTeacher << QString() << QString() << true;
+    QTest::newRow("a pupil over the network")
+        << address << kPupil << QString() << QString() << true;
     QTest::newRow("a pupil with a wrong password")
-        << address << kPupil << QStringLiteral("guessed") << false;
-    QTest::newRow("the superuser over the network")
-        << address << PrivatePostgres::user() << QString() << false;
+        << address << kPupil << QString() << QStringLiteral("guessed") << false;
+    QTest::newRow("the superuser over the network, with its own password")
+        << address << superuser << QStringLiteral("superusers-own")
+        << QStringLiteral("superusers-own") << false;
     // On the server itself, past pg_hba.conf: the database is still the class's roles' alone.
     QTest::newRow("another role on the server")
-        << PrivatePostgres::host() << QStringLiteral("someone_else") << QString() << false;
+        << PrivatePostgres::host() << QStringLiteral("someone_else") << QString() << QString()
+        << false;
 }
 
 void ClassServerSetupTest::onlyTheClassesRolesGetIn() {
     QFETCH(QString, host);
     QFETCH(QString, role);
+    QFETCH(QString, rolesPassword);
     QFETCH(QString, password);
     QFETCH(bool, in);
     QSqlQuery admin(PrivatePostgres::connection(QStringLiteral("superuser")));
@@ -151,6 +157,9 @@ void ClassServerSetupTest::onlyTheClassesRolesGetIn() {
              qPrintable(admin.lastError().text()));
     if (!admin.next())
         QVERIFY2(admin.exec(QStringLiteral("CREATE ROLE someone_else LOGIN")),
+                 qPrintable(admin.lastError().text()));
+    if (!rolesPassword.isEmpty())
+        QVERIFY2(admin.exec(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(role, rolesPassword)),
                  qPrintable(admin.lastError().text()));
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("login"));

@@ -123,10 +123,17 @@ const QSet<QString>& historyTableNames() {
 
 QString prepareHistorySchema(QSqlDatabase& db) {
     QSqlQuery query(db);
-    if (!query.exec(
-            QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")))
-        return failure(QStringLiteral("cannot create the schema version table"), query.lastError());
+    // Read before anything is made: a class server's pupils' role may not make tables, not even
+    // one that is already there (PostgreSQL checks that right before it looks), and finds the
+    // teacher's tables ready.
     StoredVersion stored = storedVersion(db);
+    if (!stored.read) {
+        if (!query.exec(QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")))
+            return failure(QStringLiteral("cannot create the schema version table"),
+                           query.lastError());
+        stored = storedVersion(db);
+    }
     if (!stored.read)
         return failure(QStringLiteral("cannot read the schema version"), stored.error);
     const auto newer = [](int version) {

@@ -44,7 +44,8 @@ for module in "$prefix"/lib*/numbrook/numbrook-history.so "$prefix"/lib/*/numbro
     [ -f "$module" ] && found_module=$module
 done
 [ -n "$found_module" ] || fail "no history module under <libdir>/numbrook/"
-for file in "$desktop" "$metainfo" "$svg" "$manual" "$prefix/share/doc/Numbrook/LICENSE"; do
+for file in "$desktop" "$metainfo" "$svg" "$manual" "$prefix/share/doc/Numbrook/LICENSE" \
+    "$prefix/share/doc/Numbrook/class-server/setup.sql"; do
     [ -s "$file" ] || fail "missing or empty: ${file#"$prefix"/}"
 done
 grep -q '<svg' "$svg" 2>/dev/null || fail "the scalable icon is not an SVG file"

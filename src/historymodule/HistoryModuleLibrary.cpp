@@ -45,20 +45,7 @@ public:
     }
 
     QString exportCsv(const QString& path) override {
-        QString problem;
-        {
-            const ReadingOutcome opened =
-                openHistoryForReading(kExportConnection, places_, WhenServerFails::Refuse);
-            if (!opened.open) {
-                problem = opened.problem;
-            } else {
-                QSqlDatabase db = QSqlDatabase::database(kExportConnection, false);
-                problem = exportHistoryCsv(db, path);
-                db.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(kExportConnection);
-        return problem.split(QLatin1Char('\n')).constFirst();
+        return withHistoryRead([&](QSqlDatabase& db) { return exportHistoryCsv(db, path); });
     }
 
     Forgetting forgetPupil(const QString& name) override {
@@ -67,6 +54,16 @@ public:
     }
 
     QString writeReport(const QString& path, const QString& pupil) override {
+        return withHistoryRead([&](QSqlDatabase& db) {
+            return writeClassReport(db, path, pupil, QDateTime::currentDateTime());
+        });
+    }
+
+private:
+    // The command line's reads (the export, the report): the whole history, from the class
+    // server where one is set and answers, on a connection of their own that is gone after.
+    // Returns "" or the first line of what went wrong.
+    template <typename Read> QString withHistoryRead(Read read) {
         QString problem;
         {
             const ReadingOutcome opened =
@@ -75,7 +72,7 @@ public:
                 problem = opened.problem;
             } else {
                 QSqlDatabase db = QSqlDatabase::database(kExportConnection, false);
-                problem = writeClassReport(db, path, pupil, QDateTime::currentDateTime());
+                problem = read(db);
                 db.close();
             }
         }
@@ -83,7 +80,6 @@ public:
         return problem.split(QLatin1Char('\n')).constFirst();
     }
 
-private:
     std::shared_ptr<HistoryEraser> eraser() {
         if (!eraser_)
             eraser_ = std::make_shared<HistoryEraser>(writer(), places_);

@@ -45,8 +45,8 @@ public:
     explicit CentredByFrame(QWidget& box) : box_(box) {
         box.installEventFilter(this);
         // Qt learns a frame from the window manager's events in no fixed order with the box's
-        // own: it may know the frame only after the last of them. For a while after each, the
-        // frame and size are looked at again.
+        // own: it may know the frame only after the last of them. For a few seconds after each,
+        // the frame and size are looked at again.
         settle_.setInterval(kSettleInterval);
         QObject::connect(&settle_, &QTimer::timeout, this, [this] {
             if (box_.isVisible() &&
@@ -96,7 +96,7 @@ protected:
 
 private:
     static constexpr int kSettleInterval = 50; // ms
-    static constexpr int kSettleChecks = 20;
+    static constexpr int kSettleChecks = 60;   // three seconds: a busy window manager is slow
 
     void settle() {
         settleChecks_ = kSettleChecks;

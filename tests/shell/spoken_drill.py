@@ -190,11 +190,13 @@ def play(reader, program, orca, words, plan):
                      % (number, other, letter, orca.said_since(mark)))
             # Nothing else: the pupil may go on trying, so the right answer is never said.
             # Orca's own word on a window coming to the front ("NUMBROOK  frame.", late on a
-            # slow machine) is not the program's.
+            # slow machine) is not the program's,
             extra = [line for line in orca.said_since(mark)
                      if not re.search(r"\b%s\b" % heard, line)
                      and line.strip() != letter.lower()
-                     and not re.fullmatch(r"\S+\s+frame\.", line.strip())]
+                     and not re.fullmatch(r"\S+\s+frame\.", line.strip())
+                     # nor its word on the focused button (EXIT), as late: it holds no number.
+                     and not re.fullmatch(r"[^\d]+ push button\.", line.strip())]
             sr.check(not extra, "card %d: Orca said %r after %s" % (number, extra, letter))
         sr.press("n")
 

@@ -44,7 +44,7 @@ public:
         showProgressWindow(readingAccess(places_), historyProblem(), std::move(practise));
     }
 
-    QString exportCsv(const QString& path) override {
+    QString exportCsv(const QString& path, bool perSession) override {
         QString problem;
         {
             const ReadingOutcome opened =
@@ -53,7 +53,8 @@ public:
                 problem = opened.problem;
             } else {
                 QSqlDatabase db = QSqlDatabase::database(kExportConnection, false);
-                problem = exportHistoryCsv(db, path);
+                problem = exportHistoryCsv(
+                    db, path, perSession ? ExportLines::PerSession : ExportLines::PerCard);
                 db.close();
             }
         }

@@ -516,9 +516,7 @@ void ProgressWindow::fillChooser(const QList<PupilChoice>& pupils) {
             chooser_->addItem(pupil.label);
             // The pupil shown stays chosen: the one kept by a reload, or chosen while the list
             // was on its way.
-            const PupilFilter& f = pupil.filter;
-            if (!shown_.everyone && f.key == shown_.key && f.key.isNull() == shown_.key.isNull() &&
-                f.host == shown_.host)
+            if (!shown_.everyone && pupil.filter.sameAs(shown_))
                 keepIndex = chooser_->count() - 1;
         }
         chooser_->setCurrentIndex(keepIndex);

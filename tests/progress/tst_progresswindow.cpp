@@ -47,7 +47,7 @@ using namespace std::chrono_literals;
 // Long enough for any read of these small files; only a hang comes near it.
 constexpr int kAnswerWaitMs = 10000;
 
-const QStringList kPupils{"All pupils", "Anna", "Ben (PC-1)", "Ben (PC-2)", "(no name)"};
+const QStringList kPupils{"All pupils", "Anna", "Ben", "(no name)"};
 
 } // namespace
 
@@ -246,7 +246,7 @@ void ProgressWindowTest::forgettingAPupilAsksFirst() {
                             "history files keep their copies."));
     QCOMPARE(sessionsInFile(), before - 12);
     QVERIFY(answered());
-    QCOMPARE(chooserLabels(), (QStringList{"All pupils", "Ben (PC-1)", "Ben (PC-2)", "(no name)"}));
+    QCOMPARE(chooserLabels(), (QStringList{"All pupils", "Ben", "(no name)"}));
 }
 
 void ProgressWindowTest::deletingTheWholeHistoryAsksFirst() {
@@ -293,14 +293,12 @@ void ProgressWindowTest::tableShowsTheChosenSessions_data() {
                                  "11/9/26 10:00 AM",  "11/8/26 10:00 AM",  "11/7/26 10:00 AM",
                                  "11/6/26 10:00 AM",  "11/5/26 10:00 AM",  "11/4/26 10:00 AM",
                                  "11/3/26 10:00 AM",  "11/2/26 10:00 AM",  "11/1/26 10:00 AM"};
-    QTest::newRow("one name on one computer")
-        << "Ben (PC-1)"
-        << QStringList{"11/17/26 10:00 AM", "11/16/26 10:00 AM", "11/15/26 10:00 AM",
-                       "11/14/26 10:00 AM", "11/13/26 10:00 AM"};
-    QTest::newRow("the same name on the other computer")
-        << "Ben (PC-2)"
+    QTest::newRow("one name on two computers is one pupil")
+        << "Ben"
         << QStringList{"11/22/26 10:00 AM", "11/21/26 10:00 AM", "11/20/26 10:00 AM",
-                       "11/19/26 10:00 AM", "11/18/26 10:00 AM"};
+                       "11/19/26 10:00 AM", "11/18/26 10:00 AM", "11/17/26 10:00 AM",
+                       "11/16/26 10:00 AM", "11/15/26 10:00 AM", "11/14/26 10:00 AM",
+                       "11/13/26 10:00 AM"};
     QTest::newRow("no name") << "(no name)"
                              << QStringList{"11/30/26 10:00 AM", "11/29/26 10:00 AM",
                                             "11/28/26 10:00 AM", "11/27/26 10:00 AM",
@@ -318,7 +316,11 @@ void ProgressWindowTest::tableShowsTheChosenSessions() {
 
 void ProgressWindowTest::tableRowsOfOnePupil() {
     open();
-    QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
+    QVERIFY(choose(QStringLiteral("Ben")));
+    const QString low =
+        QStringLiteral("GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
+    const QString mid =
+        QStringLiteral("VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
     const Rows expected{{"11/22/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
                          "A", "00:01:47", "yes", "practice"},
                         {"11/21/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
@@ -328,7 +330,17 @@ void ProgressWindowTest::tableRowsOfOnePupil() {
                         {"11/19/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
                          "A", "00:01:36", "yes", ""},
                         {"11/18/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
-                         "A", "00:00:59", "yes", ""}};
+                         "A", "00:00:59", "yes", ""},
+                        {"11/17/26 10:00 AM", "Ben", "PC-1", "+ X ÷", "1", "9", "3", "2", "67%",
+                         mid, "00:02:02", "yes", ""},
+                        {"11/16/26 10:00 AM", "Ben", "PC-1", "+ X ÷", "1", "9", "3", "2", "67%",
+                         mid, "00:01:25", "yes", ""},
+                        {"11/15/26 10:00 AM", "Ben", "PC-1", "+ X ÷", "1", "9", "3", "2", "67%",
+                         mid, "00:00:48", "yes", ""},
+                        {"11/14/26 10:00 AM", "Ben", "PC-1", "+ X ÷", "1", "9", "3", "2", "67%",
+                         mid, "00:01:51", "yes", ""},
+                        {"11/13/26 10:00 AM", "Ben", "PC-1", "+ X ÷", "1", "9", "3", "1", "33%",
+                         low, "00:01:14", "yes", ""}};
     QCOMPARE(tableRows(), expected);
 
     QVERIFY(choose(QStringLiteral("Anna")));
@@ -364,7 +376,7 @@ void ProgressWindowTest::tableWritesDatesNumbersAndSignsAsTheLocaleDoes() {
 
 void ProgressWindowTest::headerClickSortsTheTable() {
     open();
-    QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
+    QVERIFY(choose(QStringLiteral("Ben")));
     QHeaderView& header = *table().horizontalHeader();
     const auto clickHeader = [&](int section) {
         QTest::mouseClick(
@@ -375,18 +387,22 @@ void ProgressWindowTest::headerClickSortsTheTable() {
     };
     QVERIFY(clickHeader(SessionTableModel::kTime));
     QCOMPARE(tableColumn(SessionTableModel::kTime),
-             (QStringList{"00:00:33", "00:00:59", "00:01:10", "00:01:36", "00:01:47"}));
+             (QStringList{"00:00:33", "00:00:48", "00:00:59", "00:01:10", "00:01:14", "00:01:25",
+                          "00:01:36", "00:01:47", "00:01:51", "00:02:02"}));
     QVERIFY(clickHeader(SessionTableModel::kTime));
     QCOMPARE(tableColumn(SessionTableModel::kTime),
-             (QStringList{"00:01:47", "00:01:36", "00:01:10", "00:00:59", "00:00:33"}));
+             (QStringList{"00:02:02", "00:01:51", "00:01:47", "00:01:36", "00:01:25", "00:01:14",
+                          "00:01:10", "00:00:59", "00:00:48", "00:00:33"}));
     // Another pupil keeps the order chosen.
-    QVERIFY(choose(QStringLiteral("Ben (PC-1)")));
+    QVERIFY(choose(QStringLiteral("(no name)")));
     QCOMPARE(tableColumn(SessionTableModel::kTime),
-             (QStringList{"00:02:02", "00:01:51", "00:01:25", "00:01:14", "00:00:48"}));
+             (QStringList{"00:02:09", "00:01:58", "00:01:43", "00:01:32", "00:01:21", "00:01:06",
+                          "00:00:55", "00:00:44"}));
     QVERIFY(clickHeader(SessionTableModel::kFinished));
     QCOMPARE(tableColumn(SessionTableModel::kFinished),
-             (QStringList{"11/17/26 10:00 AM", "11/16/26 10:00 AM", "11/15/26 10:00 AM",
-                          "11/14/26 10:00 AM", "11/13/26 10:00 AM"}));
+             (QStringList{"11/30/26 10:00 AM", "11/29/26 10:00 AM", "11/28/26 10:00 AM",
+                          "11/27/26 10:00 AM", "11/26/26 10:00 AM", "11/25/26 10:00 AM",
+                          "11/24/26 10:00 AM", "11/23/26 10:00 AM"}));
 }
 
 void ProgressWindowTest::missedProblemsOfTheChosen_data() {
@@ -400,9 +416,8 @@ void ProgressWindowTest::missedProblemsOfTheChosen_data() {
                                 << false;
     QTest::newRow("Anna") << "Anna" << Rows{{"7 X 8", "12", "6"}, {"56 \u00F7 7", "12", "2"}}
                           << true;
-    QTest::newRow("Ben on PC-1") << "Ben (PC-1)" << Rows{{"7 X 8", "5", "5"}, {"3 + 4", "5", "1"}}
-                                 << true;
-    QTest::newRow("Ben on PC-2, who missed nothing") << "Ben (PC-2)" << Rows{} << false;
+    QTest::newRow("Ben on both computers")
+        << "Ben" << Rows{{"7 X 8", "10", "5"}, {"3 + 4", "10", "1"}} << false;
     QTest::newRow("no name") << "(no name)" << Rows{{"56 \u00F7 7", "8", "8"}} << true;
 }
 
@@ -427,9 +442,9 @@ void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries_data() {
     QTest::newRow("all pupils") << "All pupils" << 30
                                 << QDateTime(QDate(2026, 11, 1), QTime(9, 0), Qt::UTC) << 100.0 / 3
                                 << 200.0 / 3;
-    QTest::newRow("Ben on PC-1") << "Ben (PC-1)" << 5
-                                 << QDateTime(QDate(2026, 11, 13), QTime(9, 0), Qt::UTC)
-                                 << 100.0 / 3 << 200.0 / 3;
+    QTest::newRow("Ben on both computers")
+        << "Ben" << 10 << QDateTime(QDate(2026, 11, 13), QTime(9, 0), Qt::UTC) << 100.0 / 3
+        << 100.0;
 }
 
 void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries() {
@@ -486,7 +501,7 @@ void ProgressWindowTest::practiseHandsOverTheMostMissed() {
     QCOMPARE(boxes[1].left, 56.0);
     QCOMPARE(boxes[1].right, 7.0);
 
-    QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
+    QVERIFY(choose(QStringLiteral("All pupils")));
     QTest::mouseClick(&control<QPushButton>("practiseButton"), Qt::LeftButton);
     QCOMPARE(practised_.size(), 1);
 }
@@ -503,7 +518,7 @@ void ProgressWindowTest::sessionsWithoutANameAreNamedAfterwards() {
     QVERIFY(window_->missedCounted());
 
     QCOMPARE(chooserLabels(),
-             (QStringList{"All pupils", "Anna", "Ben (PC-1)", "Ben (PC-2)", "Cara", "(no name)"}));
+             (QStringList{"All pupils", "Anna", "Ben", "Cara", "(no name)"}));
     QCOMPARE(chooser().currentText(), QStringLiteral("Cara"));
     QCOMPARE(tableColumn(SessionTableModel::kFinished),
              (QStringList{"11/30/26 10:00 AM", "11/29/26 10:00 AM"}));
@@ -694,13 +709,13 @@ void ProgressWindowTest::oneWindowAtATime() {
     auto* line = first->findChild<QLabel*>(QStringLiteral("historyProblem"));
     QCOMPARE(line->text(), QStringLiteral("The server did not answer."));
     auto* chooser = first->findChild<QComboBox*>(QStringLiteral("pupilChooser"));
-    QVERIFY(QTest::qWaitFor([&] { return chooser->findText(QStringLiteral("Ben (PC-1)")) > 0; },
+    QVERIFY(QTest::qWaitFor([&] { return chooser->findText(QStringLiteral("Ben")) > 0; },
                             kAnswerWaitMs));
-    chooser->setCurrentIndex(chooser->findText(QStringLiteral("Ben (PC-1)")));
+    chooser->setCurrentIndex(chooser->findText(QStringLiteral("Ben")));
     QVERIFY(QTest::qWaitFor([&] { return first->boxesRead(); }, kAnswerWaitMs));
     QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("practiseButton")),
                       Qt::LeftButton);
-    // Ben's two problems missed on PC-1: 7 X 8 and 3 + 4.
+    // Ben's two problems missed, on PC-1: 7 X 8 and 3 + 4.
     QCOMPARE(got.size(), 2);
     QVERIFY2(gotFirst.isEmpty(), "the practice went to the call before the last");
 
@@ -798,15 +813,16 @@ void ProgressWindowTest::anAnswerOvertakenByANewerRequestIsDropped() {
                     times << QString::number(row.elapsedSeconds);
                 shown << times;
             });
-    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben"), QStringLiteral("PC-2")), kTime,
+    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben")), kTime,
                         Qt::AscendingOrder);
     // Without a turn of the event loop: the worker answers meanwhile, and its answer waits.
     std::this_thread::sleep_for(500ms);
-    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben"), QStringLiteral("PC-2")), kTime,
+    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben")), kTime,
                         Qt::DescendingOrder);
     QVERIFY(reader.isReading());
     QTRY_VERIFY_WITH_TIMEOUT(!reader.isReading(), kAnswerWaitMs);
-    QCOMPARE(shown, (QList<QStringList>{{"107", "96", "70", "59", "33"}}));
+    QCOMPARE(shown,
+             (QList<QStringList>{{"122", "111", "107", "96", "85", "74", "70", "59", "48", "33"}}));
 }
 
 QTEST_MAIN(ProgressWindowTest)
@@ -836,14 +852,15 @@ void ProgressWindowTest::aSessionOfAnUnknownOperationIsLeftOut() {
     {
         CapturedWarnings warnings;
         open();
-        QVERIFY(choose(QStringLiteral("Ben (PC-1)")));
+        QVERIFY(choose(QStringLiteral("Ben")));
         warned = warnings.linesWith(odd);
     }
     QStringList ids;
     const SessionTableModel& model = window_->sessions();
     for (int row = 0; row < model.rowCount(); ++row)
         ids << model.row(row).id;
-    QCOMPARE(ids, (QStringList{"session-16", "session-15", "session-14", "session-13"}));
+    QCOMPARE(ids, (QStringList{"session-21", "session-20", "session-19", "session-18", "session-17",
+                               "session-16", "session-15", "session-14", "session-13"}));
     // The window reads the sessions as often as it needs (all pupils, then the chosen one);
     // each read names it.
     QVERIFY(!warned.isEmpty());

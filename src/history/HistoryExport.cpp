@@ -38,11 +38,8 @@ const QList<CsvCell> kSessionHeader = {
 };
 
 const QList<CsvCell> kCardHeader = {
-    QStringLiteral("card"),
-    QStringLiteral("problem"),
-    QStringLiteral("right answer"),
-    QStringLiteral("first answer"),
-    QStringLiteral("right"),
+    QStringLiteral("card"),         QStringLiteral("problem"), QStringLiteral("right answer"),
+    QStringLiteral("first answer"), QStringLiteral("right"),
 };
 
 QString yesNo(const QVariant& flag) {

@@ -45,10 +45,9 @@ bool readSessions(QSqlDatabase& db, const QHash<QString, int>& places, const QSt
                   QString& error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(
-        QStringLiteral("SELECT pupil_key, finished_utc, percentage, id FROM sessions"
-                       " WHERE pupil_key IS NOT NULL"
-                       " ORDER BY pupil_key, finished_utc, id"));
+    query.prepare(QStringLiteral("SELECT pupil_key, finished_utc, percentage, id FROM sessions"
+                                 " WHERE pupil_key IS NOT NULL"
+                                 " ORDER BY pupil_key, finished_utc, id"));
     if (!run(query, QStringLiteral("cannot read the class's sessions"), error))
         return false;
     QList<QList<double>> percentages(pupils.size());

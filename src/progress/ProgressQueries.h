@@ -30,8 +30,7 @@ struct PupilFilter {
     static PupilFilter all() { return {}; }
     static PupilFilter pupil(const QString& key) { return {false, key}; }
     bool sameAs(const PupilFilter& other) const {
-        return everyone == other.everyone && key == other.key &&
-               key.isNull() == other.key.isNull();
+        return everyone == other.everyone && key == other.key && key.isNull() == other.key.isNull();
     }
 };
 

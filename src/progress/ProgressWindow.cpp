@@ -229,6 +229,10 @@ void ProgressWindow::buildControls() {
     erasureLine_->hide();
     forgetButton_->hide();
     deleteAllButton_->hide();
+    exportButton_ = new QPushButton(ProgressWindow::tr("E&xport…"), this);
+    exportButton_->setObjectName(QStringLiteral("exportButton"));
+    exportButton_->setAccessibleName(ProgressWindow::tr("Export the history as a CSV file"));
+    connect(exportButton_, &QPushButton::clicked, this, &ProgressWindow::askWhereToExport);
 
     auto* top = new QHBoxLayout;
     top->addWidget(buddyLabel(ProgressWindow::tr("P&upil:"), chooser_, this));
@@ -258,6 +262,7 @@ void ProgressWindow::buildControls() {
     buttons->addWidget(dueStatus_);
     buttons->addWidget(forgetButton_);
     buttons->addWidget(deleteAllButton_);
+    buttons->addWidget(exportButton_);
     buttons->addStretch();
     buttons->addWidget(boxCounts_);
     buttons->addWidget(closeButton_);
@@ -307,7 +312,8 @@ void ProgressWindow::buildControls() {
     setTabOrder(nameButton_, practiseButton_);
     setTabOrder(practiseButton_, forgetButton_);
     setTabOrder(forgetButton_, deleteAllButton_);
-    setTabOrder(deleteAllButton_, closeButton_);
+    setTabOrder(deleteAllButton_, exportButton_);
+    setTabOrder(exportButton_, closeButton_);
     resize(960, 680);
 }
 
@@ -372,6 +378,15 @@ void ProgressWindow::connectReader() {
                         ? ProgressWindow::tr("The report was saved as %1.").arg(reportPath_)
                         : written);
             });
+    connect(
+        reader_, &ProgressReader::historyExported, this,
+        [this](const QString& path, const QString& problem) {
+            erasureLine_->setText(
+                problem.isEmpty()
+                    ? ProgressWindow::tr("The history was saved as %1.")
+                          .arg(QDir::toNativeSeparators(path))
+                    : ProgressWindow::tr("The history could not be exported (%1).").arg(problem));
+        });
     connect(reader_, &ProgressReader::sessionsNamed, this, [this](const QString& problem) {
         const QString name = naming_;
         naming_.clear();
@@ -726,6 +741,30 @@ void ProgressWindow::askToForget() {
             ProgressWindow::tr("Forget"), [this, name] {
                 erase([name](HistoryEraser& eraser) { return eraser.forgetPupil(name); });
             });
+}
+
+// The dialog is opened, not run: a press over the accessibility bus gets its answer at once,
+// and a second press while the dialog is open does nothing.
+void ProgressWindow::askWhereToExport() {
+    if (exportDialog_)
+        return;
+    const QString perSession = ProgressWindow::tr("One line per session (*.csv)");
+    const QString perCard = ProgressWindow::tr("One line per card (*.csv)");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    exportDialog_ = new QFileDialog(this, ProgressWindow::tr("Export the history"),
+                                    QDir(folder).filePath(ProgressWindow::tr("history.csv")));
+    exportDialog_->setObjectName(QStringLiteral("exportDialog"));
+    exportDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    exportDialog_->setAcceptMode(QFileDialog::AcceptSave);
+    exportDialog_->setDefaultSuffix(QStringLiteral("csv"));
+    exportDialog_->setNameFilters({perSession, perCard});
+    connect(exportDialog_, &QFileDialog::fileSelected, this,
+            [this, perSession](const QString& path) {
+                if (path.isEmpty() || !exportDialog_)
+                    return;
+                reader_->exportHistory(path, exportDialog_->selectedNameFilter() == perSession);
+            });
+    exportDialog_->open();
 }
 
 void ProgressWindow::askToDeleteAll() {

@@ -6,6 +6,7 @@
 
 #include "CapturedWarnings.h"
 #include "HistoryFixture.h"
+#include "SkipOutsideCi.h"
 #include "engine/SessionRecord.h"
 #include "history/HistoryErasure.h"
 #include "history/HistorySchema.h"
@@ -18,15 +19,20 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -169,6 +175,8 @@ private Q_SLOTS:
     void deletingTheWholeHistoryAsksFirst();
 
     void chooserListsEveryPupil();
+    void exportButtonWritesEitherLayout_data();
+    void exportButtonWritesEitherLayout();
     void tableShowsTheChosenSessions_data();
     void tableShowsTheChosenSessions();
     void tableRowsOfOnePupil();
@@ -274,6 +282,95 @@ void ProgressWindowTest::chooserListsEveryPupil() {
     QCOMPARE(chooser().currentText(), QStringLiteral("All pupils"));
 }
 
+void ProgressWindowTest::exportButtonWritesEitherLayout_data() {
+    QTest::addColumn<QString>("layout"); // the dialog's choice
+    QTest::addColumn<int>("lines");      // under the header
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QStringList>("firstLine");
+    const QStringList sessionHeader{"session",
+                                    "computer",
+                                    "pupil",
+                                    "pupil key",
+                                    "finished (UTC)",
+                                    "finished (local time)",
+                                    "operations",
+                                    "smallest",
+                                    "largest",
+                                    "problems asked",
+                                    "right at the first answer",
+                                    "percentage",
+                                    "grade",
+                                    "elapsed seconds",
+                                    "completed",
+                                    "practice"};
+    // session-00 is Anna's first, typed "anna ": the file names her as the window does.
+    const QStringList firstSession{"session-00", "PC-1", "Anna", "anna", "2026-11-01T09:00:00Z"};
+    QTest::newRow("a line per session")
+        << "One line per session (*.csv)" << 30 << sessionHeader << firstSession;
+    QTest::newRow("a line per card")
+        << "One line per card (*.csv)" << 90
+        << sessionHeader + QStringList{"card", "problem", "right answer", "first answer", "right"}
+        << firstSession;
+}
+
+// The button's file read as a spreadsheet reads it: Python's csv module, UTF-8 after a
+// byte-order mark.
+void ProgressWindowTest::exportButtonWritesEitherLayout() {
+    QFETCH(QString, layout);
+    QFETCH(int, lines);
+    QFETCH(QStringList, header);
+    QFETCH(QStringList, firstLine);
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    NUMBROOK_REQUIRE_OUTSIDE_CI(!python.isEmpty(), QStringLiteral("python3 is not installed"));
+    open();
+    QVERIFY(answered());
+    control<QPushButton>("exportButton").click();
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = window_->findChild<QFileDialog*>(QStringLiteral("exportDialog"))));
+    // A second press while the dialog is open opens no second one.
+    control<QPushButton>("exportButton").click();
+    QCOMPARE(window_->findChildren<QFileDialog*>().size(), 1);
+    // A new file for each layout: over one already there, the dialog would ask first.
+    const QString path = folder_.filePath(QStringLiteral("class, \u00E9t\u00E9, %1.csv")
+                                              .arg(QString::fromLatin1(QTest::currentDataTag())));
+    dialog->selectNameFilter(layout);
+    QCOMPARE(dialog->selectedNameFilter(), layout);
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>("erasureLine").text(),
+                              QStringLiteral("The history was saved as %1.").arg(path),
+                              kAnswerWaitMs);
+
+    QFile raw(path);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QVERIFY(raw.read(3) == QByteArray("\xEF\xBB\xBF"));
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import csv, json, sys\n"
+                                         "with open(sys.argv[1], newline='', encoding='utf-8-sig')"
+                                         " as f:\n"
+                                         "    json.dump(list(csv.reader(f)), sys.stdout)\n"),
+                          path});
+    QVERIFY(reader.waitForFinished(kAnswerWaitMs));
+    QCOMPARE(reader.exitCode(), 0);
+    const QJsonArray rows = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    QCOMPARE(rows.size(), 1 + lines);
+    const auto cells = [](const QJsonArray& row, qsizetype count) {
+        QStringList texts;
+        for (qsizetype i = 0; i < count; ++i)
+            texts << row.at(i).toString();
+        return texts;
+    };
+    QCOMPARE(cells(rows.at(0).toArray(), rows.at(0).toArray().size()), header);
+    QCOMPARE(cells(rows.at(1).toArray(), firstLine.size()), firstLine);
+    QStringList benNames;
+    for (const QJsonValue& row : rows)
+        if (row.toArray().at(3).toString() == QLatin1String("ben"))
+            benNames << row.toArray().at(2).toString();
+    QCOMPARE(benNames.size(), lines / 3);
+    QCOMPARE(benNames.count(QStringLiteral("Ben")), benNames.size());
+}
+
 void ProgressWindowTest::tableShowsTheChosenSessions_data() {
     QTest::addColumn<QString>("pupil");
     QTest::addColumn<QStringList>("finished"); // newest first
@@ -294,11 +391,10 @@ void ProgressWindowTest::tableShowsTheChosenSessions_data() {
                                  "11/6/26 10:00 AM",  "11/5/26 10:00 AM",  "11/4/26 10:00 AM",
                                  "11/3/26 10:00 AM",  "11/2/26 10:00 AM",  "11/1/26 10:00 AM"};
     QTest::newRow("one name on two computers is one pupil")
-        << "Ben"
-        << QStringList{"11/22/26 10:00 AM", "11/21/26 10:00 AM", "11/20/26 10:00 AM",
-                       "11/19/26 10:00 AM", "11/18/26 10:00 AM", "11/17/26 10:00 AM",
-                       "11/16/26 10:00 AM", "11/15/26 10:00 AM", "11/14/26 10:00 AM",
-                       "11/13/26 10:00 AM"};
+        << "Ben" << QStringList{"11/22/26 10:00 AM", "11/21/26 10:00 AM", "11/20/26 10:00 AM",
+                                "11/19/26 10:00 AM", "11/18/26 10:00 AM", "11/17/26 10:00 AM",
+                                "11/16/26 10:00 AM", "11/15/26 10:00 AM", "11/14/26 10:00 AM",
+                                "11/13/26 10:00 AM"};
     QTest::newRow("no name") << "(no name)"
                              << QStringList{"11/30/26 10:00 AM", "11/29/26 10:00 AM",
                                             "11/28/26 10:00 AM", "11/27/26 10:00 AM",
@@ -517,8 +613,7 @@ void ProgressWindowTest::sessionsWithoutANameAreNamedAfterwards() {
     QVERIFY(answered());
     QVERIFY(window_->missedCounted());
 
-    QCOMPARE(chooserLabels(),
-             (QStringList{"All pupils", "Anna", "Ben", "Cara", "(no name)"}));
+    QCOMPARE(chooserLabels(), (QStringList{"All pupils", "Anna", "Ben", "Cara", "(no name)"}));
     QCOMPARE(chooser().currentText(), QStringLiteral("Cara"));
     QCOMPARE(tableColumn(SessionTableModel::kFinished),
              (QStringList{"11/30/26 10:00 AM", "11/29/26 10:00 AM"}));
@@ -584,12 +679,12 @@ void ProgressWindowTest::tabGoesThroughEveryControlInOrder() {
     control<QLineEdit>("nameEdit").setText(QStringLiteral("Cara"));
     chooser().setFocus();
     QStringList order;
-    for (int press = 0; press < 7; ++press) {
+    for (int press = 0; press < 8; ++press) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(order, (QStringList{"sessionTable", "missedProblems", "nameEdit", "nameButton",
-                                 "practiseButton", "closeButton", "pupilChooser"}));
+                                 "practiseButton", "exportButton", "closeButton", "pupilChooser"}));
 }
 
 void ProgressWindowTest::accessKeysReachTheControls() {
@@ -611,6 +706,13 @@ void ProgressWindowTest::accessKeysReachTheControls() {
     QTRY_COMPARE(practised_.size(), 1);
     QCOMPARE(practised_.first().size(), 1);
     QCOMPARE(practised_.first().first().problem, QStringLiteral("56 \u00F7 7"));
+    alt(Qt::Key_X);
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = window.findChild<QFileDialog*>(QStringLiteral("exportDialog"))));
+    dialog->reject();
+    QTRY_VERIFY(!window.findChild<QFileDialog*>(QStringLiteral("exportDialog")));
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     alt(Qt::Key_C);
     QTRY_VERIFY(!window.isVisible());
 }
@@ -637,6 +739,7 @@ void ProgressWindowTest::everyControlHasAScreenReaderName() {
         {"nameEdit", "Name for the chosen sessions"},
         {"nameButton", "Give the chosen sessions this name"},
         {"practiseButton", "Practise due problems"},
+        {"exportButton", "Export the history as a CSV file"},
         {"closeButton", "Close the progress window"}};
     for (const auto& [object, name] : names) {
         QWidget& widget = control<QWidget>(object);
@@ -813,12 +916,10 @@ void ProgressWindowTest::anAnswerOvertakenByANewerRequestIsDropped() {
                     times << QString::number(row.elapsedSeconds);
                 shown << times;
             });
-    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben")), kTime,
-                        Qt::AscendingOrder);
+    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben")), kTime, Qt::AscendingOrder);
     // Without a turn of the event loop: the worker answers meanwhile, and its answer waits.
     std::this_thread::sleep_for(500ms);
-    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben")), kTime,
-                        Qt::DescendingOrder);
+    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben")), kTime, Qt::DescendingOrder);
     QVERIFY(reader.isReading());
     QTRY_VERIFY_WITH_TIMEOUT(!reader.isReading(), kAnswerWaitMs);
     QCOMPARE(shown,

@@ -175,6 +175,7 @@ private Q_SLOTS:
     void deletingTheWholeHistoryAsksFirst();
 
     void chooserListsEveryPupil();
+    void onePupilOnTwoComputersIsOneEntry();
     void exportButtonWritesEitherLayout_data();
     void exportButtonWritesEitherLayout();
     void tableShowsTheChosenSessions_data();
@@ -280,6 +281,35 @@ void ProgressWindowTest::chooserListsEveryPupil() {
     open();
     QCOMPARE(chooserLabels(), kPupils);
     QCOMPARE(chooser().currentText(), QStringLiteral("All pupils"));
+}
+
+// "ben " on PC-1, "BEN" on PC-2, "Ben" on PC-1 last: one child, listed once as last typed,
+// with every session of both computers.
+void ProgressWindowTest::onePupilOnTwoComputersIsOneEntry() {
+    {
+        QSqlQuery clear(db_);
+        QVERIFY(clear.exec(QStringLiteral("DELETE FROM cards")));
+        QVERIFY(clear.exec(QStringLiteral("DELETE FROM sessions")));
+    }
+    const QDateTime first(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
+    QList<FixtureSession> sessions;
+    const QList<std::pair<QString, QString>> typed{
+        {"PC-1", "ben "}, {"PC-2", "BEN"}, {"PC-1", "Ben"}};
+    for (int i = 0; i < typed.size(); ++i) {
+        FixtureSession s;
+        s.id = QStringLiteral("ben-%1").arg(i + 1);
+        s.host = typed.at(i).first;
+        s.pupil = typed.at(i).second;
+        s.finishedUtc = first.addDays(i);
+        s.grade = QStringLiteral("A");
+        sessions.append(s);
+    }
+    insertSessions(db_, sessions);
+    open();
+    QCOMPARE(chooserLabels(), (QStringList{"All pupils", "Ben"}));
+    QVERIFY(choose(QStringLiteral("Ben")));
+    QCOMPARE(tableColumn(SessionTableModel::kComputer), (QStringList{"PC-1", "PC-2", "PC-1"}));
+    QCOMPARE(tableColumn(SessionTableModel::kPupil), (QStringList{"Ben", "BEN", "ben"}));
 }
 
 void ProgressWindowTest::exportButtonWritesEitherLayout_data() {

@@ -1007,6 +1007,38 @@
         <source>Class average per day</source>
         <translation>Klassendurchschnitt pro Tag</translation>
     </message>
+    <message>
+        <source>E&amp;xport…</source>
+        <translation>E&amp;xportieren…</translation>
+    </message>
+    <message>
+        <source>Export the history as a CSV file</source>
+        <translation>Den Verlauf als CSV-Datei exportieren</translation>
+    </message>
+    <message>
+        <source>The history was saved as %1.</source>
+        <translation>Der Verlauf wurde als %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The history could not be exported (%1).</source>
+        <translation>Der Verlauf konnte nicht exportiert werden (%1).</translation>
+    </message>
+    <message>
+        <source>One line per session (*.csv)</source>
+        <translation>Eine Zeile je Runde (*.csv)</translation>
+    </message>
+    <message>
+        <source>One line per card (*.csv)</source>
+        <translation>Eine Zeile je Karte (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export the history</source>
+        <translation>Verlauf exportieren</translation>
+    </message>
+    <message>
+        <source>history.csv</source>
+        <translation>verlauf.csv</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::QtMessageBox</name>

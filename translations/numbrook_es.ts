@@ -1007,6 +1007,38 @@
         <source>Class average per day</source>
         <translation>Media de la clase por día</translation>
     </message>
+    <message>
+        <source>E&amp;xport…</source>
+        <translation>E&amp;xportar…</translation>
+    </message>
+    <message>
+        <source>Export the history as a CSV file</source>
+        <translation>Exportar el historial como archivo CSV</translation>
+    </message>
+    <message>
+        <source>The history was saved as %1.</source>
+        <translation>El historial se guardó como %1.</translation>
+    </message>
+    <message>
+        <source>The history could not be exported (%1).</source>
+        <translation>No se pudo exportar el historial (%1).</translation>
+    </message>
+    <message>
+        <source>One line per session (*.csv)</source>
+        <translation>Una línea por sesión (*.csv)</translation>
+    </message>
+    <message>
+        <source>One line per card (*.csv)</source>
+        <translation>Una línea por tarjeta (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export the history</source>
+        <translation>Exportar el historial</translation>
+    </message>
+    <message>
+        <source>history.csv</source>
+        <translation>historial.csv</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::QtMessageBox</name>

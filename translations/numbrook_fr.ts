@@ -1007,6 +1007,38 @@
         <source>Class average per day</source>
         <translation>Moyenne de la classe par jour</translation>
     </message>
+    <message>
+        <source>E&amp;xport…</source>
+        <translation>E&amp;xporter…</translation>
+    </message>
+    <message>
+        <source>Export the history as a CSV file</source>
+        <translation>Exporter l’historique dans un fichier CSV</translation>
+    </message>
+    <message>
+        <source>The history was saved as %1.</source>
+        <translation>L’historique a été enregistré sous %1.</translation>
+    </message>
+    <message>
+        <source>The history could not be exported (%1).</source>
+        <translation>L’historique n’a pas pu être exporté (%1).</translation>
+    </message>
+    <message>
+        <source>One line per session (*.csv)</source>
+        <translation>Une ligne par séance (*.csv)</translation>
+    </message>
+    <message>
+        <source>One line per card (*.csv)</source>
+        <translation>Une ligne par carte (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export the history</source>
+        <translation>Exporter l’historique</translation>
+    </message>
+    <message>
+        <source>history.csv</source>
+        <translation>historique.csv</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::QtMessageBox</name>

@@ -61,9 +61,11 @@ std::optional<int> runHistoryCommandLine(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Numbrook"));
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel Software"));
     const bool forgetting = std::strcmp(command, "--forget-pupil") == 0;
-    if (argc != 3 || at != 1)
+    const bool perSession = !forgetting && argc == 4 && std::strcmp(argv[3], "--per-session") == 0;
+    if (argc != (perSession ? 4 : 3) || at != 1)
         return fail(forgetting ? QStringLiteral("usage: numbrook --forget-pupil NAME")
-                               : QStringLiteral("usage: numbrook --export-history FILE.csv"));
+                               : QStringLiteral("usage: numbrook --export-history FILE.csv"
+                                                " [--per-session]"));
     const QString argument = QString::fromLocal8Bit(argv[2]);
     const LoadedHistoryModule loaded = loadHistoryModule(historyModuleCandidates());
     if (!loaded.module)
@@ -78,7 +80,7 @@ std::optional<int> runHistoryCommandLine(int argc, char* argv[]) {
         std::printf("%s\n", line.toLocal8Bit().constData());
         return 0;
     }
-    const QString problem = loaded.module->exportCsv(argument);
+    const QString problem = loaded.module->exportCsv(argument, perSession);
     loaded.module->finishWrites(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     return problem.isEmpty() ? 0 : fail(problem);
 }

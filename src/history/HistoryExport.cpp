@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QHash>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,10 +18,11 @@ namespace numbrook {
 
 namespace {
 
-const QList<CsvCell> kHeader = {
+const QList<CsvCell> kSessionHeader = {
     QStringLiteral("session"),
     QStringLiteral("computer"),
     QStringLiteral("pupil"),
+    QStringLiteral("pupil key"),
     QStringLiteral("finished (UTC)"),
     QStringLiteral("finished (local time)"),
     QStringLiteral("operations"),
@@ -33,11 +35,11 @@ const QList<CsvCell> kHeader = {
     QStringLiteral("elapsed seconds"),
     QStringLiteral("completed"),
     QStringLiteral("practice"),
-    QStringLiteral("card"),
-    QStringLiteral("problem"),
-    QStringLiteral("right answer"),
-    QStringLiteral("first answer"),
-    QStringLiteral("right"),
+};
+
+const QList<CsvCell> kCardHeader = {
+    QStringLiteral("card"),         QStringLiteral("problem"), QStringLiteral("right answer"),
+    QStringLiteral("first answer"), QStringLiteral("right"),
 };
 
 QString yesNo(const QVariant& flag) {
@@ -77,15 +79,38 @@ QString localTime(const QString& utc) {
 // The query's column after the card's: the smallest card code of the session that names no
 // operation, null for none.
 constexpr int kUnknownCardColumn = 19;
+// The query's column of the pupil key.
+constexpr int kPupilKeyColumn = 20;
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // What is written out at a time.
 constexpr qsizetype kChunkBytes = 64 * 1024;
 
-QList<CsvCell> exportRow(const QSqlQuery& query) {
+QString cannotRead(const QSqlQuery& query);
+
+// Each pupil key's spelling in its newest session, as the progress window shows the pupil.
+// Returns "" or what went wrong.
+QString readShownNames(QSqlDatabase& db, QHash<QString, QString>& names) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT pupil_key, pupil FROM sessions"
+                                   " WHERE pupil_key IS NOT NULL ORDER BY finished_utc, id")))
+        return cannotRead(query);
+    while (query.next())
+        names.insert(query.value(0).toString(), query.value(1).toString().trimmed());
+    return query.lastError().isValid() ? cannotRead(query) : QString();
+}
+
+QList<CsvCell> exportRow(const QSqlQuery& query, const QHash<QString, QString>& names,
+                         ExportLines lines) {
+    const QVariant key = query.value(kPupilKeyColumn);
+    const QString keyText = key.isNull() ? QString() : key.toString();
     QList<CsvCell> row = {
         query.value(0).toString(),
         query.value(1).toString(),
-        query.value(2).toString(),
+        names.value(keyText, query.value(2).toString()),
+        keyText,
         query.value(3).toString(),
         localTime(query.value(3).toString()),
         operationWords(query.value(4).toString()),
@@ -99,6 +124,8 @@ QList<CsvCell> exportRow(const QSqlQuery& query) {
         yesNo(query.value(12)),
         yesNo(query.value(13)),
     };
+    if (lines == ExportLines::PerSession)
+        return row;
     const bool hasCard = !query.value(14).isNull();
     if (hasCard) {
         row << query.value(14).toDouble() << query.value(15).toString()
@@ -130,20 +157,31 @@ QString cannotRead(const QSqlQuery& query) {
 
 } // namespace
 
-QString exportHistoryCsv(QSqlDatabase& db, const QString& path) {
+QString exportHistoryCsv(QSqlDatabase& db, const QString& path, ExportLines lines) {
+    QHash<QString, QString> names;
+    if (const QString problem = readShownNames(db, names); !problem.isEmpty())
+        return problem;
+    const bool perCard = lines == ExportLines::PerCard;
+    // Per session the card's columns are read as nulls, so that both layouts number the
+    // columns alike.
+    const QString cardColumns = perCard ? QStringLiteral("c.number, c.problem, c.right_answer,"
+                                                         " c.first_answer, c.correct")
+                                        : QStringLiteral("NULL, NULL, NULL, NULL, NULL");
+    const QString from = perCard ? QStringLiteral(" FROM sessions s LEFT JOIN cards c"
+                                                  " ON c.session_id = s.id"
+                                                  " ORDER BY s.finished_utc, s.id, c.number")
+                                 : QStringLiteral(" FROM sessions s ORDER BY s.finished_utc, s.id");
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(
             QStringLiteral(
                 "SELECT s.id, s.host, s.pupil, s.finished_utc, s.operations, s.smallest, s.largest,"
                 " s.problems_asked, s.right_first, s.percentage, s.grade, s.elapsed_seconds,"
-                " s.finished, s.practice, c.number, c.problem, c.right_answer, c.first_answer,"
-                " c.correct, (SELECT min(u.operation) FROM cards u WHERE u.session_id = s.id"
-                " AND u.operation NOT IN (") +
-            operationCodeList() +
-            QStringLiteral("))"
-                           " FROM sessions s LEFT JOIN cards c ON c.session_id = s.id"
-                           " ORDER BY s.finished_utc, s.id, c.number")))
+                " s.finished, s.practice, ") +
+            cardColumns +
+            QStringLiteral(", (SELECT min(u.operation) FROM cards u WHERE u.session_id = s.id"
+                           " AND u.operation NOT IN (") +
+            operationCodeList() + QStringLiteral(")), s.pupil_key") + from))
         return cannotRead(query);
 
     // Unbuffered, with a buffer of its own: a write that the disk cuts short is tried again for
@@ -152,7 +190,8 @@ QString exportHistoryCsv(QSqlDatabase& db, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return cannotWrite(path, file.errorString());
-    QByteArray pending = csvRow(kHeader).toUtf8();
+    QByteArray pending(kByteOrderMark);
+    pending += csvRow(perCard ? kSessionHeader + kCardHeader : kSessionHeader).toUtf8();
     bool written = true;
     QString leftOut;
     while (written && query.next()) {
@@ -165,7 +204,7 @@ QString exportHistoryCsv(QSqlDatabase& db, const QString& path) {
             leftOut = id;
             continue;
         }
-        pending += csvRow(exportRow(query)).toUtf8();
+        pending += csvRow(exportRow(query, names, lines)).toUtf8();
         if (pending.size() >= kChunkBytes) {
             written = writeAll(file, pending);
             pending.clear();

@@ -44,8 +44,11 @@ public:
         showProgressWindow(readingAccess(places_), historyProblem(), std::move(practise));
     }
 
-    QString exportCsv(const QString& path) override {
-        return withHistoryRead([&](QSqlDatabase& db) { return exportHistoryCsv(db, path); });
+    QString exportCsv(const QString& path, bool perSession) override {
+        return withHistoryRead([&](QSqlDatabase& db) {
+            return exportHistoryCsv(db, path,
+                                    perSession ? ExportLines::PerSession : ExportLines::PerCard);
+        });
     }
 
     Forgetting forgetPupil(const QString& name) override {

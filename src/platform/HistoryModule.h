@@ -35,9 +35,9 @@ public:
     virtual void
     openProgressWindow(std::function<void(QList<ProblemBox> boxes, QString pupil)> practise) = 0;
 
-    // Writes every kept session as CSV to `path`. Returns "" on success, else one line saying
-    // what went wrong.
-    virtual QString exportCsv(const QString& path) = 0;
+    // Writes every kept session as CSV to `path`, a line per card or, `perSession`, a line per
+    // session. Returns "" on success, else one line saying what went wrong.
+    virtual QString exportCsv(const QString& path, bool perSession) = 0;
 
     struct Forgetting {
         bool done = false; // this computer's part was done

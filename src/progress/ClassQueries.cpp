@@ -19,11 +19,6 @@ namespace numbrook {
 
 namespace {
 
-// As the chooser tells pupils apart: by name key and computer.
-QString pupilPlace(const QString& key, const QString& host) {
-    return key + QChar(0) + host;
-}
-
 // Times compare as the history stores them, ISO 8601 text in UTC to the second, which sorts
 // as the times do.
 QString storedTime(const QDateTime& time) {
@@ -43,26 +38,24 @@ bool readSessions(QSqlDatabase& db, const QHash<QString, int>& places, const QSt
                   QString& error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(
-        QStringLiteral("SELECT pupil_key, host, finished_utc, percentage, id FROM sessions"
-                       " WHERE pupil_key IS NOT NULL"
-                       " ORDER BY pupil_key, host, finished_utc, id"));
+    query.prepare(QStringLiteral("SELECT pupil_key, finished_utc, percentage, id FROM sessions"
+                                 " WHERE pupil_key IS NOT NULL"
+                                 " ORDER BY pupil_key, finished_utc, id"));
     if (!runProgressQuery(query, QStringLiteral("cannot read the class's sessions"), error))
         return false;
     QList<QList<double>> percentages(pupils.size());
     while (query.next()) {
-        const auto place =
-            places.find(pupilPlace(query.value(0).toString(), query.value(1).toString()));
+        const auto place = places.find(query.value(0).toString());
         if (place == places.end())
             continue;
         PupilSummary& pupil = pupils[*place];
-        const QString finished = query.value(2).toString();
+        const QString finished = query.value(1).toString();
         ++pupil.sessions;
         if (finished >= weekStart)
             ++pupil.sessionsThisWeek;
         pupil.lastFinishedUtc = utcFromText(finished);
-        percentages[*place].append(query.value(3).toDouble());
-        sessions.insert(query.value(4).toString(),
+        percentages[*place].append(query.value(2).toDouble());
+        sessions.insert(query.value(3).toString(),
                         {*place, static_cast<qint64>(sessions.size()), pupil.lastFinishedUtc,
                          pupil.lastFinishedUtc.toLocalTime().date()});
     }
@@ -227,27 +220,26 @@ bool readCells(QSqlDatabase& db, const QHash<QString, int>& places, const QStrin
     // the families are told apart here, by the engine's rules.
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT s.pupil_key, s.host, c.operation, c.left_operand,"
+    query.prepare(QStringLiteral("SELECT s.pupil_key, c.operation, c.left_operand,"
                                  " c.right_operand, COUNT(*), SUM(c.correct)"
                                  " FROM sessions s JOIN cards c ON c.session_id = s.id"
                                  " WHERE s.pupil_key IS NOT NULL AND s.finished_utc >= ?"
-                                 " GROUP BY s.pupil_key, s.host, c.operation, c.left_operand,"
+                                 " GROUP BY s.pupil_key, c.operation, c.left_operand,"
                                  " c.right_operand"));
     query.addBindValue(from);
     if (!runProgressQuery(query, QStringLiteral("cannot read the families' answers"), error))
         return false;
     while (query.next()) {
-        const auto place =
-            places.find(pupilPlace(query.value(0).toString(), query.value(1).toString()));
+        const auto place = places.find(query.value(0).toString());
         if (place == places.end())
             continue;
-        const int family = familyOf(static_cast<Operation>(query.value(2).toInt()),
-                                    query.value(3).toDouble(), query.value(4).toDouble());
+        const int family = familyOf(static_cast<Operation>(query.value(1).toInt()),
+                                    query.value(2).toDouble(), query.value(3).toDouble());
         if (family < 0)
             continue;
         FamilyCell& cell = figures.cells[*place][family];
-        cell.asked += query.value(5).toInt();
-        cell.right += query.value(6).toInt();
+        cell.asked += query.value(4).toInt();
+        cell.right += query.value(5).toInt();
     }
     return true;
 }
@@ -263,8 +255,7 @@ ClassFigures classFigures(QSqlDatabase& db, const QDateTime& weekStartUtc,
         // of one child.
         if (choice.filter.key.isEmpty())
             continue;
-        places.insert(pupilPlace(choice.filter.key, choice.filter.host),
-                      static_cast<int>(figures.pupils.size()));
+        places.insert(choice.filter.key, static_cast<int>(figures.pupils.size()));
         PupilSummary summary;
         summary.pupil = choice;
         figures.pupils.append(summary);

@@ -29,8 +29,8 @@ namespace {
 QString whereFilter(const PupilFilter& filter) {
     if (filter.everyone)
         return {};
-    return filter.key.isNull() ? QStringLiteral(" WHERE s.pupil_key IS NULL AND s.host = ?")
-                               : QStringLiteral(" WHERE s.pupil_key = ? AND s.host = ?");
+    return filter.key.isNull() ? QStringLiteral(" WHERE s.pupil_key IS NULL")
+                               : QStringLiteral(" WHERE s.pupil_key = ?");
 }
 
 void bindFilter(QSqlQuery& query, const PupilFilter& filter) {
@@ -38,7 +38,6 @@ void bindFilter(QSqlQuery& query, const PupilFilter& filter) {
         return;
     if (!filter.key.isNull())
         query.addBindValue(filter.key);
-    query.addBindValue(filter.host);
 }
 
 // The stored signs of the operations whose bits (in the order of kAllOperations) are set.
@@ -81,8 +80,7 @@ QDateTime utcFromText(const QString& text) {
 QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error) {
     QSqlQuery groups(db);
     groups.setForwardOnly(true);
-    groups.prepare(QStringLiteral("SELECT pupil_key, host, COUNT(*) FROM sessions"
-                                  " GROUP BY pupil_key, host"));
+    groups.prepare(QStringLiteral("SELECT pupil_key, COUNT(*) FROM sessions GROUP BY pupil_key"));
     if (!runProgressQuery(groups, QStringLiteral("cannot list the pupils"), error))
         return {};
 
@@ -90,46 +88,35 @@ QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error) {
     while (groups.next()) {
         PupilChoice choice;
         const QVariant key = groups.value(0);
-        choice.filter = PupilFilter::pupil(key.isNull() ? QString() : key.toString(),
-                                           groups.value(1).toString());
-        choice.sessions = groups.value(2).toInt();
+        choice.filter = PupilFilter::pupil(key.isNull() ? QString() : key.toString());
+        choice.sessions = groups.value(1).toInt();
         pupils.append(choice);
     }
 
-    // The name as it was typed last; the key folds case and blanks away.
+    // The name as it was typed last, on whichever computer; the key folds case and blanks away.
     QSqlQuery name(db);
     name.setForwardOnly(true);
-    name.prepare(QStringLiteral("SELECT pupil FROM sessions s WHERE s.pupil_key = ? AND s.host = ?"
-                                " ORDER BY s.finished_utc DESC LIMIT 1"));
+    name.prepare(QStringLiteral("SELECT pupil FROM sessions s WHERE s.pupil_key = ?"
+                                " ORDER BY s.finished_utc DESC, s.id DESC LIMIT 1"));
     for (PupilChoice& choice : pupils) {
         if (choice.filter.key.isEmpty()) {
             choice.label = noNameLabel();
             continue;
         }
         name.addBindValue(choice.filter.key);
-        name.addBindValue(choice.filter.host);
         if (!runProgressQuery(name, QStringLiteral("cannot read a pupil's name"), error))
             return {};
         choice.name = name.next() ? name.value(0).toString().trimmed() : choice.filter.key;
         choice.label = choice.name;
     }
 
-    for (PupilChoice& choice : pupils) {
-        const bool elsewhereToo = std::any_of(pupils.begin(), pupils.end(), [&](const auto& other) {
-            return other.filter.key == choice.filter.key &&
-                   other.filter.key.isNull() == choice.filter.key.isNull() &&
-                   other.filter.host != choice.filter.host;
-        });
-        if (elsewhereToo)
-            choice.label += QStringLiteral(" (") + choice.filter.host + QLatin1Char(')');
-    }
     std::sort(pupils.begin(), pupils.end(), [](const PupilChoice& a, const PupilChoice& b) {
         const bool aNamed = !a.filter.key.isEmpty();
         const bool bNamed = !b.filter.key.isEmpty();
         if (aNamed != bNamed)
             return aNamed;
         const int byName = a.label.localeAwareCompare(b.label);
-        return byName != 0 ? byName < 0 : a.filter.host < b.filter.host;
+        return byName != 0 ? byName < 0 : a.filter.key < b.filter.key;
     });
     return pupils;
 }
@@ -138,8 +125,8 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
                               QString& error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT s.finished_utc, s.percentage, s.pupil_key, s.host,"
-                                 " s.pupil FROM sessions s") +
+    query.prepare(QStringLiteral("SELECT s.finished_utc, s.percentage, s.pupil_key, s.pupil"
+                                 " FROM sessions s") +
                   whereFilter(filter) + QStringLiteral(" ORDER BY s.finished_utc DESC LIMIT ?"));
     bindFilter(query, filter);
     query.addBindValue(limit);
@@ -151,10 +138,9 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
         if (!finished.isValid())
             continue;
         const QVariant key = query.value(2);
-        const QVariant name = query.value(4);
+        const QVariant name = query.value(3);
         points.append({finished, query.value(1).toDouble(),
-                       PupilFilter::pupil(key.isNull() ? QString() : key.toString(),
-                                          query.value(3).toString()),
+                       PupilFilter::pupil(key.isNull() ? QString() : key.toString()),
                        name.isNull() ? QString() : name.toString().trimmed()});
     }
     std::reverse(points.begin(), points.end());
@@ -198,12 +184,12 @@ QList<PupilBoxes> pupilBoxes(QSqlDatabase& db, const PupilFilter& filter, QStrin
     const QString where = whereFilter(filter);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT s.pupil_key, s.host, s.finished_utc, c.problem,"
+    query.prepare(QStringLiteral("SELECT s.pupil_key, s.finished_utc, c.problem,"
                                  " c.operation, c.left_operand, c.right_operand, c.correct"
                                  " FROM sessions s JOIN cards c ON c.session_id = s.id") +
                   where + (where.isEmpty() ? QStringLiteral(" WHERE") : QStringLiteral(" AND")) +
                   QStringLiteral(" c.operation IN (") + operationCodeList() +
-                  QStringLiteral(") ORDER BY s.pupil_key, s.host, s.finished_utc, s.id,"
+                  QStringLiteral(") ORDER BY s.pupil_key, s.finished_utc, s.id,"
                                  " c.number"));
     bindFilter(query, filter);
     if (!runProgressQuery(query, QStringLiteral("cannot read the first answers"), error))
@@ -218,20 +204,18 @@ QList<PupilBoxes> pupilBoxes(QSqlDatabase& db, const PupilFilter& filter, QStrin
     };
     while (query.next()) {
         const QVariant key = query.value(0);
-        const PupilFilter pupil = PupilFilter::pupil(key.isNull() ? QString() : key.toString(),
-                                                     query.value(1).toString());
-        if (!current || current->key != pupil.key || current->key.isNull() != pupil.key.isNull() ||
-            current->host != pupil.host) {
+        const PupilFilter pupil = PupilFilter::pupil(key.isNull() ? QString() : key.toString());
+        if (!current || !current->sameAs(pupil)) {
             close();
             current = pupil;
         }
         FirstAnswer answer;
-        answer.problem = query.value(3).toString();
-        answer.operation = static_cast<Operation>(query.value(4).toInt());
-        answer.left = query.value(5).toDouble();
-        answer.right = query.value(6).toDouble();
-        answer.correct = query.value(7).toInt() != 0;
-        answer.when = utcFromText(query.value(2).toString());
+        answer.problem = query.value(2).toString();
+        answer.operation = static_cast<Operation>(query.value(3).toInt());
+        answer.left = query.value(4).toDouble();
+        answer.right = query.value(5).toDouble();
+        answer.correct = query.value(6).toInt() != 0;
+        answer.when = utcFromText(query.value(1).toString());
         if (answer.when.isValid())
             takeFirstAnswer(boxes, answer);
     }

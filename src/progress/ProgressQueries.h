@@ -20,22 +20,25 @@ namespace numbrook {
 // query is fixed text; what the pupil chose or typed goes in as a bound value only. All of it
 // works on SQLite and PostgreSQL alike.
 
-// Whose sessions to show: everyone's, or one pupil's. A pupil is a name (its pupilKey; null
-// for the sessions without a name) on one computer.
+// Whose sessions to show: everyone's, or one pupil's. A pupil is a name's pupilKey (null for
+// the sessions without a name), whichever computer of the class the sessions were taken on: a
+// child moves between computers, and the teacher wants the child's whole record.
 struct PupilFilter {
     bool everyone = true;
     QString key;
-    QString host;
 
     static PupilFilter all() { return {}; }
-    static PupilFilter pupil(const QString& key, const QString& host) { return {false, key, host}; }
+    static PupilFilter pupil(const QString& key) { return {false, key}; }
+    bool sameAs(const PupilFilter& other) const {
+        return everyone == other.everyone && key == other.key && key.isNull() == other.key.isNull();
+    }
 };
 
 // One entry of the pupil chooser.
 struct PupilChoice {
     PupilFilter filter;
     QString name;  // as last typed; "" for the sessions without a name
-    QString label; // the name as last typed, "(no name)", and the computer where needed
+    QString label; // the name as last typed, or "(no name)"
     int sessions = 0;
 };
 
@@ -51,9 +54,8 @@ bool runProgressQuery(QSqlQuery& query, const QString& what, QString& error);
 // How the sessions without a name are listed, in the program's language.
 QString noNameLabel();
 
-// Every pupil with a session: the names first in alphabetical order, then "(no name)". A name
-// that occurs on more than one computer is listed once for each, with the computer beside it
-// ("Anna (PC-12)").
+// Every pupil with a session: the names first in alphabetical order, then "(no name)". Each
+// pupil is listed once, in the spelling of their newest session on any computer.
 QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error);
 
 // A time as the history stores it, in UTC; invalid when the text is not a time.

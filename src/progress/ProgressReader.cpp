@@ -1,5 +1,7 @@
 #include "progress/ProgressReader.h"
 
+#include "history/HistoryExport.h"
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <atomic>
@@ -154,6 +156,8 @@ private:
             return classView(request);
         case Kind::Report:
             return report(request);
+        case Kind::Export:
+            return exportHistory(request);
         }
         return Outcome::Done;
     }
@@ -241,7 +245,8 @@ private:
                 "The name could not be given: the class server did not answer in time.");
             return Outcome::ServerFailed;
         }
-        if (!problem.isEmpty() && kind != Kind::Naming) {
+        // A name refused or a file that cannot be written says nothing of the server.
+        if (!problem.isEmpty() && kind != Kind::Naming && kind != Kind::Export) {
             lostNote_ = unreadableServerNote(problem);
             return Outcome::ServerFailed;
         }
@@ -334,6 +339,22 @@ private:
             return Outcome::ServerFailed;
         post(request, true, [contents, problem](ProgressReader& reader) {
             Q_EMIT reader.reportRead(contents, problem);
+        });
+        return Outcome::Done;
+    }
+
+    Outcome exportHistory(const Request& request) {
+        QString problem;
+        if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
+                return exportHistoryCsv(db, request.path,
+                                        request.perSession ? ExportLines::PerSession
+                                                           : ExportLines::PerCard)
+                    .split(QLatin1Char('\n'))
+                    .constFirst();
+            }) == Outcome::ServerFailed)
+            return Outcome::ServerFailed;
+        post(request, true, [path = request.path, problem](ProgressReader& reader) {
+            Q_EMIT reader.historyExported(path, problem);
         });
         return Outcome::Done;
     }
@@ -527,6 +548,14 @@ void ProgressReader::readReport(const QDateTime& now) {
     ask(std::move(request));
 }
 
+void ProgressReader::exportHistory(const QString& path, bool perSession) {
+    Request request;
+    request.kind = Kind::Export;
+    request.path = path;
+    request.perSession = perSession;
+    ask(std::move(request));
+}
+
 void ProgressReader::ask(Request request) {
     request.generation = ++generation_;
     latest_[slot(request.kind)] = request;
@@ -581,7 +610,7 @@ void ProgressReader::workerOverdue() {
     Q_EMIT sourceChanged();
     // The new worker answers what the old one owed.
     for (const Kind kind : {Kind::Chart, Kind::Sessions, Kind::Pupils, Kind::Missed, Kind::Boxes,
-                            Kind::Class, Kind::Report}) {
+                            Kind::Class, Kind::Report, Kind::Export}) {
         if (!pending_[slot(kind)])
             continue;
         const Request& request = latest_[slot(kind)];

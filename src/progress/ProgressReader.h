@@ -74,6 +74,8 @@ public:
     void readClass(const QDateTime& weekStartUtc, const QDateTime& cellsFromUtc);
     // What the class report shows, as of `now`.
     void readReport(const QDateTime& now);
+    // Writes the whole history as CSV to `path`, a line per session or per card.
+    void exportHistory(const QString& path, bool perSession);
 
     // Whether any request waits for its answer.
     bool isReading() const;
@@ -84,8 +86,8 @@ public:
     // For tests: whether every worker, those left behind too, has ended within `limit`.
     static bool waitForWorkers(std::chrono::milliseconds limit);
 
-    enum class Kind { Pupils, Chart, Sessions, Missed, Naming, Boxes, Class, Report };
-    static constexpr int kKinds = 8;
+    enum class Kind { Pupils, Chart, Sessions, Missed, Naming, Boxes, Class, Report, Export };
+    static constexpr int kKinds = 9;
     struct Request {
         Kind kind = Kind::Pupils;
         quint64 generation = 0;
@@ -97,6 +99,8 @@ public:
         QString name;
         QDateTime weekStartUtc;
         QDateTime cellsFromUtc;
+        QString path;
+        bool perSession = false;
     };
     struct Line;
 
@@ -112,6 +116,7 @@ Q_SIGNALS:
     void sessionsNamed(const QString& problem);
     void classRead(const ClassFigures& figures, const QString& problem);
     void reportRead(const ReportContents& contents, const QString& problem);
+    void historyExported(const QString& path, const QString& problem);
     void sourceChanged();
     void readingChanged(bool reading);
 

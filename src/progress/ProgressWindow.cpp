@@ -234,6 +234,10 @@ void ProgressWindow::buildControls() {
     erasureLine_->hide();
     forgetButton_->hide();
     deleteAllButton_->hide();
+    exportButton_ = new QPushButton(ProgressWindow::tr("E&xport…"), this);
+    exportButton_->setObjectName(QStringLiteral("exportButton"));
+    exportButton_->setAccessibleName(ProgressWindow::tr("Export the history as a CSV file"));
+    connect(exportButton_, &QPushButton::clicked, this, &ProgressWindow::askWhereToExport);
 
     auto* top = new QHBoxLayout;
     top->addWidget(buddyLabel(ProgressWindow::tr("P&upil:"), chooser_, this));
@@ -264,6 +268,7 @@ void ProgressWindow::buildControls() {
     buttons->addWidget(practiseButton_);
     buttons->addWidget(forgetButton_);
     buttons->addWidget(deleteAllButton_);
+    buttons->addWidget(exportButton_);
     buttons->addStretch();
     buttons->addWidget(closeButton_);
     auto* buttonWords = new QHBoxLayout;
@@ -340,7 +345,8 @@ void ProgressWindow::buildControls() {
     setTabOrder(nameButton_, practiseButton_);
     setTabOrder(practiseButton_, forgetButton_);
     setTabOrder(forgetButton_, deleteAllButton_);
-    setTabOrder(deleteAllButton_, closeButton_);
+    setTabOrder(deleteAllButton_, exportButton_);
+    setTabOrder(exportButton_, closeButton_);
     resize(kPreferredSize);
 }
 
@@ -431,6 +437,15 @@ void ProgressWindow::connectReader() {
                         ? ProgressWindow::tr("The report was saved as %1.").arg(reportPath_)
                         : written);
             });
+    connect(
+        reader_, &ProgressReader::historyExported, this,
+        [this](const QString& path, const QString& problem) {
+            erasureLine_->setText(
+                problem.isEmpty()
+                    ? ProgressWindow::tr("The history was saved as %1.")
+                          .arg(QDir::toNativeSeparators(path))
+                    : ProgressWindow::tr("The history could not be exported (%1).").arg(problem));
+        });
     connect(reader_, &ProgressReader::sessionsNamed, this, [this](const QString& problem) {
         const QString name = naming_;
         naming_.clear();
@@ -575,9 +590,7 @@ void ProgressWindow::fillChooser(const QList<PupilChoice>& pupils) {
             chooser_->addItem(pupil.label);
             // The pupil shown stays chosen: the one kept by a reload, or chosen while the list
             // was on its way.
-            const PupilFilter& f = pupil.filter;
-            if (!shown_.everyone && f.key == shown_.key && f.key.isNull() == shown_.key.isNull() &&
-                f.host == shown_.host)
+            if (!shown_.everyone && pupil.filter.sameAs(shown_))
                 keepIndex = chooser_->count() - 1;
         }
         chooser_->setCurrentIndex(keepIndex);
@@ -601,10 +614,6 @@ struct ChartLine {
     QList<QPointF> points;
 };
 
-bool samePupil(const PupilFilter& a, const PupilFilter& b) {
-    return a.key == b.key && a.key.isNull() == b.key.isNull() && a.host == b.host;
-}
-
 qreal chartX(const QDateTime& time) {
     return static_cast<qreal>(time.toMSecsSinceEpoch());
 }
@@ -614,7 +623,7 @@ QList<ChartLine> linesByPupil(const QList<ChartPoint>& points) {
     QList<ChartLine> lines;
     for (const ChartPoint& point : points) {
         auto line = std::find_if(lines.begin(), lines.end(), [&](const ChartLine& l) {
-            return samePupil(l.pupil, point.pupil);
+            return l.pupil.sameAs(point.pupil);
         });
         if (line == lines.end()) {
             lines.append({point.pupil, {}, {}});
@@ -624,22 +633,13 @@ QList<ChartLine> linesByPupil(const QList<ChartPoint>& points) {
         line->label = point.pupil.key.isNull() ? noNameLabel() : point.name;
         line->points.append({chartX(point.finishedUtc), point.percentage});
     }
-    for (ChartLine& line : lines) {
-        const bool elsewhereToo = std::any_of(lines.begin(), lines.end(), [&](const auto& other) {
-            return other.pupil.key == line.pupil.key &&
-                   other.pupil.key.isNull() == line.pupil.key.isNull() &&
-                   other.pupil.host != line.pupil.host;
-        });
-        if (elsewhereToo)
-            line.label += QStringLiteral(" (") + line.pupil.host + QLatin1Char(')');
-    }
     std::sort(lines.begin(), lines.end(), [](const ChartLine& a, const ChartLine& b) {
         const bool aNamed = !a.pupil.key.isEmpty();
         const bool bNamed = !b.pupil.key.isEmpty();
         if (aNamed != bNamed)
             return aNamed;
         const int byName = a.label.localeAwareCompare(b.label);
-        return byName != 0 ? byName < 0 : a.pupil.host < b.pupil.host;
+        return byName != 0 ? byName < 0 : a.pupil.key < b.pupil.key;
     });
     return lines;
 }
@@ -888,6 +888,30 @@ void ProgressWindow::askToForget() {
             ProgressWindow::tr("Forget"), [this, name] {
                 erase([name](HistoryEraser& eraser) { return eraser.forgetPupil(name); });
             });
+}
+
+// The dialog is opened, not run: a press over the accessibility bus gets its answer at once,
+// and a second press while the dialog is open does nothing.
+void ProgressWindow::askWhereToExport() {
+    if (exportDialog_)
+        return;
+    const QString perSession = ProgressWindow::tr("One line per session (*.csv)");
+    const QString perCard = ProgressWindow::tr("One line per card (*.csv)");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    exportDialog_ = new QFileDialog(this, ProgressWindow::tr("Export the history"),
+                                    QDir(folder).filePath(ProgressWindow::tr("history.csv")));
+    exportDialog_->setObjectName(QStringLiteral("exportDialog"));
+    exportDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    exportDialog_->setAcceptMode(QFileDialog::AcceptSave);
+    exportDialog_->setDefaultSuffix(QStringLiteral("csv"));
+    exportDialog_->setNameFilters({perSession, perCard});
+    connect(exportDialog_, &QFileDialog::fileSelected, this,
+            [this, perSession](const QString& path) {
+                if (path.isEmpty() || !exportDialog_)
+                    return;
+                reader_->exportHistory(path, exportDialog_->selectedNameFilter() == perSession);
+            });
+    exportDialog_->open();
 }
 
 void ProgressWindow::askToDeleteAll() {

@@ -5,7 +5,9 @@
 #include "progress/ProgressReader.h"
 #include "progress/SessionTableModel.h"
 
+#include <QFileDialog>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QSqlDatabase>
 #include <QTimer>
@@ -90,6 +92,7 @@ public:
     const ClassFigures& classFigures() const { return classFigures_; }
     // Writes the class report to `path` once it is read; the class tab says how it went.
     void printReport(const QString& path);
+    void askWhereToExport();
     // Whether anything the window shows is still being read.
     bool isReading() const { return reader_->isReading(); }
 
@@ -181,6 +184,8 @@ private:
     QLabel* erasureLine_ = nullptr;
     QPushButton* forgetButton_ = nullptr;
     QPushButton* deleteAllButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPointer<QFileDialog> exportDialog_;
     QTabWidget* tabs_ = nullptr;
     ClassView* classView_ = nullptr;
     ClassFigures classFigures_;

@@ -17,6 +17,7 @@ class ExportCommandTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void exportsWithoutADisplay_data();
     void exportsWithoutADisplay();
     void failsWithOneLine_data();
     void failsWithOneLine();
@@ -49,7 +50,17 @@ void ExportCommandTest::run(const QStringList& arguments) {
     QVERIFY(program_.waitForFinished(30000));
 }
 
+void ExportCommandTest::exportsWithoutADisplay_data() {
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("a line per card") << QStringList{} << QByteArray(",1,3 - 15,-12,-11,no\r");
+    QTest::newRow("a line per session")
+        << QStringList{QStringLiteral("--per-session")} << QByteArray(",C,270,yes,no\r");
+}
+
 void ExportCommandTest::exportsWithoutADisplay() {
+    QFETCH(QStringList, extra);
+    QFETCH(QByteArray, lineEnd);
     QVERIFY(openLocalHistory(QStringLiteral("store"), historyFile()).open);
     {
         QSqlDatabase db = QSqlDatabase::database(QStringLiteral("store"), false);
@@ -62,7 +73,7 @@ void ExportCommandTest::exportsWithoutADisplay() {
     QSqlDatabase::removeDatabase(QStringLiteral("store"));
 
     const QString csv = home_->filePath(QStringLiteral("class 4.csv"));
-    run({QStringLiteral("--export-history"), csv});
+    run(QStringList{QStringLiteral("--export-history"), csv} + extra);
     QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program_.readAllStandardError(), QByteArray());
     QCOMPARE(program_.exitCode(), 0);
@@ -70,10 +81,10 @@ void ExportCommandTest::exportsWithoutADisplay() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     QCOMPARE(lines.size(), 3);
-    QVERIFY(lines.at(0).startsWith("session,computer,pupil,finished (UTC),"));
-    QVERIFY2(lines.at(1).startsWith("s-1,classroom-3,'@Dana,2026-12-22T09:04:30Z,"),
+    QVERIFY(lines.at(0).startsWith("\xEF\xBB\xBFsession,computer,pupil,pupil key,finished (UTC),"));
+    QVERIFY2(lines.at(1).startsWith("s-1,classroom-3,'@Dana,'@dana,2026-12-22T09:04:30Z,"),
              lines.at(1).constData());
-    QVERIFY2(lines.at(1).endsWith(",1,3 - 15,-12,-11,no\r"), lines.at(1).constData());
+    QVERIFY2(lines.at(1).endsWith(lineEnd), lines.at(1).constData());
     QCOMPARE(lines.at(2), QByteArray());
 }
 
@@ -82,7 +93,11 @@ void ExportCommandTest::failsWithOneLine_data() {
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("no file named") << QStringList{QStringLiteral("--export-history")}
                                    << QByteArray("numbrook: usage: numbrook --export-history "
-                                                 "FILE.csv\n");
+                                                 "FILE.csv [--per-session]\n");
+    QTest::newRow("another word after the file")
+        << QStringList{QStringLiteral("--export-history"), QStringLiteral("h.csv"),
+                       QStringLiteral("--per-card")}
+        << QByteArray("numbrook: usage: numbrook --export-history FILE.csv [--per-session]\n");
     QTest::newRow("a folder that is not there")
         << QStringList{QStringLiteral("--export-history"), QStringLiteral("/nonexistent/h.csv")}
         << QByteArray("numbrook: cannot write /nonexistent/h.csv: No such file or directory\n");

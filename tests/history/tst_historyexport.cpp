@@ -13,20 +13,22 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 
 using namespace numbrook;
 using namespace numbrook::testing;
 
 namespace {
 
-// Reads a CSV file with Python's csv module and prints its rows as JSON, each cell as the
+// Reads a CSV file with Python's csv module, as UTF-8 after a byte-order mark, and prints its
+// rows as JSON, each cell as the
 // spreadsheet would take it: a number where float() reads the cell, else the text. A second
 // argument names the character the spreadsheet splits on, a comma unless given.
 const char kReader[] = R"(
 import csv, json, sys
 rows = []
 delimiter = sys.argv[2] if len(sys.argv) > 2 else ','
-with open(sys.argv[1], newline='', encoding='utf-8') as f:
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
     for row in csv.reader(f, delimiter=delimiter):
         cells = []
         for cell in row:
@@ -45,6 +47,8 @@ class HistoryExportTest : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void namesAndAnswersSurviveARoundTripThroughPython();
+    void onePupilOnTwoComputersIsOneNameInEitherLayout_data();
+    void onePupilOnTwoComputersIsOneNameInEitherLayout();
     void noCellStartsLikeAFormula_data();
     void noCellStartsLikeAFormula();
     void aFailedExportLeavesTheOldFile();
@@ -105,49 +109,122 @@ void HistoryExportTest::namesAndAnswersSurviveARoundTripThroughPython() {
     QCOMPARE(rows.size(), 1 + 3 + 4); // header, three cards of s-0, one line each for the rest
 
     const QJsonArray header = rows.at(0).toArray();
-    QCOMPARE(header.size(), 20);
+    QCOMPARE(header.size(), 21);
     QCOMPARE(header.at(2).toString(), QStringLiteral("pupil"));
-    QCOMPARE(header.at(18).toString(), QStringLiteral("first answer"));
+    QCOMPARE(header.at(3).toString(), QStringLiteral("pupil key"));
+    QCOMPARE(header.at(19).toString(), QStringLiteral("first answer"));
 
     const QJsonArray first = rows.at(1).toArray();
     QCOMPARE(first.at(0).toString(), QStringLiteral("s-0"));
     QCOMPARE(first.at(1).toString(), QStringLiteral("classroom-3"));
     QCOMPARE(first.at(2).toString(), QStringLiteral("Lovelace, Ada"));
-    QCOMPARE(first.at(3).toString(), QStringLiteral("2026-12-22T09:04:30Z"));
-    QCOMPARE(first.at(5).toString(), QStringLiteral("addition, division"));
-    QCOMPARE(first.at(6).toDouble(), -5.0); // the smallest number, a number
-    QCOMPARE(first.at(10).toDouble(), 75.0);
-    QCOMPARE(first.at(11).toString(), QStringLiteral("C"));
-    QCOMPARE(first.at(13).toString(), QStringLiteral("yes"));
-    QCOMPARE(first.at(15).toDouble(), 1.0);
-    QCOMPARE(first.at(16).toString(), QStringLiteral("3 - 15"));
-    QVERIFY(first.at(17).isDouble());
-    QCOMPARE(first.at(17).toDouble(), -12.0);
+    QCOMPARE(first.at(4).toString(), QStringLiteral("2026-12-22T09:04:30Z"));
+    QCOMPARE(first.at(6).toString(), QStringLiteral("addition, division"));
+    QCOMPARE(first.at(7).toDouble(), -5.0); // the smallest number, a number
+    QCOMPARE(first.at(11).toDouble(), 75.0);
+    QCOMPARE(first.at(12).toString(), QStringLiteral("C"));
+    QCOMPARE(first.at(14).toString(), QStringLiteral("yes"));
+    QCOMPARE(first.at(16).toDouble(), 1.0);
+    QCOMPARE(first.at(17).toString(), QStringLiteral("3 - 15"));
     QVERIFY(first.at(18).isDouble());
     QCOMPARE(first.at(18).toDouble(), -12.0);
-    QCOMPARE(first.at(19).toString(), QStringLiteral("yes"));
+    QVERIFY(first.at(19).isDouble());
+    QCOMPARE(first.at(19).toDouble(), -12.0);
+    QCOMPARE(first.at(20).toString(), QStringLiteral("yes"));
 
     const QJsonArray second = rows.at(2).toArray();
-    QCOMPARE(second.at(16).toString(), QStringLiteral("'-4 + 1"));
-    QVERIFY(second.at(18).isDouble());
-    QCOMPARE(second.at(18).toDouble(), -5.0);
-    QCOMPARE(second.at(19).toString(), QStringLiteral("no"));
+    QCOMPARE(second.at(17).toString(), QStringLiteral("'-4 + 1"));
+    QVERIFY(second.at(19).isDouble());
+    QCOMPARE(second.at(19).toDouble(), -5.0);
+    QCOMPARE(second.at(20).toString(), QStringLiteral("no"));
     const QJsonArray unanswered = rows.at(3).toArray();
-    QCOMPARE(unanswered.at(18).toString(), QString());
+    QCOMPARE(unanswered.at(19).toString(), QString());
 
     QCOMPARE(rows.at(4).toArray().at(2).toString(), QStringLiteral("Ada \"the first\""));
     QCOMPARE(rows.at(5).toArray().at(2).toString(), QStringLiteral("Ada\nByron"));
     QCOMPARE(rows.at(6).toArray().at(2).toString(), QStringLiteral("Зоя Ли 李娜"));
     QCOMPARE(rows.at(7).toArray().at(2).toString(), QStringLiteral("'=HYPERLINK(\"http://x\")"));
-    QCOMPARE(rows.at(7).toArray().at(16).toString(), QString()); // a session without cards
-    QCOMPARE(rows.at(7).toArray().size(), 20);
+    QCOMPARE(rows.at(7).toArray().at(17).toString(), QString()); // a session without cards
+    QCOMPARE(rows.at(7).toArray().size(), 21);
 
     // Lines end in CR LF, the number cells are written bare.
     QFile raw(csv);
     QVERIFY(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
-    QVERIFY(bytes.startsWith("session,computer,pupil,"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBFsession,computer,pupil,pupil key,"));
     QVERIFY(bytes.contains(",3 - 15,-12,-12,yes\r\n"));
+}
+
+void HistoryExportTest::onePupilOnTwoComputersIsOneNameInEitherLayout_data() {
+    QTest::addColumn<ExportLines>("lines");
+    QTest::addColumn<QString>("lastHeader");
+    // Each line's session, computer, pupil, pupil key and, per card, the card's number.
+    QTest::addColumn<QList<QStringList>>("expected");
+    QTest::newRow("a line per session") << ExportLines::PerSession << "practice"
+                                        << QList<QStringList>{{"b-1", "PC-1", "Ben", "ben"},
+                                                              {"b-2", "PC-2", "Ben", "ben"},
+                                                              {"b-3", "PC-1", "Ben", "ben"}};
+    QTest::newRow("a line per card") << ExportLines::PerCard << "right"
+                                     << QList<QStringList>{{"b-1", "PC-1", "Ben", "ben", "1"},
+                                                           {"b-1", "PC-1", "Ben", "ben", "2"},
+                                                           {"b-2", "PC-2", "Ben", "ben", "1"},
+                                                           {"b-3", "PC-1", "Ben", "ben", ""}};
+}
+
+// A child typed "ben " on one computer, "BEN" on another and "Ben" last: a spreadsheet sees
+// one pupil, named as the progress window names them.
+void HistoryExportTest::onePupilOnTwoComputersIsOneNameInEitherLayout() {
+    NUMBROOK_REQUIRE_OUTSIDE_CI(!python_.isEmpty(), QStringLiteral("python3 is not installed"));
+    QFETCH(ExportLines, lines);
+    QFETCH(QString, lastHeader);
+    QFETCH(QList<QStringList>, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString connection = QStringLiteral("two computers");
+    {
+        QVERIFY(openLocalHistory(connection, dir.filePath(QStringLiteral("h.sqlite"))).open);
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        const std::array<std::pair<const char*, const char*>, 3> typed{
+            {{"PC-1", "ben "}, {"PC-2", "BEN"}, {"PC-1", "Ben"}}};
+        for (int i = 0; i < 3; ++i) {
+            SessionRecord s = sampleSession(QStringLiteral("b-%1").arg(i + 1));
+            s.host = QString::fromLatin1(typed.at(i).first);
+            s.pupil = QString::fromLatin1(typed.at(i).second);
+            s.finishedUtc = s.finishedUtc.addSecs(3600 * i);
+            QVERIFY(!writeSession(db, s).isValid());
+        }
+        for (const auto& [session, number] :
+             std::array<std::pair<const char*, int>, 3>{{{"b-1", 1}, {"b-1", 2}, {"b-2", 1}}})
+            QVERIFY(!writeCard(db, QString::fromLatin1(session),
+                               sampleCard(number, QStringLiteral("3 - 15"), -12, -12))
+                         .isValid());
+
+        const QString csv = dir.filePath(QStringLiteral("history.csv"));
+        QCOMPARE(exportHistoryCsv(db, csv, lines), QString());
+        QFile raw(csv);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(raw.readAll().startsWith("\xEF\xBB\xBFsession,computer,pupil,pupil key,"));
+
+        const QJsonArray rows = readWithPython(csv);
+        QCOMPARE(rows.size(), 1 + expected.size());
+        const QJsonArray header = rows.at(0).toArray();
+        QCOMPARE(header.last().toString(), lastHeader);
+        QList<QStringList> shown;
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            const QJsonArray row = rows.at(i).toArray();
+            QCOMPARE(row.size(), header.size());
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                cells << row.at(column).toString();
+            if (lines == ExportLines::PerCard)
+                cells << (row.at(16).isDouble() ? QString::number(row.at(16).toInt())
+                                                : row.at(16).toString());
+            shown << cells;
+        }
+        QCOMPARE(shown, expected);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void HistoryExportTest::aSessionOfAnUnknownOperationIsLeftOut_data() {

@@ -450,8 +450,8 @@ void HistoryRecordingTest::aPracticeIsRecordedForThePupilChosen() {
     // The pupil's missed problems now count the practice too.
     QSqlDatabase db = check.db();
     QString error;
-    const QList<MissedProblem> missed = missedProblems(
-        db, PupilFilter::pupil(recorded.toLower(), QSysInfo::machineHostName()), 50, error);
+    const QList<MissedProblem> missed =
+        missedProblems(db, PupilFilter::pupil(recorded.toLower()), 50, error);
     QCOMPARE(error, QString());
     QCOMPARE(missed.size(), 1);
     QCOMPARE(missed.first().problem, QStringLiteral("3 + 4"));

@@ -188,13 +188,13 @@ private Q_SLOTS:
         QStringList shown;
         for (const PupilBoxes& pupil : pupils) {
             const BoxCounts c = countBoxes(pupil.boxes, now_);
-            shown << QStringLiteral("%1@%2 %3/%4/%5")
-                         .arg(pupil.pupil.key, pupil.pupil.host)
+            shown << QStringLiteral("%1 %2/%3/%4")
+                         .arg(pupil.pupil.key)
                          .arg(c.learnt)
                          .arg(c.learning)
                          .arg(c.due);
         }
-        QCOMPARE(shown, (QStringList{"ada@PC-1 0/2/2", "ben@PC-1 1/1/0"}));
+        QCOMPARE(shown, (QStringList{"ada 0/2/2", "ben 1/1/0"}));
     }
 
     // Ada's boxes go to the practice, which asks the lowest box first.

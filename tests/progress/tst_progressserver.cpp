@@ -355,12 +355,13 @@ void ProgressServerTest::aBackendStoppedUnderASortLeavesTheWindowTurning() {
 void ProgressServerTest::theServerIsReadAndNamedWhenItAnswers() {
     QVERIFY(openedAndAnswered());
     QCOMPARE(tableColumn(kPupil).size(), 30);
-    // The boxes from the server's record: Ben on PC-1 learnt 3 + 4 (missed once, then right
-    // four days) and is still learning 7 X 8.
+    // The boxes from the server's record, both computers': Ben learnt 3 + 4 (missed once on
+    // PC-1, then right nine days) and 7 X 8 (missed on PC-1 to 11-17, then right five days on
+    // PC-2).
     auto* pupils = control<QComboBox>("pupilChooser");
     QVERIFY(pupils);
-    pupils->setCurrentIndex(pupils->findText(QStringLiteral("Ben (PC-1)")));
-    QTRY_VERIFY_WITH_TIMEOUT(boxCounts().startsWith(QStringLiteral("Learnt: 1   Learning: 1 ")),
+    pupils->setCurrentIndex(pupils->findText(QStringLiteral("Ben")));
+    QTRY_VERIFY_WITH_TIMEOUT(boxCounts().startsWith(QStringLiteral("Learnt: 2   Learning: 0 ")),
                              kFallbackWaitMs);
     auto* chooser = control<QComboBox>("pupilChooser");
     QVERIFY(chooser);
@@ -391,7 +392,7 @@ void ProgressServerTest::aPupilIsForgottenOnTheServerFromTheWindow() {
     QVERIFY(openedAndAnswered());
     auto* chooser = control<QComboBox>("pupilChooser");
     QVERIFY(chooser);
-    chooser->setCurrentIndex(chooser->findText(QStringLiteral("Ben (PC-2)")));
+    chooser->setCurrentIndex(chooser->findText(QStringLiteral("Ben")));
     auto* forget = control<QPushButton>("forgetButton");
     QVERIFY(forget);
     QTRY_VERIFY(forget->isEnabled());
@@ -415,8 +416,7 @@ void ProgressServerTest::aPupilIsForgottenOnTheServerFromTheWindow() {
     QVERIFY(left.exec(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE pupil = 'Ben'")));
     QVERIFY(left.next());
     QCOMPARE(left.value(0).toInt(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(chooser->findText(QStringLiteral("Ben (PC-1)")), -1, kFallbackWaitMs);
-    QCOMPARE(chooser->findText(QStringLiteral("Ben (PC-2)")), -1);
+    QTRY_COMPARE_WITH_TIMEOUT(chooser->findText(QStringLiteral("Ben")), -1, kFallbackWaitMs);
     QVERIFY(chooser->findText(QStringLiteral("Anna")) >= 0);
 }
 

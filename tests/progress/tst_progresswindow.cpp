@@ -6,6 +6,7 @@
 
 #include "CapturedWarnings.h"
 #include "HistoryFixture.h"
+#include "SkipOutsideCi.h"
 #include "engine/SessionRecord.h"
 #include "history/HistoryErasure.h"
 #include "history/HistorySchema.h"
@@ -18,15 +19,20 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -52,7 +58,7 @@ using namespace std::chrono_literals;
 // Long enough for any read of these small files; only a hang comes near it.
 constexpr int kAnswerWaitMs = 10000;
 
-const QStringList kPupils{"All pupils", "Anna", "Ben (PC-1)", "Ben (PC-2)", "(no name)"};
+const QStringList kPupils{"All pupils", "Anna", "Ben", "(no name)"};
 
 } // namespace
 
@@ -187,6 +193,9 @@ private Q_SLOTS:
     void deletingTheWholeHistoryAsksFirst();
 
     void chooserListsEveryPupil();
+    void onePupilOnTwoComputersIsOneEntry();
+    void exportButtonWritesEitherLayout_data();
+    void exportButtonWritesEitherLayout();
     void tableShowsTheChosenSessions_data();
     void tableShowsTheChosenSessions();
     void tableRowsOfOnePupil();
@@ -269,7 +278,7 @@ void ProgressWindowTest::forgettingAPupilAsksFirst() {
                             "history files keep their copies."));
     QCOMPARE(sessionsInFile(), before - 12);
     QVERIFY(answered());
-    QCOMPARE(chooserLabels(), (QStringList{"All pupils", "Ben (PC-1)", "Ben (PC-2)", "(no name)"}));
+    QCOMPARE(chooserLabels(), (QStringList{"All pupils", "Ben", "(no name)"}));
 }
 
 void ProgressWindowTest::deletingTheWholeHistoryAsksFirst() {
@@ -297,6 +306,124 @@ void ProgressWindowTest::chooserListsEveryPupil() {
     QCOMPARE(chooser().currentText(), QStringLiteral("All pupils"));
 }
 
+// "ben " on PC-1, "BEN" on PC-2, "Ben" on PC-1 last: one child, listed once as last typed,
+// with every session of both computers.
+void ProgressWindowTest::onePupilOnTwoComputersIsOneEntry() {
+    {
+        QSqlQuery clear(db_);
+        QVERIFY(clear.exec(QStringLiteral("DELETE FROM cards")));
+        QVERIFY(clear.exec(QStringLiteral("DELETE FROM sessions")));
+    }
+    const QDateTime first(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
+    QList<FixtureSession> sessions;
+    const QList<std::pair<QString, QString>> typed{
+        {"PC-1", "ben "}, {"PC-2", "BEN"}, {"PC-1", "Ben"}};
+    for (int i = 0; i < typed.size(); ++i) {
+        FixtureSession s;
+        s.id = QStringLiteral("ben-%1").arg(i + 1);
+        s.host = typed.at(i).first;
+        s.pupil = typed.at(i).second;
+        s.finishedUtc = first.addDays(i);
+        s.grade = QStringLiteral("A");
+        sessions.append(s);
+    }
+    insertSessions(db_, sessions);
+    open();
+    QCOMPARE(chooserLabels(), (QStringList{"All pupils", "Ben"}));
+    QVERIFY(choose(QStringLiteral("Ben")));
+    QCOMPARE(tableColumn(SessionTableModel::kComputer), (QStringList{"PC-1", "PC-2", "PC-1"}));
+    QCOMPARE(tableColumn(SessionTableModel::kPupil), (QStringList{"Ben", "BEN", "ben"}));
+}
+
+void ProgressWindowTest::exportButtonWritesEitherLayout_data() {
+    QTest::addColumn<QString>("layout"); // the dialog's choice
+    QTest::addColumn<int>("lines");      // under the header
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QStringList>("firstLine");
+    const QStringList sessionHeader{"session",
+                                    "computer",
+                                    "pupil",
+                                    "pupil key",
+                                    "finished (UTC)",
+                                    "finished (local time)",
+                                    "operations",
+                                    "smallest",
+                                    "largest",
+                                    "problems asked",
+                                    "right at the first answer",
+                                    "percentage",
+                                    "grade",
+                                    "elapsed seconds",
+                                    "completed",
+                                    "practice"};
+    // session-00 is Anna's first, typed "anna ": the file names her as the window does.
+    const QStringList firstSession{"session-00", "PC-1", "Anna", "anna", "2026-11-01T09:00:00Z"};
+    QTest::newRow("a line per session")
+        << "One line per session (*.csv)" << 30 << sessionHeader << firstSession;
+    QTest::newRow("a line per card")
+        << "One line per card (*.csv)" << 90
+        << sessionHeader + QStringList{"card", "problem", "right answer", "first answer", "right"}
+        << firstSession;
+}
+
+// The button's file read as a spreadsheet reads it: Python's csv module, UTF-8 after a
+// byte-order mark.
+void ProgressWindowTest::exportButtonWritesEitherLayout() {
+    QFETCH(QString, layout);
+    QFETCH(int, lines);
+    QFETCH(QStringList, header);
+    QFETCH(QStringList, firstLine);
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    NUMBROOK_REQUIRE_OUTSIDE_CI(!python.isEmpty(), QStringLiteral("python3 is not installed"));
+    open();
+    QVERIFY(answered());
+    control<QPushButton>("exportButton").click();
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = window_->findChild<QFileDialog*>(QStringLiteral("exportDialog"))));
+    // A second press while the dialog is open opens no second one.
+    control<QPushButton>("exportButton").click();
+    QCOMPARE(window_->findChildren<QFileDialog*>().size(), 1);
+    // A new file for each layout: over one already there, the dialog would ask first.
+    const QString path = folder_.filePath(QStringLiteral("class, \u00E9t\u00E9, %1.csv")
+                                              .arg(QString::fromLatin1(QTest::currentDataTag())));
+    dialog->selectNameFilter(layout);
+    QCOMPARE(dialog->selectedNameFilter(), layout);
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>("erasureLine").text(),
+                              QStringLiteral("The history was saved as %1.").arg(path),
+                              kAnswerWaitMs);
+
+    QFile raw(path);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QVERIFY(raw.read(3) == QByteArray("\xEF\xBB\xBF"));
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"),
+                          QStringLiteral("import csv, json, sys\n"
+                                         "with open(sys.argv[1], newline='', encoding='utf-8-sig')"
+                                         " as f:\n"
+                                         "    json.dump(list(csv.reader(f)), sys.stdout)\n"),
+                          path});
+    QVERIFY(reader.waitForFinished(kAnswerWaitMs));
+    QCOMPARE(reader.exitCode(), 0);
+    const QJsonArray rows = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    QCOMPARE(rows.size(), 1 + lines);
+    const auto cells = [](const QJsonArray& row, qsizetype count) {
+        QStringList texts;
+        for (qsizetype i = 0; i < count; ++i)
+            texts << row.at(i).toString();
+        return texts;
+    };
+    QCOMPARE(cells(rows.at(0).toArray(), rows.at(0).toArray().size()), header);
+    QCOMPARE(cells(rows.at(1).toArray(), firstLine.size()), firstLine);
+    QStringList benNames;
+    for (const QJsonValue& row : rows)
+        if (row.toArray().at(3).toString() == QLatin1String("ben"))
+            benNames << row.toArray().at(2).toString();
+    QCOMPARE(benNames.size(), lines / 3);
+    QCOMPARE(benNames.count(QStringLiteral("Ben")), benNames.size());
+}
+
 void ProgressWindowTest::tableShowsTheChosenSessions_data() {
     QTest::addColumn<QString>("pupil");
     QTest::addColumn<QStringList>("finished"); // newest first
@@ -316,14 +443,11 @@ void ProgressWindowTest::tableShowsTheChosenSessions_data() {
                                  "11/9/26 10:00 AM",  "11/8/26 10:00 AM",  "11/7/26 10:00 AM",
                                  "11/6/26 10:00 AM",  "11/5/26 10:00 AM",  "11/4/26 10:00 AM",
                                  "11/3/26 10:00 AM",  "11/2/26 10:00 AM",  "11/1/26 10:00 AM"};
-    QTest::newRow("one name on one computer")
-        << "Ben (PC-1)"
-        << QStringList{"11/17/26 10:00 AM", "11/16/26 10:00 AM", "11/15/26 10:00 AM",
-                       "11/14/26 10:00 AM", "11/13/26 10:00 AM"};
-    QTest::newRow("the same name on the other computer")
-        << "Ben (PC-2)"
-        << QStringList{"11/22/26 10:00 AM", "11/21/26 10:00 AM", "11/20/26 10:00 AM",
-                       "11/19/26 10:00 AM", "11/18/26 10:00 AM"};
+    QTest::newRow("one name on two computers is one pupil")
+        << "Ben" << QStringList{"11/22/26 10:00 AM", "11/21/26 10:00 AM", "11/20/26 10:00 AM",
+                                "11/19/26 10:00 AM", "11/18/26 10:00 AM", "11/17/26 10:00 AM",
+                                "11/16/26 10:00 AM", "11/15/26 10:00 AM", "11/14/26 10:00 AM",
+                                "11/13/26 10:00 AM"};
     QTest::newRow("no name") << "(no name)"
                              << QStringList{"11/30/26 10:00 AM", "11/29/26 10:00 AM",
                                             "11/28/26 10:00 AM", "11/27/26 10:00 AM",
@@ -348,7 +472,11 @@ void ProgressWindowTest::tableRowsOfOnePupil() {
         QCOMPARE(practice.numRowsAffected(), 1);
     }
     open();
-    QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
+    QVERIFY(choose(QStringLiteral("Ben")));
+    const QString low =
+        QStringLiteral("GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
+    const QString mid =
+        QStringLiteral("VERY GOOD TRY, YOU WILL DO BETTER NEXT TIME. LET TRY ONE MORE SESSION.");
     const Rows expected{{"11/22/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "practice", "", "3", "3",
                          "100%", "A", "00:01:47", "yes", "practice"},
                         {"11/21/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
@@ -358,7 +486,17 @@ void ProgressWindowTest::tableRowsOfOnePupil() {
                         {"11/19/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
                          "A", "00:01:36", "yes", ""},
                         {"11/18/26 10:00 AM", "Ben", "PC-2", "+ X ÷", "1", "9", "3", "3", "100%",
-                         "A", "00:00:59", "yes", ""}};
+                         "A", "00:00:59", "yes", ""},
+                        {"11/17/26 10:00 AM", "Ben", "PC-1", "+ X ÷", "1", "9", "3", "2", "67%",
+                         mid, "00:02:02", "yes", ""},
+                        {"11/16/26 10:00 AM", "Ben", "PC-1", "+ X ÷", "1", "9", "3", "2", "67%",
+                         mid, "00:01:25", "yes", ""},
+                        {"11/15/26 10:00 AM", "Ben", "PC-1", "+ X ÷", "1", "9", "3", "2", "67%",
+                         mid, "00:00:48", "yes", ""},
+                        {"11/14/26 10:00 AM", "Ben", "PC-1", "+ X ÷", "1", "9", "3", "2", "67%",
+                         mid, "00:01:51", "yes", ""},
+                        {"11/13/26 10:00 AM", "Ben", "PC-1", "+ X ÷", "1", "9", "3", "1", "33%",
+                         low, "00:01:14", "yes", ""}};
     QCOMPARE(tableRows(), expected);
 
     QVERIFY(choose(QStringLiteral("Anna")));
@@ -394,7 +532,7 @@ void ProgressWindowTest::tableWritesDatesNumbersAndSignsAsTheLocaleDoes() {
 
 void ProgressWindowTest::headerClickSortsTheTable() {
     open();
-    QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
+    QVERIFY(choose(QStringLiteral("Ben")));
     QHeaderView& header = *table().horizontalHeader();
     const auto clickHeader = [&](int section) {
         QTest::mouseClick(
@@ -405,18 +543,22 @@ void ProgressWindowTest::headerClickSortsTheTable() {
     };
     QVERIFY(clickHeader(SessionTableModel::kTime));
     QCOMPARE(tableColumn(SessionTableModel::kTime),
-             (QStringList{"00:00:33", "00:00:59", "00:01:10", "00:01:36", "00:01:47"}));
+             (QStringList{"00:00:33", "00:00:48", "00:00:59", "00:01:10", "00:01:14", "00:01:25",
+                          "00:01:36", "00:01:47", "00:01:51", "00:02:02"}));
     QVERIFY(clickHeader(SessionTableModel::kTime));
     QCOMPARE(tableColumn(SessionTableModel::kTime),
-             (QStringList{"00:01:47", "00:01:36", "00:01:10", "00:00:59", "00:00:33"}));
+             (QStringList{"00:02:02", "00:01:51", "00:01:47", "00:01:36", "00:01:25", "00:01:14",
+                          "00:01:10", "00:00:59", "00:00:48", "00:00:33"}));
     // Another pupil keeps the order chosen.
-    QVERIFY(choose(QStringLiteral("Ben (PC-1)")));
+    QVERIFY(choose(QStringLiteral("(no name)")));
     QCOMPARE(tableColumn(SessionTableModel::kTime),
-             (QStringList{"00:02:02", "00:01:51", "00:01:25", "00:01:14", "00:00:48"}));
+             (QStringList{"00:02:09", "00:01:58", "00:01:43", "00:01:32", "00:01:21", "00:01:06",
+                          "00:00:55", "00:00:44"}));
     QVERIFY(clickHeader(SessionTableModel::kFinished));
     QCOMPARE(tableColumn(SessionTableModel::kFinished),
-             (QStringList{"11/17/26 10:00 AM", "11/16/26 10:00 AM", "11/15/26 10:00 AM",
-                          "11/14/26 10:00 AM", "11/13/26 10:00 AM"}));
+             (QStringList{"11/30/26 10:00 AM", "11/29/26 10:00 AM", "11/28/26 10:00 AM",
+                          "11/27/26 10:00 AM", "11/26/26 10:00 AM", "11/25/26 10:00 AM",
+                          "11/24/26 10:00 AM", "11/23/26 10:00 AM"}));
 }
 
 void ProgressWindowTest::missedProblemsOfTheChosen_data() {
@@ -430,9 +572,8 @@ void ProgressWindowTest::missedProblemsOfTheChosen_data() {
                                 << false;
     QTest::newRow("Anna") << "Anna" << Rows{{"7 X 8", "12", "6"}, {"56 \u00F7 7", "12", "2"}}
                           << true;
-    QTest::newRow("Ben on PC-1") << "Ben (PC-1)" << Rows{{"7 X 8", "5", "5"}, {"3 + 4", "5", "1"}}
-                                 << true;
-    QTest::newRow("Ben on PC-2, who missed nothing") << "Ben (PC-2)" << Rows{} << false;
+    QTest::newRow("Ben on both computers")
+        << "Ben" << Rows{{"7 X 8", "10", "5"}, {"3 + 4", "10", "1"}} << false;
     QTest::newRow("no name") << "(no name)" << Rows{{"56 \u00F7 7", "8", "8"}} << true;
 }
 
@@ -459,10 +600,10 @@ void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries_data() {
         << "All pupils"
         << "Anna" << 12 << QDateTime(QDate(2026, 11, 1), QTime(9, 0), Qt::UTC) << 100.0 / 3
         << 100.0;
-    QTest::newRow("Ben on PC-1") << "Ben (PC-1)"
-                                 << "Percentage" << 5
-                                 << QDateTime(QDate(2026, 11, 13), QTime(9, 0), Qt::UTC)
-                                 << 100.0 / 3 << 200.0 / 3;
+    QTest::newRow("Ben on both computers")
+        << "Ben"
+        << "Percentage" << 10 << QDateTime(QDate(2026, 11, 13), QTime(9, 0), Qt::UTC) << 100.0 / 3
+        << 100.0;
 }
 
 void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries() {
@@ -497,14 +638,14 @@ void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries() {
 // names the pupil; a line through different children would join what has nothing in common.
 void ProgressWindowTest::allPupilsAreDrawnALineEach() {
     open();
-    QCOMPARE(chartNames(), (QStringList{"C from 70%", "B from 80%", "A from 90%", "Anna",
-                                        "Ben (PC-1)", "Ben (PC-2)", "(no name)"}));
+    QCOMPARE(chartNames(), (QStringList{"C from 70%", "B from 80%", "A from 90%", "Anna", "Ben",
+                                        "(no name)"}));
     QList<int> counts;
     for (QLineSeries* series : chartLines().mid(3)) {
         counts << static_cast<int>(series->count());
         QVERIFY(!window_->chart().legend()->markers(series).isEmpty());
     }
-    QCOMPARE(counts, (QList<int>{12, 5, 5, 8}));
+    QCOMPARE(counts, (QList<int>{12, 10, 8}));
     QVERIFY(window_->chart().legend()->isVisible());
 }
 
@@ -640,7 +781,7 @@ void ProgressWindowTest::practiseHandsOverTheMostMissed() {
     QCOMPARE(boxes[1].left, 56.0);
     QCOMPARE(boxes[1].right, 7.0);
 
-    QVERIFY(choose(QStringLiteral("Ben (PC-2)")));
+    QVERIFY(choose(QStringLiteral("All pupils")));
     QTest::mouseClick(&control<QPushButton>("practiseButton"), Qt::LeftButton);
     QCOMPARE(practised_.size(), 1);
 }
@@ -656,8 +797,7 @@ void ProgressWindowTest::sessionsWithoutANameAreNamedAfterwards() {
     QVERIFY(answered());
     QVERIFY(window_->missedCounted());
 
-    QCOMPARE(chooserLabels(),
-             (QStringList{"All pupils", "Anna", "Ben (PC-1)", "Ben (PC-2)", "Cara", "(no name)"}));
+    QCOMPARE(chooserLabels(), (QStringList{"All pupils", "Anna", "Ben", "Cara", "(no name)"}));
     QCOMPARE(chooser().currentText(), QStringLiteral("Cara"));
     QCOMPARE(tableColumn(SessionTableModel::kFinished),
              (QStringList{"11/30/26 10:00 AM", "11/29/26 10:00 AM"}));
@@ -723,12 +863,12 @@ void ProgressWindowTest::tabGoesThroughEveryControlInOrder() {
     control<QLineEdit>("nameEdit").setText(QStringLiteral("Cara"));
     chooser().setFocus();
     QStringList order;
-    for (int press = 0; press < 7; ++press) {
+    for (int press = 0; press < 8; ++press) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(order, (QStringList{"sessionTable", "missedProblems", "nameEdit", "nameButton",
-                                 "practiseButton", "closeButton", "pupilChooser"}));
+                                 "practiseButton", "exportButton", "closeButton", "pupilChooser"}));
 }
 
 void ProgressWindowTest::accessKeysReachTheControls() {
@@ -750,6 +890,13 @@ void ProgressWindowTest::accessKeysReachTheControls() {
     QTRY_COMPARE(practised_.size(), 1);
     QCOMPARE(practised_.first().size(), 1);
     QCOMPARE(practised_.first().first().problem, QStringLiteral("56 \u00F7 7"));
+    alt(Qt::Key_X);
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = window.findChild<QFileDialog*>(QStringLiteral("exportDialog"))));
+    dialog->reject();
+    QTRY_VERIFY(!window.findChild<QFileDialog*>(QStringLiteral("exportDialog")));
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     alt(Qt::Key_C);
     QTRY_VERIFY(!window.isVisible());
 }
@@ -776,6 +923,7 @@ void ProgressWindowTest::everyControlHasAScreenReaderName() {
         {"nameEdit", "Name for the chosen sessions"},
         {"nameButton", "Give the chosen sessions this name"},
         {"practiseButton", "Practise due problems"},
+        {"exportButton", "Export the history as a CSV file"},
         {"closeButton", "Close the progress window"}};
     for (const auto& [object, name] : names) {
         QWidget& widget = control<QWidget>(object);
@@ -848,13 +996,13 @@ void ProgressWindowTest::oneWindowAtATime() {
     auto* line = first->findChild<QLabel*>(QStringLiteral("historyProblem"));
     QCOMPARE(line->text(), QStringLiteral("The server did not answer."));
     auto* chooser = first->findChild<QComboBox*>(QStringLiteral("pupilChooser"));
-    QVERIFY(QTest::qWaitFor([&] { return chooser->findText(QStringLiteral("Ben (PC-1)")) > 0; },
+    QVERIFY(QTest::qWaitFor([&] { return chooser->findText(QStringLiteral("Ben")) > 0; },
                             kAnswerWaitMs));
-    chooser->setCurrentIndex(chooser->findText(QStringLiteral("Ben (PC-1)")));
+    chooser->setCurrentIndex(chooser->findText(QStringLiteral("Ben")));
     QVERIFY(QTest::qWaitFor([&] { return first->boxesRead(); }, kAnswerWaitMs));
     QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("practiseButton")),
                       Qt::LeftButton);
-    // Ben's two problems missed on PC-1: 7 X 8 and 3 + 4.
+    // Ben's two problems missed, on PC-1: 7 X 8 and 3 + 4.
     QCOMPARE(got.size(), 2);
     QVERIFY2(gotFirst.isEmpty(), "the practice went to the call before the last");
 
@@ -952,15 +1100,14 @@ void ProgressWindowTest::anAnswerOvertakenByANewerRequestIsDropped() {
                     times << QString::number(row.elapsedSeconds);
                 shown << times;
             });
-    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben"), QStringLiteral("PC-2")), kTime,
-                        Qt::AscendingOrder);
+    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben")), kTime, Qt::AscendingOrder);
     // Without a turn of the event loop: the worker answers meanwhile, and its answer waits.
     std::this_thread::sleep_for(500ms);
-    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben"), QStringLiteral("PC-2")), kTime,
-                        Qt::DescendingOrder);
+    reader.readSessions(PupilFilter::pupil(QStringLiteral("ben")), kTime, Qt::DescendingOrder);
     QVERIFY(reader.isReading());
     QTRY_VERIFY_WITH_TIMEOUT(!reader.isReading(), kAnswerWaitMs);
-    QCOMPARE(shown, (QList<QStringList>{{"107", "96", "70", "59", "33"}}));
+    QCOMPARE(shown,
+             (QList<QStringList>{{"122", "111", "107", "96", "85", "74", "70", "59", "48", "33"}}));
 }
 
 QTEST_MAIN(ProgressWindowTest)
@@ -990,14 +1137,15 @@ void ProgressWindowTest::aSessionOfAnUnknownOperationIsLeftOut() {
     {
         CapturedWarnings warnings;
         open();
-        QVERIFY(choose(QStringLiteral("Ben (PC-1)")));
+        QVERIFY(choose(QStringLiteral("Ben")));
         warned = warnings.linesWith(odd);
     }
     QStringList ids;
     const SessionTableModel& model = window_->sessions();
     for (int row = 0; row < model.rowCount(); ++row)
         ids << model.row(row).id;
-    QCOMPARE(ids, (QStringList{"session-16", "session-15", "session-14", "session-13"}));
+    QCOMPARE(ids, (QStringList{"session-21", "session-20", "session-19", "session-18", "session-17",
+                               "session-16", "session-15", "session-14", "session-13"}));
     // The window reads the sessions as often as it needs (all pupils, then the chosen one);
     // each read names it.
     QVERIFY(!warned.isEmpty());

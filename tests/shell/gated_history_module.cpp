@@ -21,7 +21,7 @@ public:
     void openProgressWindow(std::function<void(QList<numbrook::ProblemBox>, QString)>) override {
         note(QStringLiteral("progress"));
     }
-    QString exportCsv(const QString&) override {
+    QString exportCsv(const QString&, bool) override {
         std::lock_guard lock(mutex_);
         return calls_.join(QLatin1Char('\n'));
     }

@@ -73,7 +73,7 @@ void HistoryLoaderTest::recordsWaitWhileTheModuleLoadsAndArriveInOrder() {
     openGate();
     QTRY_VERIFY_WITH_TIMEOUT(history.module(), 20000);
     history.sessionEnded(session(QStringLiteral("s-1")));
-    QCOMPARE(history.module()->exportCsv({}),
+    QCOMPARE(history.module()->exportCsv({}, false),
              QStringLiteral("started s-1\ncard s-1 1\nnamed s-1 Ada\nended s-1"));
     QCOMPARE(history.problem(), QString());
 }
@@ -88,7 +88,7 @@ void HistoryLoaderTest::nothingIsLoadedUntilAsked() {
     history.whenReady([&used](HistoryModule&) { used = true; });
     QTRY_VERIFY_WITH_TIMEOUT(used, 20000);
     // One module serves the whole process: its calls from earlier tests come first.
-    QVERIFY(history.module()->exportCsv({}).endsWith(QStringLiteral("\nstarted s-2")));
+    QVERIFY(history.module()->exportCsv({}, false).endsWith(QStringLiteral("\nstarted s-2")));
 }
 
 void HistoryLoaderTest::aMissingModuleLeavesTheDrillAlone() {

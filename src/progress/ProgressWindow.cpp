@@ -302,15 +302,7 @@ void ProgressWindow::buildControls() {
     // The tabs are reached by their access keys, so that Tab keeps going from the chooser
     // straight into the lists.
     tabs_->tabBar()->setFocusPolicy(Qt::ClickFocus);
-    connect(classView_, &ClassView::reportRequested, this, [this] {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString path = QFileDialog::getSaveFileName(
-            this, ProgressWindow::tr("Print report"),
-            QDir(folder).filePath(ProgressWindow::tr("class report.pdf")),
-            ProgressWindow::tr("PDF files (*.pdf)"));
-        if (!path.isEmpty())
-            printReport(path);
-    });
+    connect(classView_, &ClassView::reportRequested, this, &ProgressWindow::askWhereToReport);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (tabs_->widget(index) == classView_ && !classWanted_) {
             classWanted_ = true;
@@ -912,6 +904,26 @@ void ProgressWindow::askWhereToExport() {
                 reader_->exportHistory(path, exportDialog_->selectedNameFilter() == perSession);
             });
     exportDialog_->open();
+}
+
+// Opened like the export's dialog, not run, for the same reasons.
+void ProgressWindow::askWhereToReport() {
+    if (reportDialog_)
+        return;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    reportDialog_ =
+        new QFileDialog(this, ProgressWindow::tr("Print report"),
+                        QDir(folder).filePath(ProgressWindow::tr("class report.pdf")),
+                        ProgressWindow::tr("PDF files (*.pdf)"));
+    reportDialog_->setObjectName(QStringLiteral("reportDialog"));
+    reportDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    reportDialog_->setAcceptMode(QFileDialog::AcceptSave);
+    reportDialog_->setDefaultSuffix(QStringLiteral("pdf"));
+    connect(reportDialog_, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (!path.isEmpty())
+            printReport(path);
+    });
+    reportDialog_->open();
 }
 
 void ProgressWindow::askToDeleteAll() {

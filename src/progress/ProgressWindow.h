@@ -93,6 +93,7 @@ public:
     // Writes the class report to `path` once it is read; the class tab says how it went.
     void printReport(const QString& path);
     void askWhereToExport();
+    void askWhereToReport();
     // Whether anything the window shows is still being read.
     bool isReading() const { return reader_->isReading(); }
 
@@ -186,6 +187,7 @@ private:
     QPushButton* deleteAllButton_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     QPointer<QFileDialog> exportDialog_;
+    QPointer<QFileDialog> reportDialog_;
     QTabWidget* tabs_ = nullptr;
     ClassView* classView_ = nullptr;
     ClassFigures classFigures_;

@@ -24,9 +24,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -34,6 +36,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace numbrook;
@@ -620,8 +623,10 @@ private Q_SLOTS:
         QVERIFY(squeezed(pages.at(3)).startsWith(QStringLiteral("Cara")));
     }
 
-    // The window's report is read on its reader and drawn once the figures are there; the
-    // class tab says where it went.
+    // The button's file dialog is opened, not run: the click returns at once (a dialog run
+    // inside it would hold the click until the dialog closed), and a second click opens no
+    // second dialog. The report is read on the window's reader and drawn once the figures are
+    // there; the class tab says where it went.
     void theWindowPrintsTheReport() {
         NUMBROOK_REQUIRE_OUTSIDE_CI(!QStandardPaths::findExecutable("pdftotext").isEmpty(),
                                     QStringLiteral("poppler-utils is not installed"));
@@ -629,8 +634,23 @@ private Q_SLOTS:
         ProgressWindow window(db_, [](QList<ProblemBox>) {});
         window.show();
         QVERIFY(QTest::qWaitFor([&] { return !window.isReading(); }, kAnswerWaitMs));
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("reportButton"));
+        QVERIFY(button);
+        // Were the dialog run inside the click, this would close it and the click would return
+        // with nothing saved.
+        QTimer::singleShot(0, &window, [&] {
+            auto* running = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (running && running->objectName() != QLatin1String("reportDialog"))
+                running->reject();
+        });
+        button->click();
+        auto* dialog = window.findChild<QFileDialog*>(QStringLiteral("reportDialog"));
+        QVERIFY2(dialog, "the click returned before a dialog of the window's own was open");
+        button->click();
+        QCOMPARE(window.findChildren<QFileDialog*>().size(), 1);
         const QString pdf = folder_.filePath(QStringLiteral("from the window.pdf"));
-        window.printReport(pdf);
+        dialog->selectFile(pdf);
+        static_cast<QDialog*>(dialog)->accept();
         QVERIFY(QTest::qWaitFor([&] { return !window.isReading(); }, kAnswerWaitMs));
         auto* status = window.findChild<QLabel*>(QStringLiteral("classStatus"));
         QVERIFY(status);

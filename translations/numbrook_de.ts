@@ -1039,6 +1039,10 @@
         <source>history.csv</source>
         <translation>verlauf.csv</translation>
     </message>
+    <message>
+        <source>Counting each pupil&apos;s problems…</source>
+        <translation>Die Fragen jedes Kindes werden gezählt…</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::QtMessageBox</name>

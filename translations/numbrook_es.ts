@@ -1039,6 +1039,10 @@
         <source>history.csv</source>
         <translation>historial.csv</translation>
     </message>
+    <message>
+        <source>Counting each pupil&apos;s problems…</source>
+        <translation>Contando las preguntas de cada alumno…</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::QtMessageBox</name>

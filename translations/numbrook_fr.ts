@@ -1039,6 +1039,10 @@
         <source>history.csv</source>
         <translation>historique.csv</translation>
     </message>
+    <message>
+        <source>Counting each pupil&apos;s problems…</source>
+        <translation>Comptage des questions de chaque élève…</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::QtMessageBox</name>

@@ -33,47 +33,91 @@ struct SessionPlace {
     QDate localDay; // once a session rather than once a card
 };
 
-bool readSessions(QSqlDatabase& db, const QHash<QString, int>& places, const QString& weekStart,
-                  QList<PupilSummary>& pupils, QHash<QString, SessionPlace>& sessions,
-                  QString& error) {
+// Each pupil's row, by their key.
+QHash<QString, int> pupilPlaces(const ClassFigures& figures) {
+    QHash<QString, int> places;
+    for (int i = 0; i < figures.pupils.size(); ++i)
+        places.insert(figures.pupils.at(i).pupil.filter.key, i);
+    return places;
+}
+
+// Each pupil's count of sessions, this week's among them, their average and their newest
+// finish: one row a pupil.
+bool readSessionCounts(QSqlDatabase& db, const QHash<QString, int>& places,
+                       const QString& weekStart, QList<PupilSummary>& pupils, QString& error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT pupil_key, finished_utc, percentage, id FROM sessions"
-                                 " WHERE pupil_key IS NOT NULL"
-                                 " ORDER BY pupil_key, finished_utc, id"));
+    query.prepare(QStringLiteral(
+        "SELECT pupil_key, COUNT(*), SUM(CASE WHEN finished_utc >= ? THEN 1 ELSE 0 END),"
+        " AVG(percentage), MAX(finished_utc) FROM sessions WHERE pupil_key IS NOT NULL"
+        " GROUP BY pupil_key"));
+    query.addBindValue(weekStart);
     if (!runProgressQuery(query, QStringLiteral("cannot read the class's sessions"), error))
         return false;
-    QList<QList<double>> percentages(pupils.size());
     while (query.next()) {
         const auto place = places.find(query.value(0).toString());
         if (place == places.end())
             continue;
         PupilSummary& pupil = pupils[*place];
-        const QString finished = query.value(1).toString();
-        ++pupil.sessions;
-        if (finished >= weekStart)
-            ++pupil.sessionsThisWeek;
-        pupil.lastFinishedUtc = utcFromText(finished);
-        percentages[*place].append(query.value(2).toDouble());
-        sessions.insert(query.value(3).toString(),
-                        {*place, static_cast<qint64>(sessions.size()), pupil.lastFinishedUtc,
-                         pupil.lastFinishedUtc.toLocalTime().date()});
+        pupil.sessions = query.value(1).toInt();
+        pupil.sessionsThisWeek = query.value(2).toInt();
+        pupil.averagePercentage = query.value(3).toDouble();
+        pupil.lastFinishedUtc = utcFromText(query.value(4).toString());
     }
-    for (int i = 0; i < pupils.size(); ++i) {
-        const QList<double>& all = percentages.at(i);
-        PupilSummary& pupil = pupils[i];
-        if (all.isEmpty())
+    return true;
+}
+
+// Each pupil's newest sessions, as many as the trend shows (the low-sessions mark looks at
+// fewer): a few rows a pupil, however many sessions they had.
+bool readNewestSessions(QSqlDatabase& db, const QHash<QString, int>& places,
+                        QList<PupilSummary>& pupils, QString& error) {
+    static_assert(kLowSessions <= kTrendSessions);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT pupil_key, percentage FROM (SELECT pupil_key, percentage, ROW_NUMBER() OVER"
+        " (PARTITION BY pupil_key ORDER BY finished_utc DESC, id DESC) AS newest FROM sessions"
+        " WHERE pupil_key IS NOT NULL) AS ranked WHERE newest <= ? ORDER BY pupil_key, newest"));
+    query.addBindValue(kTrendSessions);
+    if (!runProgressQuery(query, QStringLiteral("cannot read the class's sessions"), error))
+        return false;
+    while (query.next()) {
+        const auto place = places.find(query.value(0).toString());
+        if (place != places.end())
+            pupils[*place].recentPercentages.prepend(query.value(1).toDouble());
+    }
+    for (PupilSummary& pupil : pupils) {
+        const QList<double>& recent = pupil.recentPercentages;
+        if (recent.isEmpty())
             continue;
-        pupil.latestPercentage = all.last();
-        double sum = 0;
-        for (const double percentage : all)
-            sum += percentage;
-        pupil.averagePercentage = sum / static_cast<double>(all.size());
-        pupil.recentPercentages = all.mid(std::max<qsizetype>(0, all.size() - kTrendSessions));
+        pupil.latestPercentage = recent.last();
         pupil.lowLastSessions =
-            all.size() >= kLowSessions &&
-            std::all_of(all.end() - kLowSessions, all.end(),
+            recent.size() >= kLowSessions &&
+            std::all_of(recent.end() - kLowSessions, recent.end(),
                         [](double percentage) { return percentage < kLowPercentage; });
+    }
+    return true;
+}
+
+// Where each named session stands among its pupil's, for the cards' reads.
+bool placeSessions(QSqlDatabase& db, const QHash<QString, int>& places,
+                   QHash<QString, SessionPlace>& sessions, QString& error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT pupil_key, finished_utc, id FROM sessions"
+                                 " WHERE pupil_key IS NOT NULL"
+                                 " ORDER BY pupil_key, finished_utc, id"));
+    if (!runProgressQuery(query, QStringLiteral("cannot read the class's sessions"), error))
+        return false;
+    sessions.reserve(query.size() > 0 ? query.size() : 0);
+    while (query.next()) {
+        const auto place = places.find(query.value(0).toString());
+        if (place == places.end())
+            continue;
+        const QDateTime finished = utcFromText(query.value(1).toString());
+        sessions.insert(query.value(2).toString(),
+                        {*place, static_cast<qint64>(sessions.size()), finished,
+                         finished.toLocalTime().date()});
     }
     return true;
 }
@@ -246,25 +290,41 @@ bool readCells(QSqlDatabase& db, const QHash<QString, int>& places, const QStrin
 
 } // namespace
 
-ClassFigures classFigures(QSqlDatabase& db, const QDateTime& weekStartUtc,
-                          const QDateTime& cellsFromUtc, QString& error) {
+ClassFigures classRows(QSqlDatabase& db, const QDateTime& weekStartUtc, QString& error) {
     ClassFigures figures;
-    QHash<QString, int> places;
     for (const PupilChoice& choice : listPupils(db, error)) {
         // Sessions without a name may be several children's: no figure of theirs says anything
         // of one child.
         if (choice.filter.key.isEmpty())
             continue;
-        places.insert(choice.filter.key, static_cast<int>(figures.pupils.size()));
         PupilSummary summary;
         summary.pupil = choice;
         figures.pupils.append(summary);
     }
-    QHash<QString, SessionPlace> sessions;
     if (!error.isEmpty() ||
-        !readSessions(db, places, storedTime(weekStartUtc), figures.pupils, sessions, error) ||
+        !readSessionCounts(db, pupilPlaces(figures), storedTime(weekStartUtc), figures.pupils,
+                           error) ||
+        !readNewestSessions(db, pupilPlaces(figures), figures.pupils, error))
+        return {};
+    return figures;
+}
+
+bool countClassProblems(QSqlDatabase& db, const QDateTime& cellsFromUtc, ClassFigures& figures,
+                        QString& error) {
+    const QHash<QString, int> places = pupilPlaces(figures);
+    QHash<QString, SessionPlace> sessions;
+    if (!placeSessions(db, places, sessions, error) ||
         !readAnswers(db, sessions, figures.pupils, error) ||
         !readCells(db, places, storedTime(cellsFromUtc), figures, error))
+        return false;
+    figures.problemsCounted = true;
+    return true;
+}
+
+ClassFigures classFigures(QSqlDatabase& db, const QDateTime& weekStartUtc,
+                          const QDateTime& cellsFromUtc, QString& error) {
+    ClassFigures figures = classRows(db, weekStartUtc, error);
+    if (!error.isEmpty() || !countClassProblems(db, cellsFromUtc, figures, error))
         return {};
     return figures;
 }

@@ -35,6 +35,9 @@ struct FamilyCell {
 
 struct ClassFigures {
     QList<PupilSummary> pupils; // in the chooser's order
+    // Whether the cards have been read: until then the rows hold only what the sessions tell
+    // (no boxes, no problem missed running) and there are no cells.
+    bool problemsCounted = false;
     // cells[p][f]: pupil p (as in `pupils`) in problemFamilies()[f], over the recent days.
     QList<QList<FamilyCell>> cells;
 };
@@ -48,5 +51,12 @@ inline constexpr int kMissedRunning = 3;
 // week's, cards of sessions finished from `cellsFromUtc` on fill the grid.
 ClassFigures classFigures(QSqlDatabase& db, const QDateTime& weekStartUtc,
                           const QDateTime& cellsFromUtc, QString& error);
+
+// The same in two steps, so that the rows can be shown before the cards are read: first what
+// the sessions alone tell, a few rows a pupil however long the history; then, added to those
+// figures, what takes every card.
+ClassFigures classRows(QSqlDatabase& db, const QDateTime& weekStartUtc, QString& error);
+bool countClassProblems(QSqlDatabase& db, const QDateTime& cellsFromUtc, ClassFigures& figures,
+                        QString& error);
 
 } // namespace numbrook

@@ -19,6 +19,11 @@ namespace numbrook {
 
 namespace {
 
+// What a figure shows while it is still being counted.
+QString counting() {
+    return QStringLiteral("\u2026");
+}
+
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -141,11 +146,21 @@ void ClassView::fillPupils(const ClassFigures& figures, const QDateTime& now) {
                        .arg(plainDecimal(kLowPercentage));
         if (pupil.problemMissedRunning)
             why << ClassView::tr("a problem missed %1 times running").arg(kMissedRunning);
-        QTableWidgetItem* help = cell(pupil.needsHelp() ? ClassView::tr("needs help") : QString());
+        // Until the cards are read, a mark the sessions alone give is shown, and the rest is
+        // still being counted.
+        const bool known = figures.problemsCounted || pupil.needsHelp();
+        QTableWidgetItem* help = cell(pupil.needsHelp() ? ClassView::tr("needs help")
+                                      : known           ? QString()
+                                                        : counting());
         help->setToolTip(why.join(QStringLiteral("; ")));
         if (pupil.needsHelp())
             help->setForeground(QColor(176, 0, 0));
         pupils_->setItem(row, 7, help);
+        if (!figures.problemsCounted) {
+            pupils_->setItem(row, 8, cell(counting(), Qt::AlignRight));
+            pupils_->setItem(row, 9, cell(counting(), Qt::AlignRight));
+            continue;
+        }
         const BoxCounts boxes = countBoxes(pupil.boxes, now);
         pupils_->setItem(row, 8, number(boxes.learnt));
         pupils_->setItem(row, 9, number(boxes.due));

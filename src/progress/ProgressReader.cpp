@@ -313,12 +313,25 @@ private:
         return Outcome::Done;
     }
 
+    // The rows as the sessions tell them first, then, once every card is read, the rest.
     Outcome classView(const Request& request) {
         ClassFigures figures;
         QString problem;
         if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
                 QString error;
-                figures = classFigures(db, request.weekStartUtc, request.cellsFromUtc, error);
+                figures = classRows(db, request.weekStartUtc, error);
+                return error;
+            }) == Outcome::ServerFailed)
+            return Outcome::ServerFailed;
+        const bool rowsRead = problem.isEmpty();
+        post(request, !rowsRead, [figures, problem](ProgressReader& reader) {
+            Q_EMIT reader.classRead(figures, problem);
+        });
+        if (!rowsRead || !line_->wanted(request))
+            return Outcome::Done;
+        if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
+                QString error;
+                countClassProblems(db, request.cellsFromUtc, figures, error);
                 return error;
             }) == Outcome::ServerFailed)
             return Outcome::ServerFailed;

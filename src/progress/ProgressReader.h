@@ -114,6 +114,7 @@ Q_SIGNALS:
     void missedRead(const QList<MissedProblem>& problems, const QString& problem);
     void boxesRead(const QList<PupilBoxes>& pupils, const QString& problem);
     void sessionsNamed(const QString& problem);
+    // Twice a read: the rows the sessions give (figures.problemsCounted false), then the whole.
     void classRead(const ClassFigures& figures, const QString& problem);
     void reportRead(const ReportContents& contents, const QString& problem);
     void historyExported(const QString& path, const QString& problem);

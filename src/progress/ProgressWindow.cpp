@@ -415,9 +415,11 @@ void ProgressWindow::connectReader() {
             [this](const ClassFigures& figures, const QString& problem) {
                 classFigures_ = figures;
                 classView_->showProblem(
-                    problem.isEmpty()
+                    !problem.isEmpty()
+                        ? ProgressWindow::tr("The history could not be read (%1).").arg(problem)
+                    : figures.problemsCounted
                         ? QString()
-                        : ProgressWindow::tr("The history could not be read (%1).").arg(problem));
+                        : ProgressWindow::tr("Counting each pupil's problems\u2026"));
                 classView_->showFigures(figures);
             });
     connect(reader_, &ProgressReader::reportRead, this,

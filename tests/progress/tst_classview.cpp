@@ -30,6 +30,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -193,8 +195,8 @@ private:
         insertSessions(db_, sessions);
     }
 
-    // The same history on the class server, whose SQL dialect the queries must work in too.
-    ClassFigures serverFigures(QString& error, bool reversed = false) {
+    // The class server's tables holding `sessions` alone.
+    static QSqlDatabase serverHolding(const QList<FixtureSession>& sessions) {
         QSqlDatabase server = PrivatePostgres::connection(QStringLiteral("classview-server"));
         if (!server.isOpen())
             qFatal("the private server cannot be opened");
@@ -205,10 +207,15 @@ private:
         if (!clear.exec(QStringLiteral("DELETE FROM cards")) ||
             !clear.exec(QStringLiteral("DELETE FROM sessions")))
             qFatal("cannot empty the server's tables");
+        insertSessions(server, sessions);
+        return server;
+    }
+    // The same history on the class server, whose SQL dialect the queries must work in too.
+    ClassFigures serverFigures(QString& error, bool reversed = false) {
         QList<FixtureSession> sessions = threePupils();
         if (reversed)
             std::reverse(sessions.begin(), sessions.end());
-        insertSessions(server, sessions);
+        QSqlDatabase server = serverHolding(sessions);
         return classFigures(server, kWeekStart, kThirtyDaysAgo, error);
     }
     // `reversed`: the sessions and so their cards stored newest first, as a server may well
@@ -587,6 +594,62 @@ private Q_SLOTS:
         QCOMPARE(grid->item(0, x7)->text(), QStringLiteral("60% (5 asked)"));
         // Anna's 60% is on its way too, as Ben's 75%.
         QCOMPARE(grid->item(0, x7)->background().color().name(), colours.at(0));
+    }
+
+    // The rows come from the sessions alone and are shown before the cards are read: with the
+    // server's cards held by a lock, the rows are there, their learnt and due still being
+    // counted; once the lock goes, the counts follow.
+    void theClassTabShowsItsRowsBeforeTheCardsAreRead() {
+        QSqlDatabase server =
+            serverHolding(threePupils(kNow.secsTo(QDateTime::currentDateTimeUtc())));
+        ProgressWindow window(server, [](QList<ProblemBox>) {});
+        window.show();
+        QVERIFY(QTest::qWaitFor([&] { return !window.isReading(); }, kAnswerWaitMs));
+        QSqlDatabase locker = PrivatePostgres::connection(QStringLiteral("classview-locker"));
+        QVERIFY(locker.isOpen());
+        QVERIFY(locker.transaction());
+        QSqlQuery lock(locker);
+        QVERIFY2(lock.exec(QStringLiteral("LOCK TABLE cards IN ACCESS EXCLUSIVE MODE")),
+                 qPrintable(lock.lastError().text()));
+        auto unlock = qScopeGuard([&] { locker.rollback(); });
+
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("progressTabs"));
+        auto* pupils = window.findChild<QTableWidget*>(QStringLiteral("classPupils"));
+        auto* status = window.findChild<QLabel*>(QStringLiteral("classStatus"));
+        QVERIFY(tabs && pupils && status);
+        tabs->setCurrentIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(pupils->rowCount(), 3, kAnswerWaitMs);
+        const auto columns = [&](std::initializer_list<int> wanted) {
+            QList<QStringList> rows;
+            for (int row = 0; row < pupils->rowCount(); ++row) {
+                QStringList texts;
+                for (const int column : wanted)
+                    texts << pupils->item(row, column)->text();
+                rows << texts;
+            }
+            return rows;
+        };
+        // Ben's last three sessions under 60% need no card to tell; Cara's problem missed three
+        // times running does.
+        QCOMPARE(columns({0, 2, 4, 7, 8, 9}),
+                 (QList<QStringList>{{"Anna", "6", "100%", "\u2026", "\u2026", "\u2026"},
+                                     {"Ben", "4", "40%", "needs help", "\u2026", "\u2026"},
+                                     {"Cara", "5", "60%", "\u2026", "\u2026", "\u2026"}}));
+        QCOMPARE(status->text(), QStringLiteral("Counting each pupil's problems\u2026"));
+        QVERIFY(window.isReading());
+
+        unlock.dismiss();
+        QVERIFY(locker.rollback());
+        QVERIFY(QTest::qWaitFor([&] { return !window.isReading(); }, kAnswerWaitMs));
+        QCOMPARE(columns({0, 7}), (QList<QStringList>{{"Anna", ""},
+                                                      {"Ben", "needs help"},
+                                                      {"Cara", "needs help"}}));
+        for (int row = 0; row < pupils->rowCount(); ++row)
+            QVERIFY2(pupils->item(row, 8)->text() != QStringLiteral("\u2026") &&
+                         pupils->item(row, 9)->text() != QStringLiteral("\u2026"),
+                     qPrintable(pupils->item(row, 0)->text()));
+        QCOMPARE(status->text(), QString());
+        QVERIFY(window.classFigures().problemsCounted);
     }
 
     // The class's rows on the first page, then a page per pupil with their families and the

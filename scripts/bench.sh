@@ -6,14 +6,14 @@
 # ratios closes the output. Benchmarks are not tests: nothing here fails on a slow figure.
 #
 # Names on the command line run only those benchmarks: start-up, click, burst, pool, sound,
-# session-memory, results-history, progress, and the history's: class-progress, class-writers,
+# session-memory, results-history, progress, and the history's: class-view, class-progress, class-writers,
 # outbox-drain, stalled-click and history-memory, which "history" names all together.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-packages.sh"
 
-history_benches="class-progress class-writers outbox-drain stalled-click history-memory"
-server_benches="class-progress class-writers outbox-drain stalled-click"
+history_benches="class-view class-progress class-writers outbox-drain stalled-click history-memory"
+server_benches="class-view class-progress class-writers outbox-drain stalled-click"
 only=" $* "
 [[ "$only" == *" history "* ]] && only+="$history_benches "
 needs_server=0

@@ -261,13 +261,16 @@ bool readCells(QSqlDatabase& db, const QHash<QString, int>& places, const QStrin
     const qsizetype families = static_cast<qsizetype>(problemFamilies().size());
     figures.cells = QList<QList<FamilyCell>>(figures.pupils.size(), QList<FamilyCell>(families));
     // One row per pupil and problem, so that few rows come back however many cards there are;
-    // the families are told apart here, by the engine's rules.
+    // the families are told apart here, by the engine's rules. The recent sessions come first
+    // and their cards by their key (SQLite keeps a CROSS JOIN's order; PostgreSQL plans it as
+    // any join).
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT s.pupil_key, c.operation, c.left_operand,"
                                  " c.right_operand, COUNT(*), SUM(c.correct)"
-                                 " FROM sessions s JOIN cards c ON c.session_id = s.id"
-                                 " WHERE s.pupil_key IS NOT NULL AND s.finished_utc >= ?"
+                                 " FROM sessions s CROSS JOIN cards c"
+                                 " WHERE s.finished_utc >= ? AND s.pupil_key IS NOT NULL"
+                                 " AND c.session_id = s.id"
                                  " GROUP BY s.pupil_key, c.operation, c.left_operand,"
                                  " c.right_operand"));
     query.addBindValue(from);

@@ -149,14 +149,19 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
 
 QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter, int limit,
                                     QString& error) {
+    // One pupil's cards are found from their sessions: SQLite keeps the order of a CROSS JOIN,
+    // and would otherwise walk every card of the class by the problems' index and look up each
+    // card's session. PostgreSQL plans a CROSS JOIN with its condition as any join.
     const QString from =
-        filter.everyone ? QStringLiteral(" FROM cards c")
-                        : QStringLiteral(" FROM sessions s JOIN cards c ON c.session_id = s.id");
+        filter.everyone
+            ? QStringLiteral(" FROM cards c")
+            : QStringLiteral(" FROM sessions s CROSS JOIN cards c") + whereFilter(filter) +
+                  QStringLiteral(" AND c.session_id = s.id");
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT c.problem, c.operation, c.left_operand, c.right_operand,"
                                  " COUNT(*) AS asked, SUM(1 - c.correct) AS missed") +
-                  from + whereFilter(filter) +
+                  from +
                   QStringLiteral(" GROUP BY c.operation, c.left_operand, c.right_operand, c.problem"
                                  " HAVING SUM(1 - c.correct) > 0 AND c.operation IN (") +
                   operationCodeList() +

@@ -129,15 +129,15 @@ QList<FixtureSession> classOfThirty() {
     return sessions;
 }
 
-void insertGeneratedHistory(QSqlDatabase& db, int sessions, int cardsPerSession, int pupils) {
-    const QDateTime first(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC);
+void insertGeneratedHistory(QSqlDatabase& db, int sessions, int cardsPerSession, int pupils,
+                            const QDateTime& first) {
     QList<FixtureSession> batch;
     for (int i = 0; i < sessions; ++i) {
         FixtureSession s;
         s.id = QStringLiteral("generated-%1").arg(i, 6, 10, QLatin1Char('0'));
         s.host = QStringLiteral("PC-%1").arg(i % 3);
         s.pupil = QStringLiteral("Pupil %1").arg(i % pupils);
-        s.finishedUtc = first.addSecs(i * 3600LL * 5);
+        s.finishedUtc = first.addSecs(i * kGeneratedSessionsApartSecs);
         s.elapsedSeconds = 60 + i % 600;
         for (int c = 0; c < cardsPerSession; ++c) {
             const int a = (i + c) % 9 + 1;

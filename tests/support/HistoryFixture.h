@@ -48,6 +48,10 @@ void insertSessions(QSqlDatabase& db, const QList<FixtureSession>& sessions);
 QList<FixtureSession> classOfThirty();
 
 // `sessions` sessions of `cardsPerSession` cards for `pupils` pupils, for timing a big history.
-void insertGeneratedHistory(QSqlDatabase& db, int sessions, int cardsPerSession, int pupils);
+void insertGeneratedHistory(QSqlDatabase& db, int sessions, int cardsPerSession, int pupils,
+                            const QDateTime& first = QDateTime(QDate(2020, 1, 1), QTime(8, 0),
+                                                               Qt::UTC));
+// How far apart the generated sessions finish.
+inline constexpr qint64 kGeneratedSessionsApartSecs = 5 * 3600;
 
 } // namespace numbrook::testing

@@ -742,6 +742,10 @@
         <source>practice</source>
         <translation>Übung</translation>
     </message>
+    <message>
+        <source>Choose a pupil first.</source>
+        <translation>Zuerst ein Kind wählen.</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::ProgressReader</name>

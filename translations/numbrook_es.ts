@@ -742,6 +742,10 @@
         <source>practice</source>
         <translation>repaso</translation>
     </message>
+    <message>
+        <source>Choose a pupil first.</source>
+        <translation>Elija primero un alumno.</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::ProgressReader</name>

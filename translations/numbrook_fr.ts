@@ -742,6 +742,10 @@
         <source>practice</source>
         <translation>entraînement</translation>
     </message>
+    <message>
+        <source>Choose a pupil first.</source>
+        <translation>Choisissez d’abord un élève.</translation>
+    </message>
 </context>
 <context>
     <name>numbrook::ProgressReader</name>

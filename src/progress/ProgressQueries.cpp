@@ -228,21 +228,27 @@ QList<PupilBoxes> pupilBoxes(QSqlDatabase& db, const PupilFilter& filter, QStrin
     return pupils;
 }
 
-QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name) {
+QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name,
+                     const PupilFilter& from) {
     const QString typed = storedName(name);
     if (typed.isEmpty())
         return QCoreApplication::translate("numbrook::ProgressQueries", "Type a name first.");
+    if (from.everyone)
+        return QCoreApplication::translate("numbrook::ProgressQueries", "Choose a pupil first.");
     if (!db.transaction())
         return QCoreApplication::translate("numbrook::ProgressQueries",
                                            "The history cannot be changed: ") +
                db.lastError().text();
     QSqlQuery update(db);
-    update.prepare(QStringLiteral("UPDATE sessions SET pupil = ?, pupil_key = ?"
-                                  " WHERE id = ? AND pupil_key IS NULL"));
+    update.prepare(QStringLiteral("UPDATE sessions SET pupil = ?, pupil_key = ? WHERE id = ?") +
+                   (from.key.isNull() ? QStringLiteral(" AND pupil_key IS NULL")
+                                      : QStringLiteral(" AND pupil_key = ?")));
     for (const QString& id : sessionIds) {
         update.addBindValue(typed);
         update.addBindValue(pupilKey(typed));
         update.addBindValue(id);
+        if (!from.key.isNull())
+            update.addBindValue(from.key);
         if (!update.exec()) {
             const QString problem = QCoreApplication::translate("numbrook::ProgressQueries",
                                                                 "The name could not be given: ") +

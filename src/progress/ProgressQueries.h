@@ -90,9 +90,12 @@ struct PupilBoxes {
 // counted at the time the session finished. A pupil without a problem ever missed is left out.
 QList<PupilBoxes> pupilBoxes(QSqlDatabase& db, const PupilFilter& filter, QString& error);
 
-// Gives a name to sessions that have none; sessions that have a name keep it. Returns "" on
-// success, else what went wrong in words.
-QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name);
+// Gives a name to sessions chosen among `from`'s (a pupil, or the sessions without a name):
+// so the sessions of two children of one name are told apart. A session that is no longer
+// `from`'s (named meanwhile elsewhere) keeps the name it has. Returns "" on success, else what
+// went wrong in words.
+QString nameSessions(QSqlDatabase& db, const QStringList& sessionIds, const QString& name,
+                     const PupilFilter& from = PupilFilter::pupil(QString()));
 
 // The columns of the session table, in the order the table shows them. kSessionId holds the
 // session's id and is meant to be hidden.

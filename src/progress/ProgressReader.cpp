@@ -375,7 +375,8 @@ private:
     Outcome naming(const Request& request) {
         QString problem;
         if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
-                return numbrook::nameSessions(db, request.sessionIds, request.name);
+                return numbrook::nameSessions(db, request.sessionIds, request.name,
+                                              request.filter);
             }) == Outcome::ServerFailed)
             return Outcome::ServerFailed;
         post(request, true,
@@ -538,11 +539,13 @@ void ProgressReader::readBoxes(const PupilFilter& filter) {
     ask(std::move(request));
 }
 
-void ProgressReader::nameSessions(const QStringList& sessionIds, const QString& name) {
+void ProgressReader::nameSessions(const QStringList& sessionIds, const QString& name,
+                                  const PupilFilter& from) {
     Request request;
     request.kind = Kind::Naming;
     request.sessionIds = sessionIds;
     request.name = name;
+    request.filter = from;
     ask(std::move(request));
 }
 

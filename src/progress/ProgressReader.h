@@ -68,7 +68,7 @@ public:
     void readChart(const PupilFilter& filter, int limit);
     void readMissed(const PupilFilter& filter, int limit);
     void readBoxes(const PupilFilter& filter);
-    void nameSessions(const QStringList& sessionIds, const QString& name);
+    void nameSessions(const QStringList& sessionIds, const QString& name, const PupilFilter& from);
     // The class view's figures: sessions from `weekStartUtc` on are this week's, cards from
     // `cellsFromUtc` on fill the families' grid.
     void readClass(const QDateTime& weekStartUtc, const QDateTime& cellsFromUtc);

@@ -812,9 +812,10 @@ void ProgressWindow::fillMissed() {
 }
 
 void ProgressWindow::updateNaming() {
-    const bool unnamed = !shown_.everyone && shown_.key.isEmpty();
-    nameEdit_->setEnabled(unnamed);
-    nameButton_->setEnabled(unnamed && naming_.isEmpty() &&
+    // One pupil's sessions, or those without a name: all pupils' together would mix children.
+    const bool onePupil = !shown_.everyone;
+    nameEdit_->setEnabled(onePupil);
+    nameButton_->setEnabled(onePupil && naming_.isEmpty() &&
                             table_->selectionModel()->hasSelection() &&
                             !nameEdit_->text().trimmed().isEmpty());
     if (forgetButton_)
@@ -830,7 +831,7 @@ void ProgressWindow::nameChosenSessions() {
     namingProblem_.clear();
     showProblems();
     updateNaming();
-    reader_->nameSessions(ids, naming_);
+    reader_->nameSessions(ids, naming_, shown_);
 }
 
 void ProgressWindow::setEraser(std::shared_ptr<HistoryEraser> eraser) {

@@ -212,8 +212,9 @@ private Q_SLOTS:
     void gradesShowInTheChosenLanguage();
     void practiseHandsOverTheMostMissed();
     void sessionsWithoutANameAreNamedAfterwards();
-    void namingIsOfferedOnlyForUnnamedSessions();
-    void aNameIsNeverReplaced();
+    void namingIsOfferedForOnePupilsSessions();
+    void chosenSessionsOfAPupilGetAnotherName();
+    void aSessionNamedMeanwhileKeepsItsName();
     void tabGoesThroughEveryControlInOrder();
     void accessKeysReachTheControls();
     void escapeClosesTheWindow();
@@ -818,40 +819,78 @@ void ProgressWindowTest::sessionsWithoutANameAreNamedAfterwards() {
     QCOMPARE(tableRows().size(), 6);
 }
 
-void ProgressWindowTest::namingIsOfferedOnlyForUnnamedSessions() {
+void ProgressWindowTest::namingIsOfferedForOnePupilsSessions() {
     open();
     QPushButton& name = control<QPushButton>("nameButton");
     QLineEdit& edit = control<QLineEdit>("nameEdit");
+    // All pupils' sessions together would mix children.
     QVERIFY(!edit.isEnabled());
     QVERIFY(!name.isEnabled());
-    QVERIFY(choose(QStringLiteral("Anna")));
     clickRow(0);
     QVERIFY(!edit.isEnabled());
     QVERIFY(!name.isEnabled());
 
-    QVERIFY(choose(QStringLiteral("(no name)")));
-    QVERIFY(edit.isEnabled());
-    QTest::keyClicks(&edit, QStringLiteral("Cara"));
-    QVERIFY2(!name.isEnabled(), "no session chosen");
-    clickRow(0);
-    QVERIFY(name.isEnabled());
-    edit.setText(QStringLiteral("   "));
-    QVERIFY2(!name.isEnabled(), "only blanks typed");
+    for (const char* pupil : {"Anna", "(no name)"}) {
+        QVERIFY(choose(QString::fromUtf8(pupil)));
+        QVERIFY2(edit.isEnabled(), pupil);
+        edit.clear();
+        QTest::keyClicks(&edit, QStringLiteral("Cara"));
+        QVERIFY2(!name.isEnabled(), "no session chosen");
+        clickRow(0);
+        QVERIFY2(name.isEnabled(), pupil);
+        edit.setText(QStringLiteral("   "));
+        QVERIFY2(!name.isEnabled(), "only blanks typed");
+    }
 }
 
-void ProgressWindowTest::aNameIsNeverReplaced() {
+// Two children called Ben: the teacher picks the sessions of the other one and gives them
+// another name; the chooser then lists both, each with their own sessions.
+void ProgressWindowTest::chosenSessionsOfAPupilGetAnotherName() {
+    open();
+    QVERIFY(choose(QStringLiteral("Ben")));
+    QCOMPARE(tableRows().size(), 10);
+    // The newest five, PC-2's.
+    clickRow(0);
+    for (int row = 1; row < 5; ++row)
+        clickRow(row, Qt::ControlModifier);
+    QTest::keyClicks(&control<QLineEdit>("nameEdit"), QStringLiteral("Ben S."));
+    QTest::mouseClick(&control<QPushButton>("nameButton"), Qt::LeftButton);
+    QVERIFY(answered());
+    QCOMPARE(chooserLabels(),
+             (QStringList{"All pupils", "Anna", "Ben", "Ben S.", "(no name)"}));
+    QCOMPARE(chooser().currentText(), QStringLiteral("Ben S."));
+    QCOMPARE(tableColumn(SessionTableModel::kComputer), QStringList(5, QStringLiteral("PC-2")));
+    QVERIFY(choose(QStringLiteral("Ben")));
+    QCOMPARE(tableColumn(SessionTableModel::kComputer), QStringList(5, QStringLiteral("PC-1")));
+
+    QSqlQuery stored(db_);
+    QVERIFY(stored.exec(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE pupil = 'Ben S.'"
+                                       " AND pupil_key = 'ben s.' AND host = 'PC-2'")));
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toInt(), 5);
+}
+
+// A session is named only while it is still among the sessions it was chosen from: one named
+// meanwhile on another computer keeps that name.
+void ProgressWindowTest::aSessionNamedMeanwhileKeepsItsName() {
     QCOMPARE(nameSessions(db_, {QStringLiteral("session-00"), QStringLiteral("session-22")},
-                          QStringLiteral("Zed")),
+                          QStringLiteral("Zed"), PupilFilter::pupil(QString())),
+             QString());
+    QCOMPARE(nameSessions(db_, {QStringLiteral("session-01")}, QStringLiteral("Zed"),
+                          PupilFilter::pupil(QStringLiteral("ben"))),
              QString());
     QSqlQuery stored(db_);
-    QVERIFY(stored.exec(QStringLiteral("SELECT id, pupil FROM sessions"
-                                       " WHERE id IN ('session-00', 'session-22') ORDER BY id")));
-    QVERIFY(stored.next());
-    QCOMPARE(stored.value(1).toString(), QStringLiteral("anna "));
-    QVERIFY(stored.next());
-    QCOMPARE(stored.value(1).toString(), QStringLiteral("Zed"));
+    QVERIFY(stored.exec(QStringLiteral("SELECT id, pupil FROM sessions WHERE id IN"
+                                       " ('session-00', 'session-01', 'session-22') ORDER BY id")));
+    QStringList rows;
+    while (stored.next())
+        rows << stored.value(0).toString() + QLatin1Char('|') + stored.value(1).toString();
+    QCOMPARE(rows, (QStringList{"session-00|anna ", "session-01|anna ", "session-22|Zed"}));
     QCOMPARE(nameSessions(db_, {QStringLiteral("session-23")}, QStringLiteral(" ")),
              QStringLiteral("Type a name first."));
+    QCOMPARE(nameSessions(db_, {QStringLiteral("session-23")}, QStringLiteral("Zed"),
+                          PupilFilter::all()),
+             QStringLiteral("Choose a pupil first."));
 }
 
 void ProgressWindowTest::tabGoesThroughEveryControlInOrder() {

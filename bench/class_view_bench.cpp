@@ -35,7 +35,7 @@ using namespace numbrook::testing;
 namespace {
 
 constexpr const char* kBench = "class_view_bench";
-constexpr int kRuns = 5;
+constexpr int kRuns = 11;
 constexpr int kBigPupils = 30;
 constexpr int kBigSessions = kBigPupils * 200;
 constexpr int kCards = 50;

@@ -41,10 +41,10 @@ QHash<QString, int> pupilPlaces(const ClassFigures& figures) {
     return places;
 }
 
-// Each pupil's count of sessions, this week's among them, their average and their newest
-// finish: one row a pupil.
-bool readSessionCounts(QSqlDatabase& db, const QHash<QString, int>& places,
-                       const QString& weekStart, QList<PupilSummary>& pupils, QString& error) {
+// Each named pupil, with their count of sessions, this week's among them, their average and
+// their newest finish: one row a pupil.
+bool readSessionCounts(QSqlDatabase& db, const QString& weekStart, ClassFigures& figures,
+                       QString& error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
@@ -55,38 +55,44 @@ bool readSessionCounts(QSqlDatabase& db, const QHash<QString, int>& places,
     if (!runProgressQuery(query, QStringLiteral("cannot read the class's sessions"), error))
         return false;
     while (query.next()) {
-        const auto place = places.find(query.value(0).toString());
-        if (place == places.end())
+        const QString key = query.value(0).toString();
+        // Sessions without a name may be several children's: no figure of theirs says anything
+        // of one child.
+        if (key.isEmpty())
             continue;
-        PupilSummary& pupil = pupils[*place];
+        PupilSummary pupil;
+        pupil.pupil.filter = PupilFilter::pupil(key);
         pupil.sessions = query.value(1).toInt();
+        pupil.pupil.sessions = pupil.sessions;
         pupil.sessionsThisWeek = query.value(2).toInt();
         pupil.averagePercentage = query.value(3).toDouble();
         pupil.lastFinishedUtc = utcFromText(query.value(4).toString());
+        figures.pupils.append(pupil);
     }
     return true;
 }
 
 // Each pupil's newest sessions, as many as the trend shows (the low-sessions mark looks at
-// fewer): a few rows a pupil, however many sessions they had.
-bool readNewestSessions(QSqlDatabase& db, const QHash<QString, int>& places,
-                        QList<PupilSummary>& pupils, QString& error) {
+// fewer), found through the pupils' index: a few rows a pupil however many sessions they had.
+// The newest gives the name as the chooser shows it, the spelling typed last.
+bool readNewestSessions(QSqlDatabase& db, ClassFigures& figures, QString& error) {
     static_assert(kLowSessions <= kTrendSessions);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT pupil_key, percentage FROM (SELECT pupil_key, percentage, ROW_NUMBER() OVER"
-        " (PARTITION BY pupil_key ORDER BY finished_utc DESC, id DESC) AS newest FROM sessions"
-        " WHERE pupil_key IS NOT NULL) AS ranked WHERE newest <= ? ORDER BY pupil_key, newest"));
-    query.addBindValue(kTrendSessions);
-    if (!runProgressQuery(query, QStringLiteral("cannot read the class's sessions"), error))
-        return false;
-    while (query.next()) {
-        const auto place = places.find(query.value(0).toString());
-        if (place != places.end())
-            pupils[*place].recentPercentages.prepend(query.value(1).toDouble());
-    }
-    for (PupilSummary& pupil : pupils) {
+    query.prepare(QStringLiteral("SELECT pupil, percentage FROM sessions WHERE pupil_key = ?"
+                                 " ORDER BY finished_utc DESC, id DESC LIMIT ?"));
+    for (PupilSummary& pupil : figures.pupils) {
+        query.addBindValue(pupil.pupil.filter.key);
+        query.addBindValue(kTrendSessions);
+        if (!runProgressQuery(query, QStringLiteral("cannot read the class's sessions"), error))
+            return false;
+        while (query.next()) {
+            if (pupil.recentPercentages.isEmpty()) {
+                pupil.pupil.name = query.value(0).toString().trimmed();
+                pupil.pupil.label = pupil.pupil.name;
+            }
+            pupil.recentPercentages.prepend(query.value(1).toDouble());
+        }
         const QList<double>& recent = pupil.recentPercentages;
         if (recent.isEmpty())
             continue;
@@ -96,6 +102,10 @@ bool readNewestSessions(QSqlDatabase& db, const QHash<QString, int>& places,
             std::all_of(recent.end() - kLowSessions, recent.end(),
                         [](double percentage) { return percentage < kLowPercentage; });
     }
+    std::sort(figures.pupils.begin(), figures.pupils.end(),
+              [](const PupilSummary& a, const PupilSummary& b) {
+                  return listedBefore(a.pupil, b.pupil);
+              });
     return true;
 }
 
@@ -295,19 +305,8 @@ bool readCells(QSqlDatabase& db, const QHash<QString, int>& places, const QStrin
 
 ClassFigures classRows(QSqlDatabase& db, const QDateTime& weekStartUtc, QString& error) {
     ClassFigures figures;
-    for (const PupilChoice& choice : listPupils(db, error)) {
-        // Sessions without a name may be several children's: no figure of theirs says anything
-        // of one child.
-        if (choice.filter.key.isEmpty())
-            continue;
-        PupilSummary summary;
-        summary.pupil = choice;
-        figures.pupils.append(summary);
-    }
-    if (!error.isEmpty() ||
-        !readSessionCounts(db, pupilPlaces(figures), storedTime(weekStartUtc), figures.pupils,
-                           error) ||
-        !readNewestSessions(db, pupilPlaces(figures), figures.pupils, error))
+    if (!readSessionCounts(db, storedTime(weekStartUtc), figures, error) ||
+        !readNewestSessions(db, figures, error))
         return {};
     return figures;
 }

@@ -170,12 +170,25 @@ ReportContents readClassReport(QSqlDatabase& db, const QString& pupil, const QDa
         }
         contents.figures = one;
     }
-    for (const PupilSummary& summary : contents.figures.pupils) {
-        contents.charts << chartPoints(db, summary.pupil.filter, kChartedOnPage, error);
+    if (!pupil.isEmpty()) {
+        const PupilFilter& one = contents.figures.pupils.constFirst().pupil.filter;
+        contents.charts << chartPoints(db, one, kChartedOnPage, error);
         if (error.isEmpty())
-            contents.missed << missedProblems(db, summary.pupil.filter, kMissedOnPage, error);
-        if (!error.isEmpty())
-            return unread();
+            contents.missed << missedProblems(db, one, kMissedOnPage, error);
+        return error.isEmpty() ? contents : unread();
+    }
+    // The whole class: two reads, not two a pupil.
+    const QHash<QString, QList<ChartPoint>> charts =
+        chartPointsOfEach(db, kChartedOnPage, error);
+    if (!error.isEmpty())
+        return unread();
+    const QHash<QString, QList<MissedProblem>> missed =
+        missedProblemsOfEach(db, kMissedOnPage, error);
+    if (!error.isEmpty())
+        return unread();
+    for (const PupilSummary& summary : contents.figures.pupils) {
+        contents.charts << charts.value(summary.pupil.filter.key);
+        contents.missed << missed.value(summary.pupil.filter.key);
     }
     return contents;
 }

@@ -110,15 +110,17 @@ QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error) {
         choice.label = choice.name;
     }
 
-    std::sort(pupils.begin(), pupils.end(), [](const PupilChoice& a, const PupilChoice& b) {
-        const bool aNamed = !a.filter.key.isEmpty();
-        const bool bNamed = !b.filter.key.isEmpty();
-        if (aNamed != bNamed)
-            return aNamed;
-        const int byName = a.label.localeAwareCompare(b.label);
-        return byName != 0 ? byName < 0 : a.filter.key < b.filter.key;
-    });
+    std::sort(pupils.begin(), pupils.end(), listedBefore);
     return pupils;
+}
+
+bool listedBefore(const PupilChoice& a, const PupilChoice& b) {
+    const bool aNamed = !a.filter.key.isEmpty();
+    const bool bNamed = !b.filter.key.isEmpty();
+    if (aNamed != bNamed)
+        return aNamed;
+    const int byName = a.label.localeAwareCompare(b.label);
+    return byName != 0 ? byName < 0 : a.filter.key < b.filter.key;
 }
 
 QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int limit,
@@ -127,7 +129,8 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT s.finished_utc, s.percentage, s.pupil_key, s.pupil"
                                  " FROM sessions s") +
-                  whereFilter(filter) + QStringLiteral(" ORDER BY s.finished_utc DESC LIMIT ?"));
+                  whereFilter(filter) +
+                  QStringLiteral(" ORDER BY s.finished_utc DESC, s.id DESC LIMIT ?"));
     bindFilter(query, filter);
     query.addBindValue(limit);
     if (!runProgressQuery(query, QStringLiteral("cannot read the percentages"), error))
@@ -181,6 +184,65 @@ QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter,
         problem.timesAsked = query.value(4).toInt();
         problem.timesMissed = query.value(5).toInt();
         missed.append(problem);
+    }
+    return missed;
+}
+
+QHash<QString, QList<ChartPoint>> chartPointsOfEach(QSqlDatabase& db, int limit,
+                                                    QString& error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT pupil_key, finished_utc, percentage, pupil FROM (SELECT pupil_key, finished_utc,"
+        " percentage, pupil, ROW_NUMBER() OVER (PARTITION BY pupil_key ORDER BY finished_utc"
+        " DESC, id DESC) AS newest FROM sessions WHERE pupil_key IS NOT NULL) AS ranked"
+        " WHERE newest <= ? ORDER BY pupil_key, newest DESC"));
+    query.addBindValue(limit);
+    if (!runProgressQuery(query, QStringLiteral("cannot read the percentages"), error))
+        return {};
+    QHash<QString, QList<ChartPoint>> charts;
+    while (query.next()) {
+        const QDateTime finished = utcFromText(query.value(1).toString());
+        if (!finished.isValid())
+            continue;
+        const QString key = query.value(0).toString();
+        charts[key].append({finished, query.value(2).toDouble(), PupilFilter::pupil(key),
+                            query.value(3).toString().trimmed()});
+    }
+    return charts;
+}
+
+QHash<QString, QList<MissedProblem>> missedProblemsOfEach(QSqlDatabase& db, int limit,
+                                                          QString& error) {
+    // Each pupil's problems ranked as missedProblems orders them, by the database, so that the
+    // order of the problems' texts is the same collation's.
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(
+        QStringLiteral(
+            "SELECT pupil_key, problem, operation, left_operand, right_operand, asked, missed"
+            " FROM (SELECT s.pupil_key, c.problem, c.operation, c.left_operand,"
+            " c.right_operand, COUNT(*) AS asked, SUM(1 - c.correct) AS missed, ROW_NUMBER()"
+            " OVER (PARTITION BY s.pupil_key ORDER BY SUM(1 - c.correct) DESC, COUNT(*) ASC,"
+            " c.problem ASC) AS place FROM sessions s CROSS JOIN cards c"
+            " WHERE s.pupil_key IS NOT NULL AND c.session_id = s.id AND c.operation IN (") +
+        operationCodeList() +
+        QStringLiteral(") GROUP BY s.pupil_key, c.operation, c.left_operand, c.right_operand,"
+                       " c.problem HAVING SUM(1 - c.correct) > 0) AS ranked WHERE place <= ?"
+                       " ORDER BY pupil_key, place"));
+    query.addBindValue(limit);
+    if (!runProgressQuery(query, QStringLiteral("cannot read the missed problems"), error))
+        return {};
+    QHash<QString, QList<MissedProblem>> missed;
+    while (query.next()) {
+        MissedProblem problem;
+        problem.problem = query.value(1).toString();
+        problem.operation = static_cast<Operation>(query.value(2).toInt());
+        problem.left = query.value(3).toDouble();
+        problem.right = query.value(4).toDouble();
+        problem.timesAsked = query.value(5).toInt();
+        problem.timesMissed = query.value(6).toInt();
+        missed[query.value(0).toString()].append(problem);
     }
     return missed;
 }

@@ -57,6 +57,8 @@ QString noNameLabel();
 // Every pupil with a session: the names first in alphabetical order, then "(no name)". Each
 // pupil is listed once, in the spelling of their newest session on any computer.
 QList<PupilChoice> listPupils(QSqlDatabase& db, QString& error);
+// Whether `a` comes before `b` in that list.
+bool listedBefore(const PupilChoice& a, const PupilChoice& b);
 
 // A time as the history stores it, in UTC; invalid when the text is not a time.
 QDateTime utcFromText(const QString& text);
@@ -79,6 +81,12 @@ QList<ChartPoint> chartPoints(QSqlDatabase& db, const PupilFilter& filter, int l
 // asked.
 QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter, int limit,
                                     QString& error);
+
+// The same two for every named pupil at once, by pupil key, in one read each: a report of the
+// whole class asks the database twice rather than twice a pupil.
+QHash<QString, QList<ChartPoint>> chartPointsOfEach(QSqlDatabase& db, int limit, QString& error);
+QHash<QString, QList<MissedProblem>> missedProblemsOfEach(QSqlDatabase& db, int limit,
+                                                          QString& error);
 
 // One pupil's boxes.
 struct PupilBoxes {

@@ -452,6 +452,81 @@ private Q_SLOTS:
         }
     }
 
+    // The report reads every pupil's chart and missed problems at once, and the class view its
+    // pupils with their newest sessions; each pupil's share is what the window's read of that
+    // pupil alone gives, in the same order, and the pupils are named and ordered as the chooser
+    // names them, on SQLite and on the server. A limit smaller than a pupil's list keeps the
+    // same first ones.
+    void everyPupilsChartMissedAndNameInOneRead_data() {
+        QTest::addColumn<bool>("onServer");
+        QTest::addColumn<int>("limit");
+        for (const bool onServer : {false, true})
+            for (const int limit : {2, 100})
+                QTest::addRow("%s, at most %d", onServer ? "on the server" : "in a file", limit)
+                    << onServer << limit;
+    }
+    void everyPupilsChartMissedAndNameInOneRead() {
+        QFETCH(bool, onServer);
+        QFETCH(int, limit);
+        QList<FixtureSession> sessions = threePupils();
+        sessions << danaLearns();
+        // Her newest session spelt otherwise: the class is named as the chooser names it.
+        sessions.last().pupil = QStringLiteral("DANA ");
+        QSqlDatabase db;
+        if (onServer) {
+            db = serverHolding(sessions);
+        } else {
+            openHistory(sessions);
+            db = db_;
+        }
+        QString error;
+        const QList<PupilChoice> pupils = listPupils(db, error);
+        const QHash<QString, QList<ChartPoint>> charts = chartPointsOfEach(db, limit, error);
+        const QHash<QString, QList<MissedProblem>> missed = missedProblemsOfEach(db, limit, error);
+        QCOMPARE(error, QString());
+        const auto chartText = [](const QList<ChartPoint>& points) {
+            QStringList each;
+            for (const ChartPoint& point : points)
+                each << point.finishedUtc.toString(Qt::ISODate) + QLatin1Char(' ') +
+                            QString::number(point.percentage) + QLatin1Char(' ') + point.name;
+            return each;
+        };
+        const auto missedText = [](const QList<MissedProblem>& problems) {
+            QStringList each;
+            for (const MissedProblem& problem : problems)
+                each << QStringLiteral("%1 %2 %3").arg(problem.problem).arg(problem.timesAsked).arg(
+                            problem.timesMissed);
+            return each;
+        };
+        int named = 0;
+        int withMisses = 0;
+        for (const PupilChoice& pupil : pupils) {
+            if (pupil.filter.key.isEmpty())
+                continue;
+            ++named;
+            const QList<MissedProblem> own = missedProblems(db, pupil.filter, limit, error);
+            QCOMPARE(chartText(charts.value(pupil.filter.key)),
+                     chartText(chartPoints(db, pupil.filter, limit, error)));
+            QCOMPARE(missedText(missed.value(pupil.filter.key)), missedText(own));
+            QCOMPARE(error, QString());
+            withMisses += own.isEmpty() ? 0 : 1;
+        }
+        // Four pupils, each with problems missed: the comparison is not between empty lists.
+        QCOMPARE(named, 4);
+        QCOMPARE(withMisses, 4);
+        // Sessions without a name belong to no pupil of the report.
+        QVERIFY(!charts.contains(QString()) && !missed.contains(QString()));
+        QStringList chooser;
+        for (const PupilChoice& pupil : pupils)
+            if (!pupil.filter.key.isEmpty())
+                chooser << pupil.label + QLatin1Char(' ') + QString::number(pupil.sessions);
+        QStringList rows;
+        for (const PupilSummary& pupil : classRows(db, kWeekStart, error).pupils)
+            rows << pupil.pupil.label + QLatin1Char(' ') + QString::number(pupil.pupil.sessions);
+        QCOMPARE(rows, chooser);
+        QCOMPARE(rows.last(), QStringLiteral("DANA 7"));
+    }
+
     // Right on four later days, two answers on one of them counting one step: learnt, due only
     // 14 days after it was last asked; a learnt problem stays learnt with more right answers.
     // Four right answers of one day are one step however many there are (9-4, box 3, due from

@@ -2,7 +2,8 @@
 // 10 sessions, in a history file and on the class server (the private PostgreSQL of
 // scripts/with-private-postgres.sh; scripts/bench.sh starts it).
 //  - click → rows: the Class tab chosen in a progress window that has read its first views,
-//    until the class's rows are in the table and painted; then until every figure is there;
+//    until the class's rows reach the table, plus one paint of the table; and until every
+//    figure is there;
 //  - the report, read and painted into a PDF;
 //  - "Practise due problems": the session dealt from one pupil's boxes, as the flow deals it
 //    when the button is pressed (the window has read the boxes when the pupil was chosen).
@@ -19,6 +20,7 @@
 #include "progress/ProgressQueries.h"
 #include "progress/ProgressWindow.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTabWidget>
@@ -92,13 +94,27 @@ Figures measure(QSqlDatabase& db, const QString& folder) {
         if (!tabs || !pupils)
             fail(kBench, QStringLiteral("the window has no class tab"));
         QElapsedTimer clock;
+        // The moment the rows reach the table, taken as they arrive: when the whole figures
+        // follow at once (a small class), the loop below may well handle both answers before
+        // it looks.
+        double inserted = -1;
+        const auto connection = QObject::connect(
+            pupils->model(), &QAbstractItemModel::rowsInserted, [&] {
+                if (inserted < 0)
+                    inserted = msSince(clock);
+            });
         clock.start();
         tabs->setCurrentIndex(1);
-        waitFor([&] { return pupils->rowCount() > 0; }, "the class's rows");
-        pupils->repaint();
-        rows.push_back(msSince(clock));
         waitFor([&] { return !window.isReading(); }, "the class's figures");
         whole.push_back(msSince(clock));
+        QObject::disconnect(connection);
+        if (inserted < 0)
+            fail(kBench, QStringLiteral("no rows reached the class's table"));
+        // Then painted: the table holds as many rows as it had then.
+        QElapsedTimer paint;
+        paint.start();
+        pupils->repaint();
+        rows.push_back(inserted + msSince(paint));
         figures.pupils = pupils->rowCount();
         if (!window.classFigures().problemsCounted)
             fail(kBench, QStringLiteral("the class's figures were not read"));

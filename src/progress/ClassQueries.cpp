@@ -41,6 +41,24 @@ QHash<QString, int> pupilPlaces(const ClassFigures& figures) {
     return places;
 }
 
+// What the newest sessions tell of each pupil, and the pupils in the chooser's order.
+void finishRows(ClassFigures& figures) {
+    for (PupilSummary& pupil : figures.pupils) {
+        const QList<double>& recent = pupil.recentPercentages;
+        if (recent.isEmpty())
+            continue;
+        pupil.latestPercentage = recent.last();
+        pupil.lowLastSessions =
+            recent.size() >= kLowSessions &&
+            std::all_of(recent.end() - kLowSessions, recent.end(),
+                        [](double percentage) { return percentage < kLowPercentage; });
+    }
+    std::sort(figures.pupils.begin(), figures.pupils.end(),
+              [](const PupilSummary& a, const PupilSummary& b) {
+                  return listedBefore(a.pupil, b.pupil);
+              });
+}
+
 // Each named pupil, with their count of sessions, this week's among them, their average and
 // their newest finish: one row a pupil.
 bool readSessionCounts(QSqlDatabase& db, const QString& weekStart, ClassFigures& figures,
@@ -76,7 +94,6 @@ bool readSessionCounts(QSqlDatabase& db, const QString& weekStart, ClassFigures&
 // fewer), found through the pupils' index: a few rows a pupil however many sessions they had.
 // The newest gives the name as the chooser shows it, the spelling typed last.
 bool readNewestSessions(QSqlDatabase& db, ClassFigures& figures, QString& error) {
-    static_assert(kLowSessions <= kTrendSessions);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT pupil, percentage FROM sessions WHERE pupil_key = ?"
@@ -93,19 +110,52 @@ bool readNewestSessions(QSqlDatabase& db, ClassFigures& figures, QString& error)
             }
             pupil.recentPercentages.prepend(query.value(1).toDouble());
         }
-        const QList<double>& recent = pupil.recentPercentages;
-        if (recent.isEmpty())
-            continue;
-        pupil.latestPercentage = recent.last();
-        pupil.lowLastSessions =
-            recent.size() >= kLowSessions &&
-            std::all_of(recent.end() - kLowSessions, recent.end(),
-                        [](double percentage) { return percentage < kLowPercentage; });
     }
-    std::sort(figures.pupils.begin(), figures.pupils.end(),
-              [](const PupilSummary& a, const PupilSummary& b) {
-                  return listedBefore(a.pupil, b.pupil);
-              });
+    finishRows(figures);
+    return true;
+}
+
+// The same two reads in one call, for a class server, where each call is a round trip over the
+// network: the pupils' counts, each joined (LATERAL, which SQLite lacks) to their newest
+// sessions through the pupils' index.
+bool readRowsInOneCall(QSqlDatabase& db, const QString& weekStart, ClassFigures& figures,
+                       QString& error) {
+    static_assert(kLowSessions <= kTrendSessions);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT p.pupil_key, p.sessions, p.this_week, p.average, p.last_finished, n.pupil,"
+        " n.percentage FROM (SELECT pupil_key, COUNT(*) AS sessions,"
+        " SUM(CASE WHEN finished_utc >= ? THEN 1 ELSE 0 END) AS this_week,"
+        " AVG(percentage) AS average, MAX(finished_utc) AS last_finished FROM sessions"
+        " WHERE pupil_key IS NOT NULL AND pupil_key <> '' GROUP BY pupil_key) AS p"
+        " CROSS JOIN LATERAL (SELECT s.pupil, s.percentage, s.finished_utc, s.id"
+        " FROM sessions s WHERE s.pupil_key = p.pupil_key"
+        " ORDER BY s.finished_utc DESC, s.id DESC LIMIT ?) AS n"
+        " ORDER BY p.pupil_key, n.finished_utc DESC, n.id DESC"));
+    query.addBindValue(weekStart);
+    query.addBindValue(kTrendSessions);
+    if (!runProgressQuery(query, QStringLiteral("cannot read the class's sessions"), error))
+        return false;
+    QString key;
+    while (query.next()) {
+        const QString rowKey = query.value(0).toString();
+        if (figures.pupils.isEmpty() || rowKey != key) {
+            key = rowKey;
+            PupilSummary pupil;
+            pupil.pupil.filter = PupilFilter::pupil(key);
+            pupil.pupil.name = query.value(5).toString().trimmed();
+            pupil.pupil.label = pupil.pupil.name;
+            pupil.sessions = query.value(1).toInt();
+            pupil.pupil.sessions = pupil.sessions;
+            pupil.sessionsThisWeek = query.value(2).toInt();
+            pupil.averagePercentage = query.value(3).toDouble();
+            pupil.lastFinishedUtc = utcFromText(query.value(4).toString());
+            figures.pupils.append(pupil);
+        }
+        figures.pupils.last().recentPercentages.prepend(query.value(6).toDouble());
+    }
+    finishRows(figures);
     return true;
 }
 
@@ -305,8 +355,11 @@ bool readCells(QSqlDatabase& db, const QHash<QString, int>& places, const QStrin
 
 ClassFigures classRows(QSqlDatabase& db, const QDateTime& weekStartUtc, QString& error) {
     ClassFigures figures;
-    if (!readSessionCounts(db, storedTime(weekStartUtc), figures, error) ||
-        !readNewestSessions(db, figures, error))
+    const bool read = db.driverName() == QLatin1String("QPSQL")
+                          ? readRowsInOneCall(db, storedTime(weekStartUtc), figures, error)
+                          : readSessionCounts(db, storedTime(weekStartUtc), figures, error) &&
+                                readNewestSessions(db, figures, error);
+    if (!read)
         return {};
     return figures;
 }

@@ -73,8 +73,8 @@ void fill(QSqlDatabase& db, int sessions, int pupils) {
 }
 
 struct Figures {
-    double rowsMs = 0;  // click → the rows painted
-    double wholeMs = 0; // click → every figure there
+    double rowsMs = 0;     // click → the rows painted
+    double wholeMs = 0;    // click → every figure there
     double rowsReadMs = 0; // of which reading the rows
     double reportMs = 0;
     double dealMs = 0;
@@ -98,8 +98,8 @@ Figures measure(QSqlDatabase& db, const QString& folder) {
         // follow at once (a small class), the loop below may well handle both answers before
         // it looks.
         double inserted = -1;
-        const auto connection = QObject::connect(
-            pupils->model(), &QAbstractItemModel::rowsInserted, [&] {
+        const auto connection =
+            QObject::connect(pupils->model(), &QAbstractItemModel::rowsInserted, [&] {
                 if (inserted < 0)
                     inserted = msSince(clock);
             });
@@ -138,9 +138,8 @@ Figures measure(QSqlDatabase& db, const QString& folder) {
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer clock;
         clock.start();
-        const QString problem =
-            writeClassReport(db, folder + QStringLiteral("/report.pdf"), QString(),
-                             QDateTime::currentDateTime());
+        const QString problem = writeClassReport(db, folder + QStringLiteral("/report.pdf"),
+                                                 QString(), QDateTime::currentDateTime());
         reports.push_back(msSince(clock));
         if (!problem.isEmpty())
             fail(kBench, problem);
@@ -159,9 +158,8 @@ Figures measure(QSqlDatabase& db, const QString& folder) {
         PracticeRound round(random);
         QElapsedTimer clock;
         clock.start();
-        const std::optional<DrillSession> session =
-            round.begin(boxes.first().boxes, QStringLiteral("Pupil 0"), folder,
-                        QDateTime::currentDateTime());
+        const std::optional<DrillSession> session = round.begin(
+            boxes.first().boxes, QStringLiteral("Pupil 0"), folder, QDateTime::currentDateTime());
         deals.push_back(msSince(clock));
         if (!session)
             fail(kBench, QStringLiteral("nothing was due"));
@@ -180,8 +178,8 @@ void report(const char* where, const Figures& small, const Figures& big) {
                 big.rowsReadMs);
     const std::string place(where);
     printRatio("class view, click -> rows, " + place, big.rowsMs / small.rowsMs, "10 sessions",
-               format("%.1f ms vs %.1f ms", big.rowsMs, small.rowsMs),
-               "under 300 ms and 2x", verdict(big.rowsMs < 300 && big.rowsMs <= 2 * small.rowsMs));
+               format("%.1f ms vs %.1f ms", big.rowsMs, small.rowsMs), "under 300 ms and 2x",
+               verdict(big.rowsMs < 300 && big.rowsMs <= 2 * small.rowsMs));
     printRatio("class view, click -> every figure, " + place, big.wholeMs / small.wholeMs,
                "10 sessions", format("%.1f ms vs %.1f ms", big.wholeMs, small.wholeMs), "-", "-");
     printRatio("class report, " + place, big.reportMs / small.reportMs, "10 sessions",
@@ -221,8 +219,8 @@ int main(int argc, char* argv[]) {
     const PrivateServer server(kBench);
     QSqlDatabase small = serverDatabase(server, QStringLiteral("numbrook_class_view_small"),
                                         kSmallSessions, kSmallPupils);
-    QSqlDatabase big = serverDatabase(server, QStringLiteral("numbrook_class_view_big"),
-                                      kBigSessions, kBigPupils);
+    QSqlDatabase big =
+        serverDatabase(server, QStringLiteral("numbrook_class_view_big"), kBigSessions, kBigPupils);
     report("class server", measure(small, folder.path()), measure(big, folder.path()));
     return 0;
 }

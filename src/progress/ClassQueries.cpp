@@ -175,9 +175,8 @@ bool placeSessions(QSqlDatabase& db, const QHash<QString, int>& places,
         if (place == places.end())
             continue;
         const QDateTime finished = utcFromText(query.value(1).toString());
-        sessions.insert(query.value(2).toString(),
-                        {*place, static_cast<qint64>(sessions.size()), finished,
-                         finished.toLocalTime().date()});
+        sessions.insert(query.value(2).toString(), {*place, static_cast<qint64>(sessions.size()),
+                                                    finished, finished.toLocalTime().date()});
     }
     return true;
 }

@@ -178,8 +178,7 @@ ReportContents readClassReport(QSqlDatabase& db, const QString& pupil, const QDa
         return error.isEmpty() ? contents : unread();
     }
     // The whole class: two reads, not two a pupil.
-    const QHash<QString, QList<ChartPoint>> charts =
-        chartPointsOfEach(db, kChartedOnPage, error);
+    const QHash<QString, QList<ChartPoint>> charts = chartPointsOfEach(db, kChartedOnPage, error);
     if (!error.isEmpty())
         return unread();
     const QHash<QString, QList<MissedProblem>> missed =

@@ -155,11 +155,10 @@ QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter,
     // One pupil's cards are found from their sessions: SQLite keeps the order of a CROSS JOIN,
     // and would otherwise walk every card of the class by the problems' index and look up each
     // card's session. PostgreSQL plans a CROSS JOIN with its condition as any join.
-    const QString from =
-        filter.everyone
-            ? QStringLiteral(" FROM cards c")
-            : QStringLiteral(" FROM sessions s CROSS JOIN cards c") + whereFilter(filter) +
-                  QStringLiteral(" AND c.session_id = s.id");
+    const QString from = filter.everyone
+                             ? QStringLiteral(" FROM cards c")
+                             : QStringLiteral(" FROM sessions s CROSS JOIN cards c") +
+                                   whereFilter(filter) + QStringLiteral(" AND c.session_id = s.id");
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT c.problem, c.operation, c.left_operand, c.right_operand,"
@@ -188,8 +187,7 @@ QList<MissedProblem> missedProblems(QSqlDatabase& db, const PupilFilter& filter,
     return missed;
 }
 
-QHash<QString, QList<ChartPoint>> chartPointsOfEach(QSqlDatabase& db, int limit,
-                                                    QString& error) {
+QHash<QString, QList<ChartPoint>> chartPointsOfEach(QSqlDatabase& db, int limit, QString& error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(

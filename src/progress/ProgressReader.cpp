@@ -375,8 +375,7 @@ private:
     Outcome naming(const Request& request) {
         QString problem;
         if (guarded(request.kind, problem, [&](QSqlDatabase& db) {
-                return numbrook::nameSessions(db, request.sessionIds, request.name,
-                                              request.filter);
+                return numbrook::nameSessions(db, request.sessionIds, request.name, request.filter);
             }) == Outcome::ServerFailed)
             return Outcome::ServerFailed;
         post(request, true,

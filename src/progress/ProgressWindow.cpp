@@ -616,9 +616,8 @@ qreal chartX(const QDateTime& time) {
 QList<ChartLine> linesByPupil(const QList<ChartPoint>& points) {
     QList<ChartLine> lines;
     for (const ChartPoint& point : points) {
-        auto line = std::find_if(lines.begin(), lines.end(), [&](const ChartLine& l) {
-            return l.pupil.sameAs(point.pupil);
-        });
+        auto line = std::find_if(lines.begin(), lines.end(),
+                                 [&](const ChartLine& l) { return l.pupil.sameAs(point.pupil); });
         if (line == lines.end()) {
             lines.append({point.pupil, {}, {}});
             line = lines.end() - 1;
@@ -914,10 +913,9 @@ void ProgressWindow::askWhereToReport() {
     if (reportDialog_)
         return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    reportDialog_ =
-        new QFileDialog(this, ProgressWindow::tr("Print report"),
-                        QDir(folder).filePath(ProgressWindow::tr("class report.pdf")),
-                        ProgressWindow::tr("PDF files (*.pdf)"));
+    reportDialog_ = new QFileDialog(this, ProgressWindow::tr("Print report"),
+                                    QDir(folder).filePath(ProgressWindow::tr("class report.pdf")),
+                                    ProgressWindow::tr("PDF files (*.pdf)"));
     reportDialog_->setObjectName(QStringLiteral("reportDialog"));
     reportDialog_->setAttribute(Qt::WA_DeleteOnClose);
     reportDialog_->setAcceptMode(QFileDialog::AcceptSave);

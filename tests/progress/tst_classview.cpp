@@ -494,8 +494,10 @@ private Q_SLOTS:
         const auto missedText = [](const QList<MissedProblem>& problems) {
             QStringList each;
             for (const MissedProblem& problem : problems)
-                each << QStringLiteral("%1 %2 %3").arg(problem.problem).arg(problem.timesAsked).arg(
-                            problem.timesMissed);
+                each << QStringLiteral("%1 %2 %3")
+                            .arg(problem.problem)
+                            .arg(problem.timesAsked)
+                            .arg(problem.timesMissed);
             return each;
         };
         int named = 0;
@@ -716,9 +718,8 @@ private Q_SLOTS:
         unlock.dismiss();
         QVERIFY(locker.rollback());
         QVERIFY(QTest::qWaitFor([&] { return !window.isReading(); }, kAnswerWaitMs));
-        QCOMPARE(columns({0, 7}), (QList<QStringList>{{"Anna", ""},
-                                                      {"Ben", "needs help"},
-                                                      {"Cara", "needs help"}}));
+        QCOMPARE(columns({0, 7}),
+                 (QList<QStringList>{{"Anna", ""}, {"Ben", "needs help"}, {"Cara", "needs help"}}));
         for (int row = 0; row < pupils->rowCount(); ++row)
             QVERIFY2(pupils->item(row, 8)->text() != QStringLiteral("\u2026") &&
                          pupils->item(row, 9)->text() != QStringLiteral("\u2026"),

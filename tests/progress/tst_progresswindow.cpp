@@ -639,8 +639,8 @@ void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries() {
 // names the pupil; a line through different children would join what has nothing in common.
 void ProgressWindowTest::allPupilsAreDrawnALineEach() {
     open();
-    QCOMPARE(chartNames(), (QStringList{"C from 70%", "B from 80%", "A from 90%", "Anna", "Ben",
-                                        "(no name)"}));
+    QCOMPARE(chartNames(),
+             (QStringList{"C from 70%", "B from 80%", "A from 90%", "Anna", "Ben", "(no name)"}));
     QList<int> counts;
     for (QLineSeries* series : chartLines().mid(3)) {
         counts << static_cast<int>(series->count());
@@ -856,8 +856,7 @@ void ProgressWindowTest::chosenSessionsOfAPupilGetAnotherName() {
     QTest::keyClicks(&control<QLineEdit>("nameEdit"), QStringLiteral("Ben S."));
     QTest::mouseClick(&control<QPushButton>("nameButton"), Qt::LeftButton);
     QVERIFY(answered());
-    QCOMPARE(chooserLabels(),
-             (QStringList{"All pupils", "Anna", "Ben", "Ben S.", "(no name)"}));
+    QCOMPARE(chooserLabels(), (QStringList{"All pupils", "Anna", "Ben", "Ben S.", "(no name)"}));
     QCOMPARE(chooser().currentText(), QStringLiteral("Ben S."));
     QCOMPARE(tableColumn(SessionTableModel::kComputer), QStringList(5, QStringLiteral("PC-2")));
     QVERIFY(choose(QStringLiteral("Ben")));

@@ -49,8 +49,8 @@ public:
         // the frame and size are looked at again.
         settle_.setInterval(kSettleInterval);
         QObject::connect(&settle_, &QTimer::timeout, this, [this] {
-            if (box_.isVisible() &&
-                (box_.size() != centredSize_ || frameMargins() != centredWithFrame_))
+            if (box_.isVisible() && (box_.size() != centredSize_ ||
+                                     frameMargins() != centredWithFrame_ || framedAtClient()))
                 centre();
             if (--settleChecks_ <= 0)
                 settle_.stop();
@@ -66,7 +66,7 @@ protected:
         // The window manager need not move the client when it frames it; the box's window is
         // shown only once the frame is around it.
         if (watched == box_.windowHandle() && event->type() == QEvent::Expose) {
-            if (frameMargins() != centredWithFrame_)
+            if (frameMargins() != centredWithFrame_ || framedAtClient())
                 centre();
             settle();
             return false;
@@ -108,6 +108,13 @@ private:
         return box_.isVisible() && window ? window->frameMargins() : QMargins();
     }
 
+    // A busy window manager may put its frame around the box where the box itself was: the
+    // box's own corner then lies where its frame's was to be, and the frame sticks out by its
+    // margins. No pupil's move ends exactly there.
+    bool framedAtClient() const {
+        return !frameMargins().isNull() && box_.geometry().topLeft() == wantedFrameCorner_;
+    }
+
     void centre() {
         const QScreen* display = box_.screen();
         if (!display)
@@ -115,16 +122,18 @@ private:
         centredWithFrame_ = frameMargins();
         centredSize_ = box_.size();
         const QSize outer = centredSize_.grownBy(centredWithFrame_);
+        wantedFrameCorner_ = centredFramePosition(display->geometry(), display->availableGeometry(),
+                                                  outer, CentringRounding::Exact);
         // Moving a window places its frame, and marks it as placed, so that QDialog does not
         // move it back over its parent.
-        box_.move(centredFramePosition(display->geometry(), display->availableGeometry(), outer,
-                                       CentringRounding::Exact));
+        box_.move(wantedFrameCorner_);
     }
 
     QWidget& box_;
     QWindow* watchedWindow_ = nullptr;
     QMargins centredWithFrame_;
     QSize centredSize_;
+    QPoint wantedFrameCorner_;
     QTimer settle_;
     int settleChecks_ = 0;
 };

@@ -933,7 +933,7 @@
         <translation>%1 ab %2</translation>
     </message>
     <message numerus="yes">
-        <source>%n sessions, the last at %1</source>
+        <source>Sessions shown: %n; the last at %1</source>
         <translation>
             <numerusform>%n Runde, mit %1</numerusform>
             <numerusform>%n Runden, die letzte mit %1</numerusform>

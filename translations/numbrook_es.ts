@@ -933,7 +933,7 @@
         <translation>%1 desde %2</translation>
     </message>
     <message numerus="yes">
-        <source>%n sessions, the last at %1</source>
+        <source>Sessions shown: %n; the last at %1</source>
         <translation>
             <numerusform>%n sesión, con %1</numerusform>
             <numerusform>%n sesiones, la última con %1</numerusform>

@@ -933,7 +933,7 @@
         <translation>%1 dès %2</translation>
     </message>
     <message numerus="yes">
-        <source>%n sessions, the last at %1</source>
+        <source>Sessions shown: %n; the last at %1</source>
         <translation>
             <numerusform>%n séance, à %1</numerusform>
             <numerusform>%n séances, la dernière à %1</numerusform>

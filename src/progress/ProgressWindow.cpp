@@ -755,7 +755,7 @@ void ProgressWindow::drawChart() {
 
     chartView_->setAccessibleDescription(
         charted_.isEmpty() ? ProgressWindow::tr("No sessions yet")
-                           : ProgressWindow::tr("%n sessions, the last at %1", nullptr,
+                           : ProgressWindow::tr("Sessions shown: %n; the last at %1", nullptr,
                                                 static_cast<int>(charted_.size()))
                                  .arg(percentText(charted_.last().percentage / 100)));
 }

@@ -633,6 +633,12 @@ void ProgressWindowTest::chartDrawsPercentagesAndGradeBoundaries() {
     QCOMPARE(percentages->at(0).x(), static_cast<qreal>(first.toMSecsSinceEpoch()));
     QCOMPARE(percentages->at(0).y(), firstPercentage);
     QCOMPARE(percentages->at(points - 1).y(), lastPercentage);
+    // A screen reader hears the count without an English plural to get wrong, and the newest.
+    if (pupil != QLatin1String("All pupils"))
+        QCOMPARE(control<QWidget>("percentageChart").accessibleDescription(),
+                 QStringLiteral("Sessions shown: %1; the last at %2%")
+                     .arg(points)
+                     .arg(lastPercentage, 0, 'f', 0));
 }
 
 // Everyone's sessions are drawn a line per pupil, each named in the legend as the chooser

@@ -59,6 +59,19 @@ void finishRows(ClassFigures& figures) {
               });
 }
 
+// A pupil as the count of their sessions gives them, from the query's first five columns: the
+// key, the sessions, this week's, the average percentage and the newest finish.
+PupilSummary countedPupil(const QSqlQuery& query) {
+    PupilSummary pupil;
+    pupil.pupil.filter = PupilFilter::pupil(query.value(0).toString());
+    pupil.sessions = query.value(1).toInt();
+    pupil.pupil.sessions = pupil.sessions;
+    pupil.sessionsThisWeek = query.value(2).toInt();
+    pupil.averagePercentage = query.value(3).toDouble();
+    pupil.lastFinishedUtc = utcFromText(query.value(4).toString());
+    return pupil;
+}
+
 // Each named pupil, with their count of sessions, this week's among them, their average and
 // their newest finish: one row a pupil.
 bool readSessionCounts(QSqlDatabase& db, const QString& weekStart, ClassFigures& figures,
@@ -78,14 +91,7 @@ bool readSessionCounts(QSqlDatabase& db, const QString& weekStart, ClassFigures&
         // of one child.
         if (key.isEmpty())
             continue;
-        PupilSummary pupil;
-        pupil.pupil.filter = PupilFilter::pupil(key);
-        pupil.sessions = query.value(1).toInt();
-        pupil.pupil.sessions = pupil.sessions;
-        pupil.sessionsThisWeek = query.value(2).toInt();
-        pupil.averagePercentage = query.value(3).toDouble();
-        pupil.lastFinishedUtc = utcFromText(query.value(4).toString());
-        figures.pupils.append(pupil);
+        figures.pupils.append(countedPupil(query));
     }
     return true;
 }
@@ -142,15 +148,9 @@ bool readRowsInOneCall(QSqlDatabase& db, const QString& weekStart, ClassFigures&
         const QString rowKey = query.value(0).toString();
         if (figures.pupils.isEmpty() || rowKey != key) {
             key = rowKey;
-            PupilSummary pupil;
-            pupil.pupil.filter = PupilFilter::pupil(key);
+            PupilSummary pupil = countedPupil(query);
             pupil.pupil.name = query.value(5).toString().trimmed();
             pupil.pupil.label = pupil.pupil.name;
-            pupil.sessions = query.value(1).toInt();
-            pupil.pupil.sessions = pupil.sessions;
-            pupil.sessionsThisWeek = query.value(2).toInt();
-            pupil.averagePercentage = query.value(3).toDouble();
-            pupil.lastFinishedUtc = utcFromText(query.value(4).toString());
             figures.pupils.append(pupil);
         }
         figures.pupils.last().recentPercentages.prepend(query.value(6).toDouble());

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace numbrook::testing {
@@ -126,6 +128,18 @@ inline bool fillHistory(const QString& path, int count) {
     }
     QSqlDatabase::removeDatabase(name);
     return filled;
+}
+
+// The first column of what `sql` reads, sorted; one line saying why when it cannot be read.
+inline QStringList column(QSqlDatabase db, const QString& sql) {
+    QStringList values;
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        return {QStringLiteral("cannot query: ") + query.lastError().text()};
+    while (query.next())
+        values << query.value(0).toString();
+    values.sort();
+    return values;
 }
 
 } // namespace numbrook::testing

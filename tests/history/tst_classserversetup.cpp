@@ -40,20 +40,9 @@ HistoryPlaces placesOn(const QTemporaryDir& computer, const QString& role) {
     return {computer.filePath(QStringLiteral("history.sqlite")), conf.fileName()};
 }
 
-QStringList column(QSqlDatabase db, const QString& sql) {
-    QStringList values;
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        return {QStringLiteral("cannot query: ") + query.lastError().text()};
-    while (query.next())
-        values << query.value(0).toString();
-    values.sort();
-    return values;
-}
-
 } // namespace
 
-// The class server as docs/class-server.md sets it up: a private server started by the test
+// The class server as the README's steps set it up: a private server started by the test
 // command (scripts/with-private-postgres.sh --class-server) with the class's lines in its
 // postgresql.conf and pg_hba.conf, data/class-server/setup.sql run by its superuser, and a
 // password for each role in a password file. The program's own code reaches it over TCP, by

@@ -1,3 +1,4 @@
+#include "DisplaylessRun.h"
 #include "HistoryFixtures.h"
 #include "PrivatePostgres.h"
 
@@ -40,12 +41,7 @@ void ForgetCommandTest::init() {
 }
 
 void ForgetCommandTest::run(const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name :
-         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("HOME"), home_->path());
-    program_.setProcessEnvironment(environment);
+    program_.setProcessEnvironment(displaylessEnvironment(home_->path()));
     program_.start(QStringLiteral(NUMBROOK_PROGRAM), arguments);
     QVERIFY(program_.waitForFinished(30000));
 }

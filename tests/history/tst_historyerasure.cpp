@@ -39,17 +39,6 @@ bool writeSessions(QSqlDatabase db, const QList<SessionRecord>& sessions, bool o
     return written && db.commit();
 }
 
-QStringList column(QSqlDatabase db, const QString& sql) {
-    QStringList values;
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        return {QStringLiteral("cannot query: ") + query.lastError().text()};
-    while (query.next())
-        values << query.value(0).toString();
-    values.sort();
-    return values;
-}
-
 } // namespace
 
 // Removing a child's records through the writer, on real SQLite files and the private

@@ -11,6 +11,7 @@
 //         c4 12-01 40%, c5 12-02 60%
 //   (no name) one session on 12-01, every card missed.
 
+#include "DisplaylessRun.h"
 #include "HistoryFixture.h"
 #include "PrivatePostgres.h"
 #include "SkipOutsideCi.h"
@@ -251,13 +252,8 @@ private:
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("report-home"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name :
-             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("HOME"), home);
         QProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(displaylessEnvironment(home));
         program.start(QStringLiteral(NUMBROOK_PROGRAM), arguments);
         if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit)
             return {-1, QStringLiteral("the program did not end")};

@@ -12,21 +12,7 @@
 
 using namespace numbrook;
 using numbrook::testing::ScriptedRandom;
-
-namespace {
-
-// A reproducible stand-in for the clock-seeded generator, for checks over whole pools.
-class SeededRandom final : public RandomSource {
-public:
-    explicit SeededRandom(unsigned seed) : engine_(seed) {}
-    double uniform() override { return std::uniform_real_distribution<double>(0, 1)(engine_); }
-    void reseed() override {}
-
-private:
-    std::mt19937 engine_;
-};
-
-} // namespace
+using numbrook::testing::SeededRandom;
 
 class TestOperations : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 
 using namespace numbrook;
 using numbrook::testing::ScriptedRandom;
+using numbrook::testing::SeededRandom;
 
 namespace {
 
@@ -31,17 +32,6 @@ double patternU(int pattern, int choices) {
 }
 constexpr double kSingleStep = 0.25; // offset of one step
 constexpr double kDoubleStep = 0.75; // offset of two steps
-
-// A reproducible stand-in for the clock-seeded generator, for checks over whole pools.
-class SeededRandom final : public RandomSource {
-public:
-    explicit SeededRandom(unsigned seed) : engine_(seed) {}
-    double uniform() override { return std::uniform_real_distribution<double>(0, 1)(engine_); }
-    void reseed() override {}
-
-private:
-    std::mt19937 engine_;
-};
 
 struct Operands {
     double a = 0;

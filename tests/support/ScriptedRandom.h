@@ -54,4 +54,15 @@ private:
     int reseeds_ = 0;
 };
 
+// A reproducible stand-in for the clock-seeded generator, for checks over whole pools.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(unsigned seed) : engine_(seed) {}
+    double uniform() override { return std::uniform_real_distribution<double>(0, 1)(engine_); }
+    void reseed() override {}
+
+private:
+    std::mt19937 engine_;
+};
+
 } // namespace numbrook::testing
